@@ -59,6 +59,11 @@ bool LinuxAdapterBackend::watchesUdev() const
     return m_monitor && m_monitor->isActive();
 }
 
+UdevMonitor* LinuxAdapterBackend::udevMonitor() const
+{
+    return m_monitor.get();
+}
+
 int LinuxAdapterBackend::deviceCount()
 {
     const bool settled = m_scanned && !m_retryStarted && !m_changed;

@@ -45,6 +45,8 @@ public:
 
     // Whether udev's announcements drive the rescans (otherwise the listing is polled).
     bool watchesUdev() const;
+    // nullptr unless udev runs and watching was asked for.
+    UdevMonitor* udevMonitor() const;
 
 private:
     struct Device {
