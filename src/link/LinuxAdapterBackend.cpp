@@ -167,8 +167,9 @@ bool LinuxAdapterBackend::rescan(const QStringList& names, bool lastTry)
             SysfsUsbSerial::ReadPort(m_options.roots, name, folder + QLatin1Char('/') + name);
         if (!port.complete()) {
             complete = false;
-            // Given up waiting: an FTDI port whose serial number cannot be read still counts.
-            if (!lastTry || !port.ttyReady)
+            // Given up waiting: an FTDI port with a tty counts, even without a serial number
+            // or udev's word on it.
+            if (!lastTry || !port.ttyRegistered)
                 continue;
         }
         if (port.vendorId != kFtdiVendorId)

@@ -60,8 +60,8 @@ Port ReadPort(const Roots& roots, const QString& ttyName, const QString& portFol
     port.ttyName = ttyName;
     port.devicePath = roots.dev + QLatin1Char('/') + ttyName;
     const QString ttyFolder = roots.sys + QStringLiteral("/class/tty/") + ttyName;
-    port.ttyReady = QFileInfo::exists(ttyFolder) && QFileInfo::exists(port.devicePath)
-        && udevFinished(roots, ttyFolder);
+    port.ttyRegistered = QFileInfo::exists(ttyFolder) && QFileInfo::exists(port.devicePath);
+    port.udevDone = port.ttyRegistered && udevFinished(roots, ttyFolder);
 
     const QString usb = usbDeviceFolder(QFileInfo(portFolder).canonicalFilePath());
     if (usb.isEmpty())

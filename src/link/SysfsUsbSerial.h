@@ -22,16 +22,20 @@ struct Roots {
 struct Port {
     QString ttyName;    // "ttyUSB0"
     QString devicePath; // "/dev/ttyUSB0"
-    // The tty is registered, its node exists and udev, if it runs, has finished with it
-    // (properties, permissions).
-    bool ttyReady = false;
+    // The tty is registered and its node exists.
+    bool ttyRegistered = false;
+    // udev, if it runs, has finished with the tty (properties, permissions).
+    bool udevDone = false;
     std::optional<quint16> vendorId;
     std::optional<QString> serialNumber;
     QString description;
     UsbIdentity usb;
 
     // Everything the adapter list needs has been read.
-    bool complete() const { return ttyReady && vendorId && serialNumber && usb.isValid(); }
+    bool complete() const
+    {
+        return ttyRegistered && udevDone && vendorId && serialNumber && usb.isValid();
+    }
 };
 
 // The folder listing every usb-serial port: its entries are named after their ttys.

@@ -117,6 +117,15 @@ TEST_F(LinuxBackendTest, PortIsWaitedForUntilUdevHasFinishedWithIt)
     EXPECT_EQ(backend->deviceCount(), 1);
 }
 
+TEST_F(LinuxBackendTest, PortUdevNeverFinishesWithCountsAfterTheRetryWindow)
+{
+    sysfs.startUdev();
+    Plug(kLogger);
+    auto backend = MakeBackend(0);
+    EXPECT_EQ(backend->deviceCount(), 1);
+    EXPECT_EQ(backend->comPortNumber(0), 2);
+}
+
 // After the retry window an FTDI port without a serial number counts; ports of other
 // vendors never do.
 TEST_F(LinuxBackendTest, RetryEndsWithWhatCouldBeRead)
