@@ -70,10 +70,10 @@ int LinuxAdapterBackend::deviceCount()
     if (settled && watchesUdev() && ++m_quietChecks < kFallbackPollEvery)
         return int(m_devices.size());
     m_quietChecks = 0;
-    const bool announced = std::exchange(m_changed, false);
+    m_changed = false;
 
     const Listing listing = readListing();
-    if (settled && !announced && listing.key == m_lastKey)
+    if (settled && listing.key == m_lastKey)
         return int(m_devices.size());
 
     if (listing.key != m_pendingKey || !m_retryStarted) {

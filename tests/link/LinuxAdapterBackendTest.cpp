@@ -331,6 +331,26 @@ TEST(PinWritesTo, NoDeviceOpensNothing)
     EXPECT_EQ(FtdiCbus::ProbeAccess(*bus.access(), {1, 4}).fault, UsbFault::DeviceGone);
 }
 
+// The program's own USB access, on a /dev tree of a test's making.
+TEST(LibusbDeviceAccess, NodeThatIsMissingOrNoUsbDeviceDoesNotOpen)
+{
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    const std::unique_ptr<UsbDeviceAccess> access = MakeLibusbDeviceAccess(dev.path());
+    UsbDeviceAccess::Status status;
+    EXPECT_EQ(access->open({1, 5}, status), nullptr);
+    EXPECT_EQ(status.fault, UsbFault::DeviceGone);
+    EXPECT_FALSE(status.detail.isEmpty());
+
+    ASSERT_TRUE(QDir(dev.path()).mkpath(QStringLiteral("bus/usb/001")));
+    QFile node(dev.filePath(QStringLiteral("bus/usb/001/005")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    EXPECT_EQ(access->open({1, 5}, status), nullptr);
+    EXPECT_NE(status.fault, UsbFault::None);
+    EXPECT_NE(status.fault, UsbFault::DeviceGone) << status.detail.toStdString();
+}
+
 class ManualBackendTest : public LinuxBackendTest {
 protected:
     std::unique_ptr<ManualAdapterBackend> MakeManual(const QString& path)
