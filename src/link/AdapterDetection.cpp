@@ -122,7 +122,8 @@ UsbResult Adapter_ResetPulse()
     WaitTime(kPulseWaitMs);
     const UsbResult low = Module_FT232R::Adapter_CBusBitSet(device, 0, 0, 0, 0);
     WaitTime(kPulseWaitMs);
-    // The first step that failed says most; both steps are still given, as designed.
+    // The first step that failed says most. The low step is given even so: it puts back
+    // pins the high step may have set before failing.
     state().lastPulse = high.ok() ? low : high;
     return state().lastPulse;
 }
