@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config locales
           qt6-base-dev qt6-serialport-dev libgl-dev
-          libusb-1.0-0-dev
+          libusb-1.0-0-dev libudev-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           librsvg2-bin dpkg-dev file man-db
           lintian desktop-file-utils appstream)

@@ -16,8 +16,9 @@ QString OptionsHelp()
 {
     return QStringLiteral(
         "Logger options (before or after the command):\n"
-        "  --port PATH       the logger is on this serial device (e.g. /dev/ttyUSB0);\n"
-        "                    without --port and --demo the USB adapters are searched\n"
+        "  --port PATH       the logger is on this serial device, best named by its USB\n"
+        "                    socket: /dev/serial/by-path/...; without --port and --demo\n"
+        "                    the USB adapters are searched\n"
         "  --demo[=MODEL]    a simulated logger: KV710-TH (default), QY-710TH, KV810-TK\n"
         "                    or QY-810TK\n"
         "  --timeout SECONDS give up when the logger has not answered within this time\n"

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "UsbResult.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // What adapter discovery needs of the USB-serial chip driver: the FTDI devices present,
-// each one's serial number, description and serial port number, and its CBUS pins.
-// Implemented for Linux (sysfs/QSerialPortInfo + libusb), by the simulator, and by the
+// each one's serial number, description, serial port number and place on the USB bus, and
+// its CBUS pins. Implemented for Linux (sysfs + libusb), by the simulator, and by the
 // manual single-port set-up.
 class AdapterBackend {
 public:
@@ -16,6 +18,12 @@ public:
     virtual QString description(int index) = 0;
     // The port number 1..n the protocol addresses the device by (see PortTable).
     virtual qint32 comPortNumber(int index) = 0;
-    // High nibble: pins driven as outputs; low nibble: their levels (CBUS bit-bang mode).
-    virtual void setCbusBits(int index, quint8 mask) = 0;
+    // Read when the device was listed; not valid when the backend knows no USB device.
+    virtual UsbIdentity usbIdentity(int index) = 0;
+
+    // Sets the CBUS pins of exactly the device at `device`, or of none when it is gone.
+    // High nibble of `mask`: pins driven as outputs; low nibble: their levels.
+    virtual UsbResult setCbusBits(const UsbIdentity& device, quint8 mask) = 0;
+    // Whether the device's USB node can be opened for the pins; changes nothing.
+    virtual UsbResult probeUsbAccess(const UsbIdentity& device) = 0;
 };

@@ -6,7 +6,6 @@
 namespace ApplicationStatus {
 namespace {
 
-const QString kLoggerMark = QStringLiteral("ZEQ");
 constexpr std::int32_t kScanWaitMs = 100;
 constexpr std::int32_t kPulseWaitMs = 100;
 
@@ -14,6 +13,7 @@ struct DetectionState {
     AdapterInfoSlots adapterInfo;
     quint8 connectFlag = 0;
     DetectionHooks hooks;
+    UsbResult lastPulse = UsbResult::Failed(UsbFault::NoUsbDevice, {});
     bool checking = false;
 };
 
@@ -38,6 +38,7 @@ const AdapterInfoSlots& AdapterInfo()
 void AdapterInfo_INIT()
 {
     state().adapterInfo = AdapterInfoSlots{};
+    state().lastPulse = UsbResult::Failed(UsbFault::NoUsbDevice, {});
 }
 
 void ConnectFlag_Clear()
@@ -89,8 +90,9 @@ quint8 FindAdapter()
         const QString serial = Module_FT232R::Adapter_GetSerialNumber(i);
         const QString description = Module_FT232R::Adapter_GetDescription(i);
         const qint32 port = Module_FT232R::Adapter_GetComPort(i);
-        if (serial.contains(kLoggerMark)) {
-            state().adapterInfo = AdapterInfoSlots{serial, description, i, port};
+        if (Module_FT232R::IsLoggerSerialNumber(serial)) {
+            state().adapterInfo = AdapterInfoSlots{serial, description, i, port,
+                                                   Module_FT232R::Adapter_GetUsbIdentity(i)};
             return 2;
         }
     }
@@ -112,14 +114,22 @@ void HardDisconnect()
         state().hooks.onDisconnect();
 }
 
-void Adapter_ResetPulse()
+UsbResult Adapter_ResetPulse()
 {
-    const int index = state().adapterInfo.index.value_or(0);
+    const UsbIdentity device = state().adapterInfo.usbIdentity.value_or(UsbIdentity{});
     WaitTime(kPulseWaitMs);
-    Module_FT232R::Adapter_CBusBitSet(index, 1, 1, 1, 1);
+    const UsbResult high = Module_FT232R::Adapter_CBusBitSet(device, 1, 1, 1, 1);
     WaitTime(kPulseWaitMs);
-    Module_FT232R::Adapter_CBusBitSet(index, 0, 0, 0, 0);
+    const UsbResult low = Module_FT232R::Adapter_CBusBitSet(device, 0, 0, 0, 0);
     WaitTime(kPulseWaitMs);
+    // The first step that failed says most; both steps are still given, as designed.
+    state().lastPulse = high.ok() ? low : high;
+    return state().lastPulse;
+}
+
+const UsbResult& LastResetPulse()
+{
+    return state().lastPulse;
 }
 
 } // namespace ApplicationStatus

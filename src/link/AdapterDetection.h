@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UsbResult.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +18,9 @@ struct AdapterInfoSlots {
     std::optional<QString> description;  // slot 1
     std::optional<quint16> index;        // slot 2: index in the driver's device list
     std::optional<qint32> comPort;       // slot 3: port number reported by the driver
+    // Where the adapter sits on the USB bus, read at registration: the reset pulse goes to
+    // this device only, however the driver's list changes afterwards.
+    std::optional<UsbIdentity> usbIdentity;
 
     bool registered() const { return serialNumber.has_value() && !serialNumber->isEmpty(); }
 };
@@ -49,6 +54,11 @@ void HardCheck();
 quint8 FindAdapter();
 void HardConnect();
 void HardDisconnect();
-void Adapter_ResetPulse();
+// Pins high, then low, on the registered adapter's own USB device. A pulse that cannot be
+// given is reported, not retried: the port search goes on without it.
+UsbResult Adapter_ResetPulse();
+// The outcome of the last reset pulse since the logger was registered; NoUsbDevice before
+// any.
+const UsbResult& LastResetPulse();
 
 } // namespace ApplicationStatus

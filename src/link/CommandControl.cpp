@@ -2,6 +2,7 @@
 
 #include "ApplicationStatus.h"
 #include "PortTable.h"
+#include "SerialLowLatency.h"
 
 #include <QSerialPortInfo>
 
@@ -213,7 +214,12 @@ void CommandControl::Port_Open()
         m_portError = true;
         return;
     }
-    m_port.setPortName(PortTable::DevicePath(m_settings.portNumber));
+    const QString path = PortTable::DevicePath(m_settings.portNumber);
+    if (path.isEmpty()) {
+        m_portError = true;
+        return;
+    }
+    m_port.setPortName(path);
     m_port.setBaudRate(m_settings.baudRate);
     m_port.setParity(m_settings.parity);
     m_port.setDataBits(m_settings.dataBits);
@@ -225,6 +231,8 @@ void CommandControl::Port_Open()
         return;
     }
     m_openCount++;
+    // Replies' last bytes then arrive after 1 ms instead of 16; a refusal changes nothing.
+    SerialLowLatency::Request(int(m_port.handle()));
     m_port.setRequestToSend(m_settings.rtsEnabled);
 }
 

@@ -1,103 +1,94 @@
 #include "LinuxAdapterBackend.h"
 
+#include "FtdiCbus.h"
+#include "Module_FT232R.h"
 #include "PortTable.h"
+#include "UdevMonitor.h"
 
-#include <QSerialPortInfo>
-
-#include <libusb.h>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace {
 
 constexpr quint16 kFtdiVendorId = 0x0403;
-const QString kPortPrefix = QStringLiteral("ttyUSB");
+constexpr qint32 kHighestPortNumber = 16;
+// While udev announces changes, the listing is still read now and then in case an
+// announcement was lost.
+constexpr int kFallbackPollEvery = 10;
 
-// FTDI SIO_SET_BITMODE on interface A: wValue = pin mask | mode << 8, mode 0x20 = CBUS bit-bang.
-constexpr uint8_t kVendorOut = 0x40;
-constexpr uint8_t kSetBitMode = 0x0B;
-constexpr uint16_t kCbusBitBang = 0x20;
-constexpr uint16_t kInterfaceA = 1;
-constexpr unsigned kControlTimeoutMs = 1000;
-
-struct ContextDeleter {
-    void operator()(libusb_context* context) const { libusb_exit(context); }
-};
-struct HandleDeleter {
-    void operator()(libusb_device_handle* handle) const { libusb_close(handle); }
-};
-struct ListDeleter {
-    void operator()(libusb_device** list) const { libusb_free_device_list(list, 1); }
-};
-
-QString usbSerialNumber(libusb_device* device, const libusb_device_descriptor& descriptor,
-                        libusb_device_handle** opened)
+int ttyIndex(const QString& name)
 {
-    if (libusb_open(device, opened) != 0)
-        return {};
-    unsigned char text[256] = {};
-    const int length = descriptor.iSerialNumber == 0
-        ? -1
-        : libusb_get_string_descriptor_ascii(*opened, descriptor.iSerialNumber, text,
-                                             int(sizeof text));
-    return length > 0 ? QString::fromLatin1(reinterpret_cast<const char*>(text), length)
-                      : QString();
-}
-
-// Driver errors are not reported: a pulse that cannot be given simply does not happen.
-void sendCbusBits(const QString& serialNumber, quint8 mask)
-{
-    libusb_context* raw = nullptr;
-    if (libusb_init(&raw) != 0)
-        return;
-    const std::unique_ptr<libusb_context, ContextDeleter> context(raw);
-
-    libusb_device** rawList = nullptr;
-    const ssize_t count = libusb_get_device_list(context.get(), &rawList);
-    if (count < 0)
-        return;
-    const std::unique_ptr<libusb_device*, ListDeleter> list(rawList);
-
-    for (ssize_t i = 0; i < count; ++i) {
-        libusb_device_descriptor descriptor{};
-        if (libusb_get_device_descriptor(list.get()[i], &descriptor) != 0
-            || descriptor.idVendor != kFtdiVendorId)
-            continue;
-        libusb_device_handle* rawHandle = nullptr;
-        const QString serial = usbSerialNumber(list.get()[i], descriptor, &rawHandle);
-        const std::unique_ptr<libusb_device_handle, HandleDeleter> handle(rawHandle);
-        if (!handle || serial != serialNumber)
-            continue;
-        // Endpoint 0 needs no claimed interface, so ftdi_sio keeps the port.
-        libusb_control_transfer(handle.get(), kVendorOut, kSetBitMode,
-                                uint16_t(mask | kCbusBitBang << 8), kInterfaceA, nullptr, 0,
-                                kControlTimeoutMs);
-        return;
-    }
+    static const QRegularExpression trailingDigits(QStringLiteral("(\\d+)$"));
+    const QRegularExpressionMatch match = trailingDigits.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 } // namespace
 
-LinuxAdapterBackend::LinuxAdapterBackend(const QString& usbSerialDevices)
-    : m_usbSerialDevices(usbSerialDevices)
+LinuxAdapterBackend::LinuxAdapterBackend()
+    : LinuxAdapterBackend(Options{})
 {
+}
+
+LinuxAdapterBackend::LinuxAdapterBackend(Options options)
+    : m_options(std::move(options))
+{
+    if (!m_options.usb)
+        m_options.usb = MakeLibusbDeviceAccess(m_options.roots.dev);
+    m_udevRuns = QFileInfo::exists(m_options.roots.udev + QStringLiteral("/control"));
+    if (m_options.watchUdev && m_udevRuns) {
+        m_monitor = std::make_unique<UdevMonitor>();
+        QObject::connect(m_monitor.get(), &UdevMonitor::changed, m_monitor.get(),
+                         [this] { m_changed = true; });
+    }
+}
+
+LinuxAdapterBackend::~LinuxAdapterBackend()
+{
+    for (const qint32 number : std::as_const(m_portNumbers))
+        PortTable::Unregister(number);
+}
+
+bool LinuxAdapterBackend::watchesUdev() const
+{
+    return m_monitor && m_monitor->isActive();
+}
+
+UdevMonitor* LinuxAdapterBackend::udevMonitor() const
+{
+    return m_monitor.get();
 }
 
 int LinuxAdapterBackend::deviceCount()
 {
+    const bool settled = m_scanned && !m_retryStarted && !m_changed;
+    if (settled && watchesUdev() && ++m_quietChecks < kFallbackPollEvery)
+        return int(m_devices.size());
+    m_quietChecks = 0;
+    const bool announced = std::exchange(m_changed, false);
+
     const Listing listing = readListing();
-    if (!m_scanned || listing.key != m_lastKey) {
-        m_lastKey = listing.key;
-        m_scanned = true;
-        if (listing.names.isEmpty())
-            m_devices.clear();
-        else
-            rescan(listing.names);
+    if (settled && !announced && listing.key == m_lastKey)
+        return int(m_devices.size());
+
+    if (listing.key != m_pendingKey || !m_retryStarted) {
+        m_pendingKey = listing.key;
+        m_retryStarted = std::chrono::steady_clock::now();
     }
+    const bool lastTry = std::chrono::steady_clock::now() - *m_retryStarted
+        >= std::chrono::milliseconds(m_options.retryWindowMs);
+    // The key is kept only once the listing has been read in full, so an entry that is not
+    // ready yet is read again on the next count.
+    if (rescan(listing.names, lastTry) || lastTry) {
+        m_lastKey = listing.key;
+        m_retryStarted.reset();
+    }
+    m_scanned = true;
     return int(m_devices.size());
 }
 
@@ -119,19 +110,32 @@ qint32 LinuxAdapterBackend::comPortNumber(int index)
     return d ? d->portNumber : 0;
 }
 
-void LinuxAdapterBackend::setCbusBits(int index, quint8 mask)
+UsbIdentity LinuxAdapterBackend::usbIdentity(int index)
 {
     const Device* d = device(index);
-    if (d && !d->serialNumber.isEmpty())
-        sendCbusBits(d->serialNumber, mask);
+    return d ? d->usb : UsbIdentity{};
 }
 
-// Names and inode numbers of the port entries: cheap to read every 100 ms, and different
-// whenever a port comes or goes, even when a replugged adapter gets the same name.
+UsbResult LinuxAdapterBackend::setCbusBits(const UsbIdentity& device, quint8 mask)
+{
+    const bool listed = std::any_of(m_devices.cbegin(), m_devices.cend(),
+                                    [&device](const Device& d) { return d.usb == device; });
+    if (device.isValid() && !listed)
+        return UsbResult::Failed(UsbFault::DeviceGone, device);
+    return FtdiCbus::WritePins(*m_options.usb, device, mask);
+}
+
+UsbResult LinuxAdapterBackend::probeUsbAccess(const UsbIdentity& device)
+{
+    return FtdiCbus::ProbeAccess(*m_options.usb, device);
+}
+
+// Names and inode numbers of the port entries: cheap to read, and different whenever a
+// port comes or goes, even when a replugged adapter gets the same name.
 LinuxAdapterBackend::Listing LinuxAdapterBackend::readListing() const
 {
     Listing listing;
-    const QByteArray folder = m_usbSerialDevices.toLocal8Bit();
+    const QByteArray folder = SysfsUsbSerial::ListingFolder(m_options.roots).toLocal8Bit();
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return listing;
@@ -139,38 +143,82 @@ LinuxAdapterBackend::Listing LinuxAdapterBackend::readListing() const
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        listing.names.insert(QString::fromLocal8Bit(entry->d_name));
+        listing.names.append(QString::fromLocal8Bit(entry->d_name));
         entries.append(QByteArray(entry->d_name) + ':' + QByteArray::number(quint64(entry->d_ino)));
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end());
     listing.key = entries.join(',');
+    // A stable order from one scan to the next: by tty index.
+    std::sort(listing.names.begin(), listing.names.end(),
+              [](const QString& a, const QString& b) {
+                  return std::pair(ttyIndex(a), a) < std::pair(ttyIndex(b), b);
+              });
     return listing;
 }
 
-void LinuxAdapterBackend::rescan(const QSet<QString>& portNames)
+bool LinuxAdapterBackend::rescan(const QStringList& names, bool lastTry)
 {
-    m_devices.clear();
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (!info.hasVendorIdentifier() || info.vendorIdentifier() != kFtdiVendorId)
+    const QString folder = SysfsUsbSerial::ListingFolder(m_options.roots);
+    bool complete = true;
+    QList<Device> devices;
+    for (const QString& name : names) {
+        const SysfsUsbSerial::Port port =
+            SysfsUsbSerial::ReadPort(m_options.roots, name, folder + QLatin1Char('/') + name);
+        if (!port.complete()) {
+            complete = false;
+            // Given up waiting: an FTDI port whose serial number cannot be read still counts.
+            if (!lastTry || !port.ttyReady)
+                continue;
+        }
+        if (port.vendorId != kFtdiVendorId)
             continue;
-        const QString name = info.portName();
-        if (!portNames.contains(name) || !name.startsWith(kPortPrefix))
-            continue;
-        bool ok = false;
-        const int ttyIndex = name.mid(kPortPrefix.size()).toInt(&ok);
-        if (!ok || ttyIndex < 0)
-            continue;
-        Device d;
-        d.serialNumber = info.serialNumber();
-        d.description = info.description();
-        d.portNumber = ttyIndex + 1;
-        PortTable::Register(d.portNumber, info.systemLocation());
-        m_devices.append(d);
+        devices.append({port.ttyName, port.devicePath, port.serialNumber.value_or(QString()),
+                        port.description, port.usb, 0});
     }
-    // A stable order from one scan to the next: by port number.
-    std::sort(m_devices.begin(), m_devices.end(),
-              [](const Device& a, const Device& b) { return a.portNumber < b.portNumber; });
+    m_devices = devices;
+    assignPortNumbers();
+    return complete;
+}
+
+void LinuxAdapterBackend::assignPortNumbers()
+{
+    QHash<QString, qint32> numbers;
+    QList<Device*> unnumbered;
+    for (Device& d : m_devices) {
+        if (!Module_FT232R::IsLoggerSerialNumber(d.serialNumber))
+            continue;
+        if (const auto it = m_portNumbers.constFind(d.ttyName); it != m_portNumbers.cend())
+            numbers.insert(d.ttyName, it.value());
+        else
+            unnumbered.append(&d);
+    }
+    const auto taken = [&numbers](qint32 number) {
+        return std::find(numbers.cbegin(), numbers.cend(), number) != numbers.cend();
+    };
+    for (const Device* d : std::as_const(unnumbered)) {
+        qint32 number = ttyIndex(d->ttyName) + 1;
+        if (number < 1 || number > kHighestPortNumber || taken(number)) {
+            // ttyUSB16 and above, or a number already given: the lowest one free.
+            qint32 free = 1;
+            while (free <= kHighestPortNumber && taken(free))
+                ++free;
+            if (free <= kHighestPortNumber)
+                number = free;
+        }
+        numbers.insert(d->ttyName, number);
+    }
+
+    for (auto it = m_portNumbers.cbegin(); it != m_portNumbers.cend(); ++it) {
+        if (numbers.value(it.key()) != it.value())
+            PortTable::Unregister(it.value());
+    }
+    for (Device& d : m_devices) {
+        d.portNumber = numbers.value(d.ttyName, 0);
+        if (d.portNumber > 0)
+            PortTable::Register(d.portNumber, d.devicePath);
+    }
+    m_portNumbers = numbers;
 }
 
 const LinuxAdapterBackend::Device* LinuxAdapterBackend::device(int index) const

@@ -54,10 +54,25 @@ qint32 Adapter_GetComPort(int index)
     return backend ? backend->comPortNumber(index) : 0;
 }
 
-void Adapter_CBusBitSet(int index, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
+UsbIdentity Adapter_GetUsbIdentity(int index)
 {
-    if (AdapterBackend* backend = backendSlot())
-        backend->setCbusBits(index, CBusMask(b0, b1, b2, b3));
+    AdapterBackend* backend = backendSlot();
+    return backend ? backend->usbIdentity(index) : UsbIdentity{};
+}
+
+UsbResult Adapter_CBusBitSet(const UsbIdentity& device, quint8 b0, quint8 b1, quint8 b2,
+                             quint8 b3)
+{
+    AdapterBackend* backend = backendSlot();
+    return backend ? backend->setCbusBits(device, CBusMask(b0, b1, b2, b3))
+                   : UsbResult::Failed(UsbFault::NoUsbDevice, device);
+}
+
+UsbResult Adapter_ProbeUsbAccess(const UsbIdentity& device)
+{
+    AdapterBackend* backend = backendSlot();
+    return backend ? backend->probeUsbAccess(device)
+                   : UsbResult::Failed(UsbFault::NoUsbDevice, device);
 }
 
 quint8 CBusMask(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
@@ -70,6 +85,11 @@ QString NullCharDelete(const QString& text)
     QString cleaned = text;
     cleaned.remove(QChar(u'\0'));
     return cleaned;
+}
+
+bool IsLoggerSerialNumber(const QString& serialNumber)
+{
+    return serialNumber.contains(QStringLiteral("ZEQ"));
 }
 
 } // namespace Module_FT232R

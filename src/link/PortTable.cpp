@@ -30,12 +30,7 @@ void Clear()
 
 QString DevicePath(int number)
 {
-    if (const auto it = table().constFind(number); it != table().cend())
-        return it.value();
-    // A number below 1 names no device; opening the empty path fails like a missing port.
-    if (number < 1)
-        return {};
-    return QStringLiteral("/dev/ttyUSB%1").arg(number - 1);
+    return table().value(number);
 }
 
 } // namespace PortTable

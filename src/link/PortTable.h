@@ -3,7 +3,9 @@
 #include <QString>
 
 // The protocol speaks of port numbers 1..16; this table maps a number to a serial device.
-// Unregistered numbers map to the Linux USB-serial device of index number - 1.
+// Only the adapter backends register numbers, for the devices they know to be loggers. An
+// unregistered number names no device (an empty path), so nothing is opened for it: a
+// guessed /dev/ttyUSBn may be any gadget, and opening it raises DTR.
 namespace PortTable {
 
 void Register(int number, const QString& devicePath);

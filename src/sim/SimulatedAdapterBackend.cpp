@@ -19,7 +19,7 @@ int SimulatedAdapterBackend::addDevice(const QString& serialNumber, const QStrin
             logger->start();
         PortTable::Register(portNumber, logger->portPath());
     }
-    m_devices.push_back({ serialNumber, description, portNumber, logger });
+    m_devices.push_back({serialNumber, description, portNumber, logger, {1, m_nextAddress++}});
     return static_cast<int>(m_devices.size()) - 1;
 }
 
@@ -66,10 +66,39 @@ qint32 SimulatedAdapterBackend::comPortNumber(int index)
     return valid(index) ? m_devices[static_cast<std::size_t>(index)].portNumber : 0;
 }
 
-void SimulatedAdapterBackend::setCbusBits(int index, quint8 mask)
+UsbIdentity SimulatedAdapterBackend::usbIdentity(int index)
 {
-    if (valid(index) && m_devices[static_cast<std::size_t>(index)].logger)
-        m_devices[static_cast<std::size_t>(index)].logger->setCbusBits(mask);
+    return valid(index) ? m_devices[static_cast<std::size_t>(index)].usb : UsbIdentity{};
+}
+
+UsbResult SimulatedAdapterBackend::setCbusBits(const UsbIdentity& device, quint8 mask)
+{
+    const Device* found = find(device);
+    if (!found)
+        return UsbResult::Failed(device.isValid() ? UsbFault::DeviceGone : UsbFault::NoUsbDevice,
+                                 device);
+    if (found->logger)
+        found->logger->setCbusBits(mask);
+    return UsbResult::Done(device);
+}
+
+UsbResult SimulatedAdapterBackend::probeUsbAccess(const UsbIdentity& device)
+{
+    if (!find(device))
+        return UsbResult::Failed(device.isValid() ? UsbFault::DeviceGone : UsbFault::NoUsbDevice,
+                                 device);
+    return UsbResult::Done(device);
+}
+
+const SimulatedAdapterBackend::Device* SimulatedAdapterBackend::find(const UsbIdentity& device) const
+{
+    if (!device.isValid())
+        return nullptr;
+    for (const Device& d : m_devices) {
+        if (d.usb == device)
+            return &d;
+    }
+    return nullptr;
 }
 
 bool SimulatedAdapterBackend::valid(int index) const

@@ -9,7 +9,8 @@
 class SimLogger;
 
 // Virtual FTDI devices for the adapter seam. A device may carry a simulated logger (its
-// port is then the logger's pseudo-terminal) or none (some other FTDI gadget).
+// port is then the logger's pseudo-terminal) or none (some other FTDI gadget). Each device
+// gets its own address on a virtual bus 1, never reused, as a replugged USB device would.
 class SimulatedAdapterBackend : public AdapterBackend {
 public:
     SimulatedAdapterBackend() = default;
@@ -29,7 +30,9 @@ public:
     QString serialNumber(int index) override;
     QString description(int index) override;
     qint32 comPortNumber(int index) override;
-    void setCbusBits(int index, quint8 mask) override;
+    UsbIdentity usbIdentity(int index) override;
+    UsbResult setCbusBits(const UsbIdentity& device, quint8 mask) override;
+    UsbResult probeUsbAccess(const UsbIdentity& device) override;
 
 private:
     struct Device {
@@ -37,8 +40,11 @@ private:
         QString description;
         qint32 portNumber = 0;
         QPointer<SimLogger> logger;
+        UsbIdentity usb;
     };
     bool valid(int index) const;
+    const Device* find(const UsbIdentity& device) const;
 
     std::vector<Device> m_devices;
+    int m_nextAddress = 2;
 };

@@ -25,11 +25,17 @@ protected:
     // Only a guard against a hung test; nothing here is timed.
     static constexpr int GiveUpMs = 60000;
 
-    void SetUp() override
+    // The simulated adapters unless a test suite finds its loggers another way.
+    virtual std::unique_ptr<AdapterBackend> MakeBackend()
     {
         auto backend = std::make_unique<SimulatedAdapterBackend>();
         adapters = backend.get();
-        session = std::make_unique<KelvarinSession>(frontEnd, std::move(backend));
+        return backend;
+    }
+
+    void SetUp() override
+    {
+        session = std::make_unique<KelvarinSession>(frontEnd, MakeBackend());
         session->setPollInterval(PollIntervalMs);
         session->start();
     }

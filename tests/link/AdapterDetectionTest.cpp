@@ -11,8 +11,8 @@ namespace {
 using ApplicationStatus::AdapterInfo;
 using Device = FakeAdapterBackend::Device;
 
-const Device kLogger{QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin KV710"), 4};
-const Device kOtherFtdi{QStringLiteral("FT5XK2PA"), QStringLiteral("FT232R USB UART"), 2};
+const Device kLogger{QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin KV710"), 4, {1, 9}};
+const Device kOtherFtdi{QStringLiteral("FT5XK2PA"), QStringLiteral("FT232R USB UART"), 2, {1, 3}};
 
 class AdapterDetectionTest : public ::testing::Test {
 protected:
@@ -64,10 +64,10 @@ const FindCase kFindCases[] = {
     {"OnlyAnotherFtdiDevice", {kOtherFtdi}, 1, -1, {0}},
     {"LoggerAlone", {kLogger}, 2, 0, {0}},
     {"LoggerSecond", {kOtherFtdi, kLogger}, 2, 1, {0, 1}},
-    {"FirstOfTwoLoggersWins", {kLogger, {QStringLiteral("ZEQ02001"), {}, 9}}, 2, 0, {0}},
+    {"FirstOfTwoLoggersWins", {kLogger, {QStringLiteral("ZEQ02001"), {}, 9, {2, 4}}}, 2, 0, {0}},
     {"TwoOtherDevices", {kOtherFtdi, kOtherFtdi}, 1, -1, {0, 1}},
-    {"OtherLoggerTypeIsRegisteredToo", {{QStringLiteral("ZEQ01001"), {}, 1}}, 2, 0, {0}},
-    {"MarkIsCaseSensitive", {{QStringLiteral("zeq02001"), {}, 1}}, 1, -1, {0}},
+    {"OtherLoggerTypeIsRegisteredToo", {{QStringLiteral("ZEQ01001"), {}, 1, {1, 2}}}, 2, 0, {0}},
+    {"MarkIsCaseSensitive", {{QStringLiteral("zeq02001"), {}, 1, {1, 2}}}, 1, -1, {0}},
 };
 
 class FindAdapterCases : public AdapterDetectionTest,
@@ -87,6 +87,7 @@ TEST_P(FindAdapterCases, ScansTheDevicesInOrder)
         EXPECT_EQ(AdapterInfo().description, d.description);
         EXPECT_EQ(AdapterInfo().index, c.expectedIndex);
         EXPECT_EQ(AdapterInfo().comPort, d.port);
+        EXPECT_EQ(AdapterInfo().usbIdentity, d.usb);
         EXPECT_EQ(ApplicationStatus::GetComPortNumber(), d.port);
         EXPECT_EQ(ApplicationStatus::GetAdapterType(), d.serialNumber);
     } else {
@@ -122,7 +123,7 @@ TEST_F(AdapterDetectionTest, RegisteredLoggerIsNotOpenedAgain)
 
 TEST_F(AdapterDetectionTest, NullCharactersAreRemovedFromTheSerialNumber)
 {
-    m_backend.devices = {{QString::fromLatin1("ZEQ\0" "02001\0\0", 11), QString::fromLatin1("KV\0", 3), 1}};
+    m_backend.devices = {{QString::fromLatin1("ZEQ\0" "02001\0\0", 11), QString::fromLatin1("KV\0", 3), 1, {1, 2}}};
     ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
     EXPECT_EQ(AdapterInfo().serialNumber, QStringLiteral("ZEQ02001"));
     EXPECT_EQ(AdapterInfo().description, QStringLiteral("KV"));
@@ -182,9 +183,35 @@ TEST_F(AdapterDetectionTest, ResetPulseDrivesThePinsHighThenLow)
 {
     m_backend.devices = {kOtherFtdi, kLogger};
     ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
-    ApplicationStatus::Adapter_ResetPulse();
-    const QList<std::pair<int, quint8>> expected{{1, 0xFF}, {1, 0xF0}};
+    EXPECT_TRUE(ApplicationStatus::Adapter_ResetPulse().ok());
+    const QList<std::pair<UsbIdentity, quint8>> expected{{kLogger.usb, 0xFF}, {kLogger.usb, 0xF0}};
     EXPECT_EQ(m_backend.cbusWrites, expected);
+    EXPECT_TRUE(ApplicationStatus::LastResetPulse().ok());
+}
+
+// The driver's list is rebuilt on every change; the pulse follows the registered device,
+// not its old place in the list.
+TEST_F(AdapterDetectionTest, ResetPulseReachesTheRegisteredDeviceOrNone)
+{
+    m_backend.devices = {kLogger};
+    ApplicationStatus::HardCheck();
+    ASSERT_EQ(m_events, QStringList{"connect"});
+    m_backend.devices = {kOtherFtdi, kLogger};
+    ApplicationStatus::Adapter_ResetPulse();
+    const QList<std::pair<UsbIdentity, quint8>> expected{{kLogger.usb, 0xFF}, {kLogger.usb, 0xF0}};
+    EXPECT_EQ(m_backend.cbusWrites, expected);
+
+    m_backend.cbusWrites.clear();
+    m_backend.devices = {kOtherFtdi};
+    const UsbResult gone = ApplicationStatus::Adapter_ResetPulse();
+    EXPECT_TRUE(m_backend.cbusWrites.isEmpty());
+    EXPECT_EQ(gone.fault, UsbFault::DeviceGone);
+    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, UsbFault::DeviceGone);
+
+    // Unplugged: the next logger starts with no pulse on record.
+    m_backend.devices.clear();
+    ApplicationStatus::HardCheck();
+    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, UsbFault::NoUsbDevice);
 }
 
 } // namespace

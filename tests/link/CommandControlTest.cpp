@@ -2,12 +2,16 @@
 #include "EventWait.h"
 #include "PortTable.h"
 #include "PtyPeer.h"
+#include "SerialLowLatency.h"
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -292,6 +296,29 @@ TEST_F(CommandControlTest, NextRunAfterAPortErrorOpensThePortAgain)
     EXPECT_EQ(runToEnd({"00\r"}), QStringList{"ComPortError"});
 
     PortTable::Register(kPort, m_peer.slavePath());
+    EXPECT_EQ(runToEnd({"00\r"}), QStringList{"00 OK\r"});
+}
+
+TEST_F(CommandControlTest, UnregisteredPortNumberFailsWithoutOpeningAnything)
+{
+    m_peer.setResponder([](PtyPeer& p, const QByteArray& f, int) { p.send(echoReply(f)); });
+    configure(Link{}, 4);
+    EXPECT_EQ(runToEnd({"00\r"}), QStringList{"ComPortError"});
+    EXPECT_TRUE(m_peer.frames().isEmpty());
+    EXPECT_EQ(m_engine.CheckComPort(), QList<quint8>{kPort});
+}
+
+// A pseudo-terminal has no low-latency setting: the request is refused there, and the
+// engine, which asks for it on every open, runs all the same.
+TEST_F(CommandControlTest, LowLatencyRefusedByAPseudoTerminalIsIgnored)
+{
+    const int fd = ::open(m_peer.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(SerialLowLatency::Request(fd));
+    ::close(fd);
+    EXPECT_FALSE(SerialLowLatency::Request(-1));
+
+    m_peer.setResponder([](PtyPeer& p, const QByteArray& f, int) { p.send(echoReply(f)); });
     EXPECT_EQ(runToEnd({"00\r"}), QStringList{"00 OK\r"});
 }
 

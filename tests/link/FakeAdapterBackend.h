@@ -9,18 +9,19 @@
 #include <utility>
 
 // FTDI devices as a test lays them out; records which devices were opened and which pin
-// levels were written.
+// levels reached which USB device.
 class FakeAdapterBackend : public AdapterBackend {
 public:
     struct Device {
         QString serialNumber;
         QString description;
         qint32 port = 0;
+        UsbIdentity usb;
     };
 
     QList<Device> devices;
     QList<int> portQueries;
-    QList<std::pair<int, quint8>> cbusWrites;
+    QList<std::pair<UsbIdentity, quint8>> cbusWrites;
     std::function<void()> onSerialNumber;
 
     int deviceCount() override { return int(devices.size()); }
@@ -43,7 +44,28 @@ public:
         return valid(index) ? devices[index].port : 0;
     }
 
-    void setCbusBits(int index, quint8 mask) override { cbusWrites.append({index, mask}); }
+    UsbIdentity usbIdentity(int index) override
+    {
+        return valid(index) ? devices[index].usb : UsbIdentity{};
+    }
+
+    UsbResult setCbusBits(const UsbIdentity& device, quint8 mask) override
+    {
+        const UsbResult result = probeUsbAccess(device);
+        if (result.ok())
+            cbusWrites.append({device, mask});
+        return result;
+    }
+
+    UsbResult probeUsbAccess(const UsbIdentity& device) override
+    {
+        for (const Device& d : devices) {
+            if (device.isValid() && d.usb == device)
+                return UsbResult::Done(device);
+        }
+        return UsbResult::Failed(device.isValid() ? UsbFault::DeviceGone : UsbFault::NoUsbDevice,
+                                 device);
+    }
 
 private:
     bool valid(int index) const { return index >= 0 && index < devices.size(); }

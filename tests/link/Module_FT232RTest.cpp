@@ -1,12 +1,5 @@
 #include "FakeAdapterBackend.h"
-#include "LinuxAdapterBackend.h"
-#include "ManualAdapterBackend.h"
 #include "Module_FT232R.h"
-#include "PortTable.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +16,15 @@ class CBusMask : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(CBusMask, HighNibbleOutputsLowNibbleLevels)
 {
+    const UsbIdentity usb{3, 14};
     FakeAdapterBackend backend;
+    backend.devices = {{QStringLiteral("ZEQ02001"), {}, 1, usb}};
     Module_FT232R::SetBackend(&backend);
     const auto& b = GetParam().bits;
-    Module_FT232R::Adapter_CBusBitSet(2, b[0], b[1], b[2], b[3]);
+    EXPECT_TRUE(Module_FT232R::Adapter_CBusBitSet(usb, b[0], b[1], b[2], b[3]).ok());
     Module_FT232R::SetBackend(nullptr);
 
-    const QList<std::pair<int, quint8>> expected{{2, GetParam().mask}};
+    const QList<std::pair<UsbIdentity, quint8>> expected{{usb, GetParam().mask}};
     EXPECT_EQ(backend.cbusWrites, expected);
 }
 
@@ -49,63 +44,21 @@ TEST(Module_FT232R, WithoutBackendThereAreNoDevices)
     EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), QString());
     EXPECT_EQ(Module_FT232R::Adapter_GetDescription(0), QString());
     EXPECT_EQ(Module_FT232R::Adapter_GetComPort(0), 0);
-    Module_FT232R::Adapter_CBusBitSet(0, 1, 1, 1, 1);
+    EXPECT_FALSE(Module_FT232R::Adapter_GetUsbIdentity(0).isValid());
+    EXPECT_EQ(Module_FT232R::Adapter_CBusBitSet({1, 2}, 1, 1, 1, 1).fault, UsbFault::NoUsbDevice);
+    EXPECT_EQ(Module_FT232R::Adapter_ProbeUsbAccess({1, 2}).fault, UsbFault::NoUsbDevice);
 }
 
 TEST(Module_FT232R, PassesTheBackendsAnswersWithoutNullCharacters)
 {
     FakeAdapterBackend backend;
-    backend.devices = {{QString::fromLatin1("ZEQ02001\0\0\0", 11), QString::fromLatin1("\0USB\0 UART", 10), 12}};
+    backend.devices = {{QString::fromLatin1("ZEQ02001\0\0\0", 11), QString::fromLatin1("\0USB\0 UART", 10), 12, {1, 2}}};
     Module_FT232R::SetBackend(&backend);
     EXPECT_EQ(Module_FT232R::Adapter_DeviceCount(), 1);
     EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), QStringLiteral("ZEQ02001"));
     EXPECT_EQ(Module_FT232R::Adapter_GetDescription(0), QStringLiteral("USB UART"));
     EXPECT_EQ(Module_FT232R::Adapter_GetComPort(0), 12);
     Module_FT232R::SetBackend(nullptr);
-}
-
-TEST(ManualAdapterBackend, OneLoggerOnTheGivenPath)
-{
-    PortTable::Clear();
-    ManualAdapterBackend backend(QStringLiteral("/dev/ttyS4"));
-    Module_FT232R::SetBackend(&backend);
-
-    EXPECT_EQ(Module_FT232R::Adapter_DeviceCount(), 1);
-    EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), QStringLiteral("ZEQ02001"));
-    EXPECT_EQ(Module_FT232R::Adapter_GetDescription(0), QStringLiteral("Manual port"));
-    const qint32 port = Module_FT232R::Adapter_GetComPort(0);
-    EXPECT_EQ(port, 1);
-    EXPECT_EQ(PortTable::DevicePath(port), QStringLiteral("/dev/ttyS4"));
-    Module_FT232R::Adapter_CBusBitSet(0, 1, 1, 1, 1);
-    EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(1), QString());
-
-    Module_FT232R::SetBackend(nullptr);
-    PortTable::Clear();
-}
-
-TEST(LinuxAdapterBackend, NoUsbSerialPortsMeansNoDevices)
-{
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    for (const QString& folder : {empty.path(), empty.filePath(QStringLiteral("missing"))}) {
-        LinuxAdapterBackend backend(folder);
-        EXPECT_EQ(backend.deviceCount(), 0);
-        EXPECT_EQ(backend.serialNumber(0), QString());
-        EXPECT_EQ(backend.description(0), QString());
-        EXPECT_EQ(backend.comPortNumber(0), 0);
-        backend.setCbusBits(0, 0xFF);
-    }
-}
-
-// An entry whose port Qt does not list as an FTDI device is no adapter.
-TEST(LinuxAdapterBackend, EntriesWithoutAnFtdiPortAreNoDevices)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("ttyUSB97")));
-    LinuxAdapterBackend backend(folder.path());
-    EXPECT_EQ(backend.deviceCount(), 0);
-    EXPECT_EQ(backend.serialNumber(-1), QString());
 }
 
 } // namespace

@@ -4,37 +4,30 @@
 
 namespace {
 
-struct PathCase {
-    int number;
-    const char* expected;
-};
-
-class PortTableDefaults : public ::testing::TestWithParam<PathCase> {
+class PortTableNumbers : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { PortTable::Clear(); }
 };
 
-TEST_P(PortTableDefaults, UnregisteredNumberIsTheUsbSerialDeviceOfIndexNumberMinusOne)
+// Nothing is guessed: /dev/ttyUSB(n-1) may be any gadget, and opening it resets many.
+TEST_P(PortTableNumbers, UnregisteredNumberNamesNoDevice)
 {
-    EXPECT_EQ(PortTable::DevicePath(GetParam().number), QString::fromLatin1(GetParam().expected));
+    EXPECT_EQ(PortTable::DevicePath(GetParam()), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, PortTableDefaults,
-                         ::testing::Values(PathCase{1, "/dev/ttyUSB0"}, PathCase{5, "/dev/ttyUSB4"},
-                                           PathCase{16, "/dev/ttyUSB15"}, PathCase{0, ""},
-                                           PathCase{-3, ""}));
+INSTANTIATE_TEST_SUITE_P(Numbers, PortTableNumbers, ::testing::Values(1, 5, 16, 17, 0, -3));
 
-TEST(PortTable, RegisteredPathWinsUntilUnregistered)
+TEST(PortTable, RegisteredPathHoldsUntilUnregistered)
 {
     PortTable::Clear();
     PortTable::Register(3, QStringLiteral("/dev/pts/7"));
     PortTable::Register(0, QStringLiteral("/dev/pts/9"));
     EXPECT_EQ(PortTable::DevicePath(3), QStringLiteral("/dev/pts/7"));
     EXPECT_EQ(PortTable::DevicePath(0), QStringLiteral("/dev/pts/9"));
-    EXPECT_EQ(PortTable::DevicePath(4), QStringLiteral("/dev/ttyUSB3"));
+    EXPECT_EQ(PortTable::DevicePath(4), QString());
 
     PortTable::Unregister(3);
-    EXPECT_EQ(PortTable::DevicePath(3), QStringLiteral("/dev/ttyUSB2"));
+    EXPECT_EQ(PortTable::DevicePath(3), QString());
 
     PortTable::Clear();
     EXPECT_EQ(PortTable::DevicePath(0), QString());

@@ -42,12 +42,33 @@ TEST_F(SimAdapterBackendTest, CbusBitsReachTheLogger)
     SimulatedAdapterBackend backend;
     backend.addDevice("FT0001", "other", 1);
     backend.addDevice("ZEQ02001", "Kelvarin", 3, &logger);
-    backend.setCbusBits(0, 0xFF);
-    backend.setCbusBits(0, 0xF0);
+    const UsbIdentity other = backend.usbIdentity(0);
+    const UsbIdentity kelvarin = backend.usbIdentity(1);
+    EXPECT_NE(other, kelvarin);
+    EXPECT_TRUE(backend.setCbusBits(other, 0xFF).ok());
+    EXPECT_TRUE(backend.setCbusBits(other, 0xF0).ok());
     EXPECT_FALSE(logger.resetPulseSeen());
-    backend.setCbusBits(1, 0xFF);
-    backend.setCbusBits(1, 0xF0);
+    EXPECT_TRUE(backend.setCbusBits(kelvarin, 0xFF).ok());
+    EXPECT_TRUE(backend.setCbusBits(kelvarin, 0xF0).ok());
     EXPECT_TRUE(logger.resetPulseSeen());
+}
+
+TEST_F(SimAdapterBackendTest, PinsOfAnUnpluggedDeviceReachNoOther)
+{
+    SimLogger logger(SimModel::KV710_TH);
+    logger.setRequireResetPulse(true);
+    SimulatedAdapterBackend backend;
+    backend.addDevice("ZEQ02001", "Kelvarin", 1, &logger);
+    const UsbIdentity first = backend.usbIdentity(0);
+    backend.removeDevice(0);
+    // Plugged in again: a new address, and the old one names nothing.
+    backend.addDevice("ZEQ02001", "Kelvarin", 1, &logger);
+    EXPECT_NE(backend.usbIdentity(0), first);
+    EXPECT_EQ(backend.setCbusBits(first, 0xFF).fault, UsbFault::DeviceGone);
+    EXPECT_EQ(backend.probeUsbAccess(first).fault, UsbFault::DeviceGone);
+    EXPECT_EQ(backend.setCbusBits({}, 0xFF).fault, UsbFault::NoUsbDevice);
+    EXPECT_FALSE(logger.resetPulseSeen());
+    EXPECT_TRUE(backend.probeUsbAccess(backend.usbIdentity(0)).ok());
 }
 
 TEST_F(SimAdapterBackendTest, RemovingADeviceUnplugsItsLogger)
@@ -85,7 +106,7 @@ TEST_F(SimAdapterBackendTest, ALoggerDestroyedFirstLeavesAnEmptySlot)
         backend.addDevice("ZEQ02001", "Kelvarin", 6, &logger);
     }
     EXPECT_EQ(backend.logger(0), nullptr);
-    backend.setCbusBits(0, 0xFF);
+    EXPECT_TRUE(backend.setCbusBits(backend.usbIdentity(0), 0xFF).ok());
     backend.removeDevice(0);
     EXPECT_EQ(backend.deviceCount(), 0);
 }
