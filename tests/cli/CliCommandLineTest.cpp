@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QStringList{"--unit", "F", "-o", "OUT", "--timeout", "60", "--demo", "download"},
                       QStringList{"--unit=F", "download", "--demo", "-o", "OUT"},
                       QStringList{"download", "-o", "OUT", "--demo", "--unit", "F"}));
+
+// "mode" is a command too; here it is the value of start's --name.
+TEST(CliCommandLine, OptionValueThatNamesACommandStaysAValue)
+{
+    const CliTest::Result r = CliTest::RunServing({"--name", "mode", "start", "--demo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    static const QRegularExpression nameLine(QStringLiteral("^Recognition name +mode$"),
+                                             QRegularExpression::MultilineOption);
+    EXPECT_TRUE(nameLine.match(r.out).hasMatch()) << r.out.toStdString();
+}
 
 TEST(CliCommandLine, HelpBeforeTheCommandExplainsTheCommand)
 {

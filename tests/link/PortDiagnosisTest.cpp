@@ -92,6 +92,11 @@ struct MissingCase {
     const char* relativePath; // below a temporary folder holding a file "plain"
 };
 
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << c.relativePath;
+}
+
 class PortDiagnosisMissing : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(PortDiagnosisMissing, SaysTheDeviceDoesNotExist)
