@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config locales
           qt6-base-dev qt6-serialport-dev libgl-dev
           libusb-1.0-0-dev libudev-dev
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev
+          librsvg2-bin dpkg-dev file man-db
+          lintian desktop-file-utils appstream)
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -37,5 +37,6 @@ int ModeCommand(const CliOptions& options);
 int StartCommand(const CliOptions& options);
 int ReserveCommand(const CliOptions& options);
 int CancelCommand(const CliOptions& options);
+int DoctorCommand(const CliOptions& options);
 
 } // namespace Cli

@@ -11,52 +11,6 @@
 
 
 namespace CliSession {
-namespace {
-
-const QStringList ValueOptions = {QStringLiteral("port"), QStringLiteral("timeout")};
-
-bool IsSessionOption(const QString& argument)
-{
-    for (const QString& name : OptionNames) {
-        const QString option = QStringLiteral("--") + name;
-        if (argument == option || argument.startsWith(option + QLatin1Char('=')))
-            return true;
-    }
-    return false;
-}
-
-// "--port" followed by a value becomes "--port=value".
-QString Joined(const QStringList& arguments, qsizetype& i)
-{
-    const QString& argument = arguments[i];
-    for (const QString& name : ValueOptions) {
-        if (argument == QStringLiteral("--") + name && i + 1 < arguments.size())
-            return argument + QLatin1Char('=') + arguments[++i];
-    }
-    return argument;
-}
-
-} // namespace
-
-QStringList NormaliseArguments(const QStringList& arguments)
-{
-    QStringList leading;
-    qsizetype i = 0;
-    for (; i < arguments.size() && IsSessionOption(arguments[i]); ++i)
-        leading << Joined(arguments, i);
-    if (i >= arguments.size())
-        return leading; // no command: leave the options for the usage check to reject
-    QStringList result{arguments[i++]};
-    result << leading;
-    for (; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--")) {
-            result << arguments.mid(i);
-            break;
-        }
-        result << Joined(arguments, i);
-    }
-    return result;
-}
 
 QString OptionsHelp()
 {

@@ -17,9 +17,8 @@ inline const QStringList OptionNames = {QStringLiteral("port"), QStringLiteral("
                                         QStringLiteral("timeout"), QStringLiteral("yes"),
                                         QStringLiteral("no")};
 
-// Logger options may stand before the command name; they are moved after it, and a value
-// given as the next argument ("--port PATH") is joined to its option ("--port=PATH").
-QStringList NormaliseArguments(const QStringList& arguments);
+// The logger options that take the next argument as their value ("--port PATH").
+inline const QStringList ValueOptionNames = {QStringLiteral("port"), QStringLiteral("timeout")};
 
 // Help lines of the logger options.
 QString OptionsHelp();

@@ -116,6 +116,15 @@ const std::vector<Command>& Commands()
              + QStringLiteral("\nExit status: 0 done, 1 no reservation, logger or link failure,\n"
                               "2 wrong arguments."),
          &CancelCommand},
+        {QStringLiteral("doctor"), QString(),
+         QStringLiteral("Checks that this computer can reach a logger, and says what to do if not."),
+         QStringLiteral("Prints one line per check, \"ok\", \"note\" or \"problem\" with what to do:\n"
+                        "the USB adapters seen and their serial numbers, whether this user can open\n"
+                        "each logger's serial device and its USB device (for the reset pulse),\n"
+                        "whether the udev rule is installed, and whether ModemManager or brltty run.\n"
+                        "Nothing is sent to a logger.\n"
+                        "Exit status: 0 no problem, 1 a problem found, 2 wrong arguments."),
+         &DoctorCommand},
     };
     return commands;
 }

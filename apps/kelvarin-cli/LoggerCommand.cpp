@@ -11,6 +11,8 @@
 #include "CommandControl.h"
 #include "KelvarinSession.h"
 #include "LangageSet.h"
+#include "PortDiagnosis.h"
+#include "PortTable.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,26 @@ namespace {
 constexpr int AdapterWaitMs = 5000;
 // How often a wait looks at its condition when no event wakes it.
 constexpr int WaitLookMs = 20;
+
+// After a connection that failed: why its serial device does not open, if it does not.
+void ReportPortTrouble(const CliOptions& options, qint32 portNumber)
+{
+    const QString path = options.Has(QStringLiteral("port")) ? options.Value(QStringLiteral("port"))
+                                                             : PortTable::DevicePath(portNumber);
+    if (path.isEmpty() || options.Has(QStringLiteral("demo")))
+        return;
+    const PortCheck check = PortDiagnosis::CheckPort(path);
+    if (!check.ok())
+        CliOutput::Error(check.text);
+}
+
+// A reset pulse that could not be given is no failure: the port search goes on without it.
+void ReportResetPulse()
+{
+    const UsbResult& pulse = ApplicationStatus::LastResetPulse();
+    if (pulse.fault != UsbFault::None && pulse.fault != UsbFault::NoUsbDevice)
+        CliOutput::Error(QStringLiteral("note: %1; going on without the reset pulse").arg(pulse.text));
+}
 
 } // namespace
 
@@ -162,9 +184,12 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
     exitCode = Cli::ExitFailure;
     if (!WaitUntil([] { return ApplicationStatus::GetConnectFlag() == 1; },
                                   AdapterWaitMs)) {
-        CliOutput::Error(QStringLiteral("no logger found (no USB adapter with a \"ZEQ\" serial number)"));
+        CliOutput::Error(QStringLiteral("no logger found (no USB adapter with a \"ZEQ\" serial "
+                                        "number); \"kelvarin-cli doctor\" checks why"));
         return nullptr;
     }
+    // The port number goes with the adapter information when the logger is unplugged.
+    const qint32 portNumber = ApplicationStatus::GetComPortNumber();
     const CommandControl& engine = session.engine();
     const auto statusRead = [&] {
         return !ApplicationStatus::GetHardStatus()[0].isEmpty() && !engine.IsRunning()
@@ -175,14 +200,17 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
         const bool told = frontEnd.messageCount() > frontEnd.questionsAnsweredYes();
         return (told && !engine.IsRunning()) || ApplicationStatus::GetConnectFlag() == 0;
     };
-    if (!WaitUntil([&] { return statusRead() || failed(); },
-                                  connection->timeLimitMs())) {
+    const bool ended = WaitUntil([&] { return statusRead() || failed(); }, connection->timeLimitMs());
+    ReportResetPulse();
+    if (!ended) {
         CliOutput::Error(QStringLiteral("the logger did not answer in time"));
         return nullptr;
     }
     if (!statusRead()) {
         if (ApplicationStatus::GetConnectFlag() == 0)
             CliOutput::Error(QStringLiteral("the logger was unplugged"));
+        else
+            ReportPortTrouble(options, portNumber);
         return nullptr;
     }
     exitCode = Cli::ExitOk;

@@ -12,7 +12,8 @@ namespace {
 void PrintUsage(QTextStream& stream)
 {
     stream << "Usage: kelvarin-cli COMMAND [ARGUMENTS]\n"
-              "       kelvarin-cli COMMAND --help\n\n"
+              "       kelvarin-cli COMMAND --help\n"
+              "Every option of a command may stand before or after the command.\n\n"
               "Commands:\n";
     for (const Cli::Command& command : Cli::Commands())
         stream << "  " << (command.name + QLatin1Char(' ') + command.arguments).leftJustified(28) << ' '
@@ -32,6 +33,77 @@ void PrintCommandHelp(const Cli::Command& command)
     out.flush();
 }
 
+QStringList ValueOptions(const Cli::Command& command)
+{
+    return command.valueOptions + CliSession::ValueOptionNames;
+}
+
+QStringList AllValueOptions()
+{
+    QStringList names;
+    for (const Cli::Command& command : Cli::Commands())
+        names << ValueOptions(command);
+    return names;
+}
+
+const Cli::Command* CommandNamed(const QString& name)
+{
+    for (const Cli::Command& command : Cli::Commands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+// The command word is the first argument that is neither an option nor the value of one of
+// the command's options; `rest` gets the arguments before and after it. When two commands
+// could be meant ("--name mode start"), the one whose options took a value is: its word
+// stands further right. An option of another command before the word ("--unit F status")
+// still leaves the command found, so that it names the option it does not know.
+const Cli::Command* FindCommand(const QStringList& arguments, QStringList& rest)
+{
+    const Cli::Command* found = nullptr;
+    qsizetype foundAt = -1;
+    for (const Cli::Command& command : Cli::Commands()) {
+        const qsizetype at = CliOptions::Parse(arguments, ValueOptions(command)).FirstPositionalIndex();
+        if (at > foundAt && arguments[at] == command.name) {
+            found = &command;
+            foundAt = at;
+        }
+    }
+    if (!found) {
+        foundAt = CliOptions::Parse(arguments, AllValueOptions()).FirstPositionalIndex();
+        if (foundAt >= 0)
+            found = CommandNamed(arguments[foundAt]);
+    }
+    if (found) {
+        rest = arguments;
+        rest.removeAt(foundAt);
+    }
+    return found;
+}
+
+// What the command line holds when it names no command.
+int RunWithoutCommand(const QStringList& arguments)
+{
+    const CliOptions options = CliOptions::Parse(arguments, AllValueOptions());
+    const QString word = options.Positional().value(0);
+    if (word == QLatin1String("help") || (word.isEmpty() && options.Has(QStringLiteral("help")))) {
+        PrintUsage(CliOutput::Out());
+        return Cli::ExitOk;
+    }
+    if (word.isEmpty() && options.Has(QStringLiteral("version"))) {
+        CliOutput::Out() << "kelvarin-cli " << ApplicationStatus::GetAppVersion() << '\n';
+        CliOutput::Out().flush();
+        return Cli::ExitOk;
+    }
+    if (!arguments.isEmpty())
+        CliOutput::Error(word.isEmpty() ? QStringLiteral("no command given")
+                                        : QStringLiteral("unknown command \"%1\"").arg(word));
+    PrintUsage(CliOutput::Err());
+    return Cli::ExitUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,34 +111,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvarin-cli"));
 
-    const QStringList arguments = CliSession::NormaliseArguments(QCoreApplication::arguments().mid(1));
-    if (arguments.isEmpty()) {
-        PrintUsage(CliOutput::Err());
-        return Cli::ExitUsage;
-    }
-    const QString& first = arguments.front();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
-        PrintUsage(CliOutput::Out());
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList rest;
+    const Cli::Command* command = FindCommand(arguments, rest);
+    if (!command)
+        return RunWithoutCommand(arguments);
+    const CliOptions options = CliOptions::Parse(rest, ValueOptions(*command));
+    if (options.Has(QStringLiteral("help"))) {
+        PrintCommandHelp(*command);
         return Cli::ExitOk;
     }
-    if (first == QLatin1String("--version")) {
-        CliOutput::Out() << "kelvarin-cli " << ApplicationStatus::GetAppVersion() << '\n';
-        CliOutput::Out().flush();
-        return Cli::ExitOk;
-    }
-
-    for (const Cli::Command& command : Cli::Commands()) {
-        if (command.name != first)
-            continue;
-        const CliOptions options = CliOptions::Parse(arguments.mid(1), command.valueOptions);
-        if (options.Has(QStringLiteral("help"))) {
-            PrintCommandHelp(command);
-            return Cli::ExitOk;
-        }
-        return command.run(options);
-    }
-
-    CliOutput::Error(QStringLiteral("unknown command \"%1\"").arg(first));
-    PrintUsage(CliOutput::Err());
-    return Cli::ExitUsage;
+    return command->run(options);
 }

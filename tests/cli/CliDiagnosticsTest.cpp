@@ -1,0 +1,44 @@
+#include "CliRunner.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// This machine has no logger attached: doctor says so, and reports on each of its checks.
+TEST(CliDoctor, MachineWithoutAdaptersGetsOneLinePerCheck)
+{
+    const CliTest::Result r = CliTest::Run({"doctor"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    static const QRegularExpression form(
+        QStringLiteral("^(ok|note|problem) +(adapter|serial device|USB device|udev rule|ModemManager|brltty): \\S.*$"));
+    for (const QString& line : lines)
+        EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "problem adapter: no Kelvarin logger is seen (an FTDI USB-serial adapter whose serial number "
+        "begins with \"ZEQ\"): plug the logger in; if it is plugged in, see the brltty line")))
+        << r.out.toStdString();
+    for (const char* check : {"udev rule: ", "ModemManager: ", "brltty: "})
+        EXPECT_EQ(lines.filter(QString::fromUtf8(check)).size(), 1) << check << '\n' << r.out.toStdString();
+}
+
+TEST(CliDoctor, TakesNoArguments)
+{
+    const CliTest::Result r = CliTest::Run({"doctor", "--deep"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("kelvarin-cli: unknown option --deep"))) << r.err.toStdString();
+}
+
+// The connection fails, and the reason the device did not open follows the program's message.
+TEST(CliPortTrouble, MissingDeviceIsNamedWithWhatToDo)
+{
+    const CliTest::Result r = CliTest::RunServing({"--port", "/nonexistent/kelvarin-tty", "status"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "kelvarin-cli: /nonexistent/kelvarin-tty does not exist: the logger is unplugged or the device "
+        "path is wrong; plug the logger in, or check the path")))
+        << r.err.toStdString();
+}
+
+} // namespace
