@@ -160,6 +160,10 @@ MainForm::MainForm(UiDialogs& dialogs, QWidget* parent)
 MainForm::~MainForm()
 {
     m_windowCheckTimer.stop();
+    // The work area's windows go before this window's members, and their going must not
+    // call back into a window that is half destroyed.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    delete m_mdi;
 }
 
 void MainForm::SetDataWindowFactory(DataWindowFactory factory)
