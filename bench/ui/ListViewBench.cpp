@@ -33,6 +33,15 @@ const DataSet& Data()
     return data;
 }
 
+// Painting into an image paints every visible row, whether or not a screen shows the window.
+void Paint(DataListView& list)
+{
+    static QImage image(list.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != list.size())
+        image = QImage(list.size(), QImage::Format_ARGB32_Premultiplied);
+    list.render(&image);
+}
+
 void Fill(DataListView& list, const DataSet& data)
 {
     list.ListInit();
@@ -53,7 +62,7 @@ void BM_ListFill500k(benchmark::State& state)
     list.show();
     for (auto _ : state) {
         Fill(list, data);
-        list.viewport()->repaint();
+        Paint(list);
         QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(list.model()->rowCount());
     }
@@ -68,15 +77,15 @@ void BM_ListScrollToLast(benchmark::State& state)
     list.resize(900, 600);
     list.show();
     Fill(list, data);
-    list.viewport()->repaint();
+    Paint(list);
     for (auto _ : state) {
         state.PauseTiming();
         list.scrollToTop();
-        list.viewport()->repaint();
+        Paint(list);
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
         list.scrollToBottom();
-        list.viewport()->repaint();
+        Paint(list);
         benchmark::DoNotOptimize(list.verticalScrollBar()->value());
     }
 }

@@ -80,7 +80,10 @@ void SingleInstance::serve()
                 return; // the rest is still on its way
             socket->write(&Answer, 1);
             socket->flush();
-            emit filesHandedOver(paths);
+            // Opening files lets events run, and the socket may go meanwhile: open them
+            // after this handler has returned.
+            QMetaObject::invokeMethod(
+                this, [this, paths] { emit filesHandedOver(paths); }, Qt::QueuedConnection);
         });
     }
 }
