@@ -1,4 +1,5 @@
 #include "DataListView.h"
+#include "TestPrinters.h"
 
 #include "DataListModel.h"
 #include "DataSet.h"

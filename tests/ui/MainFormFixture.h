@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestPrinters.h"
 #include "UiTestSupport.h"
 
 #include "ApplicationCore.h"
