@@ -3,7 +3,8 @@
 #include "DataSet.h"
 #include "DateTimeValue.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
@@ -42,16 +43,6 @@ void Paint(DataListView& list)
     list.render(&image);
 }
 
-void Fill(DataListView& list, const DataSet& data)
-{
-    list.ListInit();
-    list.AddListColumn(1000);
-    list.AddListColumn(2000);
-    for (std::size_t i = 0; i < data.channels.size(); ++i)
-        list.AddListColumn(1000);
-    list.ListFillAll(data);
-    list.ListSortInit();
-}
 
 // The list as a data window shows it: 500,000 rows set in (a model reset) and painted.
 void BM_ListFill500k(benchmark::State& state)
@@ -61,7 +52,7 @@ void BM_ListFill500k(benchmark::State& state)
     list.resize(900, 600);
     list.show();
     for (auto _ : state) {
-        Fill(list, data);
+        list.AllDataSet(data);
         Paint(list);
         QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(list.model()->rowCount());
@@ -76,7 +67,7 @@ void BM_ListScrollToLast(benchmark::State& state)
     DataListView list;
     list.resize(900, 600);
     list.show();
-    Fill(list, data);
+    list.AllDataSet(data);
     Paint(list);
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,14 +83,3 @@ void BM_ListScrollToLast(benchmark::State& state)
 BENCHMARK(BM_ListScrollToLast)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,12 +1,12 @@
 #include "AppSettingForm.h"
 
 #include "ApplicationStatus.h"
+#include "FormParts.h"
 #include "LangageSet.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -78,26 +78,18 @@ AppSettingForm::AppSettingForm(QWidget* owner)
     }
     rows->setColumnStretch(3, 1);
 
-    auto* ok = new QPushButton(LangageSet::GetMessageText(TextSetting), this);
-    ok->setObjectName(QStringLiteral("OKCommand"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(LangageSet::GetMessageText(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("CancelCommand"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const FormParts::OkCancelRow buttons = FormParts::MakeOkCancel(
+        this, LangageSet::GetMessageText(TextSetting), LangageSet::GetMessageText(TextCancel));
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(frame);
-    page->addLayout(buttons);
+    page->addLayout(buttons.row);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_unit = ApplicationStatus::GetTempMode() == 1 ? 1 : 0;
     m_options[m_unit]->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_unit = id; });
-    connect(ok, &QPushButton::clicked, this, &AppSettingForm::store);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &AppSettingForm::store);
 }
 
 void AppSettingForm::store()

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int TextList = 70;
+constexpr int NumberWidthTwips = 1000;
+constexpr int DateWidthTwips = 2000;
+constexpr int ValueWidthTwips = 1000;
 
 } // namespace
 
@@ -81,6 +84,17 @@ void DataListView::ListSortInit()
     m_model->sort(0, Qt::AscendingOrder);
     horizontalHeader()->setSortIndicatorShown(true);
     showSortMark();
+}
+
+void DataListView::AllDataSet(const DataSet& data)
+{
+    ListInit();
+    AddListColumn(NumberWidthTwips);
+    AddListColumn(DateWidthTwips);
+    for (std::size_t i = 0; i < data.channels.size(); ++i)
+        AddListColumn(ValueWidthTwips);
+    ListFillAll(data);
+    ListSortInit();
 }
 
 void DataListView::headerClicked(int column)

@@ -28,6 +28,10 @@ public:
     // Ascending order with its mark on the "Number" header.
     void ListSortInit();
 
+    // The list's part of a data window taking a whole data set: ListInit, the columns
+    // (number, date, one per channel), ListFillAll and ListSortInit.
+    void AllDataSet(const DataSet& data);
+
 private:
     void headerClicked(int column);
     void applyColumnWidths();

@@ -1,5 +1,6 @@
 #include "MessageForm.h"
 
+#include "FormParts.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 #include "Twips.h"
@@ -16,12 +17,6 @@ constexpr double WidthTwips = 6500;
 constexpr double HeightTwips = 1400;
 constexpr double BarHeightTwips = 300;
 constexpr double BarTopTwips = 600;
-
-QString Lines(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
 
 } // namespace
 
@@ -106,8 +101,8 @@ void MessageForm::Disp_ProgressRatio(double rate, const QString& message, const 
     if (!m_laidOut)
         Disp_ProgressRatio_FirstTime();
     setWindowTitle(msgTitle);
-    m_messageLabel->setText(Lines(message));
-    m_messageLabel->setAccessibleName(Lines(message));
+    m_messageLabel->setText(FormParts::DisplayLines(message));
+    m_messageLabel->setAccessibleName(FormParts::DisplayLines(message));
     m_ratePicture->setRate(rate);
 }
 

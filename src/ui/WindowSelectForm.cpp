@@ -1,8 +1,8 @@
 #include "WindowSelectForm.h"
 
+#include "FormParts.h"
 #include "LangageSet.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -29,23 +29,15 @@ WindowSelectForm::WindowSelectForm(QWidget* owner)
     m_list->setAccessibleName(LangageSet::GetMessageText(TextWindow));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    auto* ok = new QPushButton(LangageSet::GetMessageText(TextOk), this);
-    ok->setObjectName(QStringLiteral("OKCommand"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(LangageSet::GetMessageText(TextCancel), this);
-    cancel->setObjectName(QStringLiteral("CancelCommand"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const FormParts::OkCancelRow buttons = FormParts::MakeOkCancel(
+        this, LangageSet::GetMessageText(TextOk), LangageSet::GetMessageText(TextCancel));
     auto* page = new QVBoxLayout(this);
     page->addWidget(m_list);
-    page->addLayout(buttons);
+    page->addLayout(buttons.row);
     resize(410, 260);
 
-    connect(ok, &QPushButton::clicked, this, &WindowSelectForm::choose);
+    connect(buttons.ok, &QPushButton::clicked, this, &WindowSelectForm::choose);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &WindowSelectForm::choose);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void WindowSelectForm::WindowListUpdate(const QList<QMdiSubWindow*>& windows,

@@ -32,17 +32,6 @@ DataSet MakeData(int n, const std::vector<double>& kinds, int dataFormType = Dat
     return data;
 }
 
-// The list as a data window builds it.
-void Fill(DataListView& list, const DataSet& data)
-{
-    list.ListInit();
-    list.AddListColumn(1000);
-    list.AddListColumn(2000);
-    for (std::size_t i = 0; i < data.channels.size(); ++i)
-        list.AddListColumn(1000);
-    list.ListFillAll(data);
-    list.ListSortInit();
-}
 
 QString Cell(const DataListView& list, int row, int column)
 {
@@ -69,7 +58,7 @@ protected:
 TEST_F(DataListViewTest, NumberHeaderSwitchesOrderOtherHeadersDoNothing)
 {
     const DataSet data = MakeData(12, {11, 13, 14});
-    Fill(list, data);
+    list.AllDataSet(data);
     ASSERT_EQ(list.model()->rowCount(), 12);
     EXPECT_EQ(Cell(list, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(Cell(list, 11, 0), QStringLiteral("12"));
@@ -101,7 +90,7 @@ TEST_F(DataListViewTest, NumberHeaderSwitchesOrderOtherHeadersDoNothing)
 TEST_F(DataListViewTest, ColumnsAndWidthsFollowTheChannels)
 {
     const DataSet data = MakeData(3, {11, 13, 14});
-    Fill(list, data);
+    list.AllDataSet(data);
     ASSERT_EQ(list.model()->columnCount(), 5);
     EXPECT_EQ(list.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Temperature [°C]"));
     EXPECT_EQ(list.columnWidth(0), Twips::ToPixelsX(1000, list));
@@ -110,14 +99,14 @@ TEST_F(DataListViewTest, ColumnsAndWidthsFollowTheChannels)
     EXPECT_EQ(Cell(list, 0, 2), QStringLiteral("20.25"));
 
     const DataSet thermocouple = MakeData(3, {11});
-    Fill(list, thermocouple);
+    list.AllDataSet(thermocouple);
     EXPECT_EQ(list.model()->columnCount(), 3);
 }
 
 TEST_F(DataListViewTest, RealTimeRowsAreInsertedWithoutAReset)
 {
     DataSet data = MakeData(0, {11, 13, 14}, DataFormRealtime);
-    Fill(list, data);
+    list.AllDataSet(data);
     QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
     list.selectRow(-1);
@@ -145,7 +134,7 @@ TEST_F(DataListViewTest, RealTimeRowsAreInsertedWithoutAReset)
 TEST_F(DataListViewTest, ListInitEmptiesTheList)
 {
     const DataSet data = MakeData(5, {11});
-    Fill(list, data);
+    list.AllDataSet(data);
     list.ListInit();
     EXPECT_EQ(list.model()->rowCount(), 0);
     EXPECT_EQ(list.model()->columnCount(), 0);
