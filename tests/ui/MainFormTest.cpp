@@ -67,6 +67,7 @@ TEST_P(WindowMenuTest, ListsUpToTenWindowsActiveFirst)
     mainForm->WindowCheck();
 
     const QStringList items = VisibleWindowItems(*mainForm);
+    SavePicture(*mainForm, QStringLiteral("MainForm_%1_windows").arg(GetParam().windows));
     ASSERT_EQ(items.size(), GetParam().items);
     EXPECT_EQ(Find<QAction>(QStringLiteral("MenuSub_2_13"))->isVisible(), GetParam().selectItem);
     EXPECT_EQ(Find<QAction>(QStringLiteral("MenuSub_2_2"))->isVisible(), GetParam().windows > 0);
@@ -203,6 +204,7 @@ TEST_F(MainFormTest, WindowSelectionListsAllAndForgetsAWindowThatCloses)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(dialog->windowList()->count(), 12);
+    SavePicture(*dialog, QStringLiteral("WindowSelectForm"));
     EXPECT_EQ(dialog->windowList()->currentRow(), 0);
 
     // A window goes while the dialog is open: its line goes with it.
@@ -322,6 +324,7 @@ TEST_F(MainFormTest, VersionBoxAndWebPage)
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(version->isVisible());
     EXPECT_EQ(version->windowTitle(), QStringLiteral("Version"));
+    SavePicture(*version, QStringLiteral("VersionForm"));
     EXPECT_EQ(version->findChild<QLabel*>(QStringLiteral("AppVerLabel"))->text(),
               QStringLiteral("Application soft version  v0.11"));
     EXPECT_EQ(version->findChild<QLabel*>(QStringLiteral("CompanyNameLabel"))->text(),
@@ -359,6 +362,7 @@ TEST_P(UnitDialogTest, SelectsTheStoredUnitAndStoresOnlyOnOk)
     auto* dialog = Find<AppSettingForm>(QStringLiteral("AppSettingForm"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Setting"));
+    SavePicture(*dialog, QStringLiteral("AppSettingForm"));
     const auto option = [&](int i) { return dialog->findChild<QRadioButton*>(QStringLiteral("TempModeOption_%1").arg(i)); };
     EXPECT_TRUE(option(c.selected)->isChecked());
     QTest::mouseClick(option(c.click), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "MessageForm.h"
+#include "UiTestSupport.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +75,7 @@ TEST_P(RatePictureTest, FillsUpToTheRateAndShowsTheWholePercentage)
     EXPECT_EQ(bar.rateText(), QString::fromLatin1(c.text));
     EXPECT_EQ(bar.accessibleDescription(), QString::fromLatin1(c.text));
 
+    SavePicture(*form, QStringLiteral("MessageForm_%1").arg(c.rate));
     const QImage picture = bar.grab().toImage();
     const int y = 1; // above the centred text
     const int filledEnd = static_cast<int>(picture.width() * c.filledShare);

@@ -3,6 +3,9 @@
 #include "ApplicationCore.h"
 #include "LangageSet.h"
 
+#include <QDir>
+#include <QPixmap>
+
 TestDataWindow::TestDataWindow(int number)
 {
     setObjectName(QStringLiteral("TestDataWindow"));
@@ -70,4 +73,10 @@ DataWindowFactory TestWindowFactory::factory()
             prepare(*window);
         return window;
     };
+}
+
+void SavePicture(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KELVARIN_TEST_PICTURES));
+    widget.grab().save(QStringLiteral(KELVARIN_TEST_PICTURES "/") + name + QStringLiteral(".png"));
 }

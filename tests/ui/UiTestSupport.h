@@ -53,6 +53,9 @@ public:
     QStringList openFilters;
 };
 
+// Keeps a picture of the widget under the build folder, for a person to look at.
+void SavePicture(QWidget& widget, const QString& name);
+
 // A factory that makes numbered test windows and keeps them.
 struct TestWindowFactory {
     QList<QPointer<TestDataWindow>> made;
