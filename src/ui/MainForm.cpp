@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 constexpr int WindowCheckIntervalMs = 100;
@@ -217,6 +219,10 @@ void MainForm::SetWorkEnabled(bool enabled)
     m_workEnabled = enabled;
     menuBar()->setEnabled(enabled);
     m_mdi->setEnabled(enabled);
+    if (enabled && !m_waitingFiles.isEmpty()) {
+        // After the running work has closed its progress.
+        QTimer::singleShot(0, this, [this] { OpenFiles(std::exchange(m_waitingFiles, {})); });
+    }
 }
 
 void MainForm::BringToFront()
@@ -502,6 +508,11 @@ bool MainForm::CsvFileOpen(const QString& path)
 
 void MainForm::OpenFiles(const QStringList& paths)
 {
+    // A second progress bracket inside a running one would end the running one's progress.
+    if (!m_workEnabled) {
+        m_waitingFiles << paths;
+        return;
+    }
     QStringList refused;
     File::CsvDropFiles(
         paths, {[] { ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad); },

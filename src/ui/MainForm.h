@@ -47,7 +47,7 @@ public:
     void ShowLoggerStatus();
 
     // Opens CSV files inside one progress bracket, as a drop does; refused files are named
-    // in one message.
+    // in one message. Files that come while a download or another load runs wait for its end.
     void OpenFiles(const QStringList& paths);
     // Opens one CSV file as a data window; an empty path asks for one. False when no window
     // was opened.
@@ -107,5 +107,6 @@ private:
     QStringList m_listedCaptions;
     QPointer<QMdiSubWindow> m_lastActive;
     bool m_workEnabled = true;
+    QStringList m_waitingFiles;
     QTimer m_windowCheckTimer;
 };

@@ -306,6 +306,21 @@ TEST_F(MainFormTest, NoDropWhileWorkRuns)
     ApplicationStatus::ProgressEnd();
 }
 
+TEST_F(MainFormTest, FilesHandedOverDuringADownloadOpenAfterIt)
+{
+    Start();
+    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+    mainForm->OpenFiles({QStringLiteral(KELVARIN_FILES_FIXTURES "/lf_only.csv")});
+    QTest::qWait(20);
+    EXPECT_TRUE(windows.made.isEmpty());
+    EXPECT_FALSE(mainForm->menuBar()->isEnabled()) << "the download's bracket is still open";
+    EXPECT_TRUE(mainForm->messageForm().isVisible());
+
+    ApplicationStatus::ProgressEnd();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windows.made.size() == 1; }, 1000));
+    EXPECT_TRUE(mainForm->menuBar()->isEnabled());
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 
