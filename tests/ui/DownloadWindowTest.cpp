@@ -100,6 +100,10 @@ TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
     mainForm->WindowCheck();
     EXPECT_EQ(mainForm->LoadWindowsCollect().value(0), HostOf(window));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+
+    // Unplugged: the status line says so.
+    adapters->removeDevice(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loggerLine->text() == QStringLiteral("Unconnection"); }, 5000));
 }
 
 } // namespace

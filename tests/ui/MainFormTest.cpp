@@ -306,6 +306,19 @@ TEST_F(MainFormTest, NoDropWhileWorkRuns)
     ApplicationStatus::ProgressEnd();
 }
 
+TEST_F(MainFormTest, MessagesOfTheCoreAreOwnedByTheMainWindow)
+{
+    Start();
+    dialogs.yesNoAnswers = {true, false};
+    ApplicationStatus::ShowMessage(QStringLiteral("Download failure"));
+    EXPECT_TRUE(ApplicationStatus::AskYesNo(QStringLiteral("Do you retry it?")));
+    EXPECT_FALSE(ApplicationStatus::AskYesNo(QStringLiteral("Do you retry it?")));
+    EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Download failure"), QStringLiteral("Do you retry it?"),
+                                             QStringLiteral("Do you retry it?")}));
+    EXPECT_EQ(dialogs.titles, QStringList(3, QStringLiteral("Kelvarin Control")));
+    EXPECT_EQ(dialogs.owners, QList<QWidget*>(3, mainForm.get()));
+}
+
 TEST_F(MainFormTest, FilesHandedOverDuringADownloadOpenAfterIt)
 {
     Start();

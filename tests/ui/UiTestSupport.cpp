@@ -45,14 +45,18 @@ void TestDataWindow::RealEnd()
     ApplicationStatus::SetRealDataForm(nullptr);
 }
 
-void ScriptedDialogs::MessageOk(QWidget*, const QString& text, const QString&)
+void ScriptedDialogs::MessageOk(QWidget* owner, const QString& text, const QString& title)
 {
     messages << text;
+    titles << title;
+    owners << owner;
 }
 
-bool ScriptedDialogs::MessageYesNo(QWidget*, const QString& text, const QString&)
+bool ScriptedDialogs::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
 {
     messages << text;
+    titles << title;
+    owners << owner;
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
 }
 

@@ -49,6 +49,8 @@ public:
     QList<bool> yesNoAnswers;   // in order; No once used up
     QStringList openAnswers;    // in order; cancelled once used up
     QStringList messages;
+    QStringList titles;
+    QList<QWidget*> owners;
     QStringList openTitles;
     QStringList openFilters;
 };
