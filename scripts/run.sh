@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and shows the program with a simulated
-# logger attached; then prints how to start each program.
+# Installs what is missing, builds everything and starts the windowed program with a
+# simulated logger attached (kelvarin-control --demo); extra arguments go to the program,
+# e.g. scripts/run.sh --demo=KV810-TK or scripts/run.sh data.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,10 +11,19 @@ cmake --build build
 
 bin=build/apps
 echo
-echo "== Status of a simulated KV710-TH logger (kelvarin-cli --demo status) =="
-"$bin/kelvarin-cli/kelvarin-cli" --demo status
-echo
 echo "Programs built in $bin:"
-echo "  $bin/kelvarin-cli/kelvarin-cli --help                    command-line tool"
-echo "  $bin/kelvarin-cli/kelvarin-cli --demo=KV810-TK status    the same with a simulated thermocouple logger"
-echo "  $bin/kelvarin-sim/kelvarin-sim --help                    logger simulator on a pseudo-terminal"
+echo "  $bin/kelvarin-control/kelvarin-control         the program, for a logger on USB"
+echo "  $bin/kelvarin-control/kelvarin-control --demo  the same with a simulated logger"
+echo "  $bin/kelvarin-cli/kelvarin-cli --help          command-line tool"
+echo "  $bin/kelvarin-sim/kelvarin-sim --help          logger simulator on a pseudo-terminal"
+echo
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display here: showing the status of the simulated logger instead (kelvarin-cli --demo status)."
+  "$bin/kelvarin-cli/kelvarin-cli" --demo status
+  exit 0
+fi
+if [ $# -eq 0 ]; then
+  set -- --demo
+fi
+exec "$bin/kelvarin-control/kelvarin-control" "$@"

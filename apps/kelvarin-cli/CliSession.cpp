@@ -2,94 +2,31 @@
 
 #include "CliOptions.h"
 
-#include "KelvarinSession.h"
-#include "LinuxAdapterBackend.h"
-#include "ManualAdapterBackend.h"
-#include "SimLogger.h"
-#include "SimModel.h"
-#include "SimulatedAdapterBackend.h"
-
+#include "LoggerSession.h"
 
 namespace CliSession {
-
 QString OptionsHelp()
 {
-    return QStringLiteral(
-        "Logger options (before or after the command):\n"
-        "  --port PATH       the logger is on this serial device, best named by its USB\n"
-        "                    socket: /dev/serial/by-path/...; without --port and --demo\n"
-        "                    the USB adapters are searched\n"
-        "  --demo[=MODEL]    a simulated logger: KV710-TH (default), QY-710TH, KV810-TK\n"
-        "                    or QY-810TK\n"
-        "  --timeout SECONDS give up when the logger has not answered within this time\n"
-        "                    (default 120)\n"
-        "  --yes, --no       the answer to a question of the program, such as whether to\n"
-        "                    retry a connection (default --no)");
+    return QStringLiteral("Logger options (before or after the command):\n") + LoggerSession::OptionsHelp()
+        + QStringLiteral(
+              "  --timeout SECONDS give up when the logger has not answered within this time\n"
+              "                    (default 120)\n"
+              "  --yes, --no       the answer to a question of the program, such as whether to\n"
+              "                    retry a connection (default --no)");
+}
+
+int TimeLimitMs(const CliOptions& options, QString& error)
+{
+    constexpr int DefaultLimitMs = 120000;
+    if (!options.Has(QStringLiteral("timeout")))
+        return DefaultLimitMs;
+    bool ok = false;
+    const double seconds = options.Value(QStringLiteral("timeout")).toDouble(&ok);
+    if (!ok || seconds <= 0 || seconds > 86400) {
+        error = QStringLiteral("--timeout needs a number of seconds");
+        return -1;
+    }
+    return static_cast<int>(seconds * 1000);
 }
 
 } // namespace CliSession
-
-std::unique_ptr<LoggerSession> LoggerSession::Create(const CliOptions& options,
-                                                     FrontEnd& frontEnd, QString& error)
-{
-    std::unique_ptr<LoggerSession> result(new LoggerSession);
-
-    if (options.Has(QStringLiteral("timeout"))) {
-        bool ok = false;
-        const double seconds = options.Value(QStringLiteral("timeout")).toDouble(&ok);
-        if (!ok || seconds <= 0 || seconds > 86400) {
-            error = QStringLiteral("--timeout needs a number of seconds");
-            return nullptr;
-        }
-        result->m_timeLimitMs = static_cast<int>(seconds * 1000);
-    }
-
-    const bool demo = options.Has(QStringLiteral("demo"));
-    const bool port = options.Has(QStringLiteral("port"));
-    if (demo && port) {
-        error = QStringLiteral("--port and --demo exclude each other");
-        return nullptr;
-    }
-
-    std::unique_ptr<AdapterBackend> backend;
-    if (demo) {
-        QString modelName = options.Value(QStringLiteral("demo"));
-        if (modelName.isEmpty())
-            modelName = SimModelName(SimModel::KV710_TH);
-        const std::optional<SimModel> model = SimModelFromName(modelName);
-        if (!model) {
-            error = QStringLiteral("unknown logger model \"%1\"").arg(modelName);
-            return nullptr;
-        }
-        result->m_demoLogger = std::make_unique<SimLogger>(*model);
-        if (!result->m_demoLogger->start()) {
-            error = QStringLiteral("no pseudo-terminal for the simulated logger");
-            return nullptr;
-        }
-        // Something to show: an hour of records taken every 10 seconds, still recording.
-        result->m_demoLogger->fillMemory(360);
-        result->m_demoLogger->state().recording = true;
-        auto simulated = std::make_unique<SimulatedAdapterBackend>();
-        simulated->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1,
-                             result->m_demoLogger.get());
-        backend = std::move(simulated);
-    } else if (port) {
-        const QString path = options.Value(QStringLiteral("port"));
-        if (path.isEmpty()) {
-            error = QStringLiteral("--port needs a device path");
-            return nullptr;
-        }
-        backend = std::make_unique<ManualAdapterBackend>(path);
-    } else {
-        backend = std::make_unique<LinuxAdapterBackend>();
-    }
-
-    result->m_session = std::make_unique<KelvarinSession>(frontEnd, std::move(backend));
-    return result;
-}
-
-LoggerSession::~LoggerSession()
-{
-    m_session.reset();
-}
-

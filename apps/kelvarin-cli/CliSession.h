@@ -2,12 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 class CliOptions;
-class FrontEnd;
-class KelvarinSession;
-class SimLogger;
 
 namespace CliSession {
 
@@ -23,25 +19,8 @@ inline const QStringList ValueOptionNames = {QStringLiteral("port"), QStringLite
 // Help lines of the logger options.
 QString OptionsHelp();
 
+// The limit of a whole command in milliseconds, from --timeout (default 120 s); -1 with
+// `error` set when the value is no number of seconds.
+int TimeLimitMs(const CliOptions& options, QString& error);
+
 } // namespace CliSession
-
-// A running session for a command: the logger chosen on the command line (a device path,
-// the simulator, or the USB adapters found by Linux), the core, engine and protocol.
-class LoggerSession {
-public:
-    // nullptr with `error` set when the options are wrong.
-    static std::unique_ptr<LoggerSession> Create(const CliOptions& options, FrontEnd& frontEnd,
-                                                 QString& error);
-    ~LoggerSession();
-
-    KelvarinSession& session() { return *m_session; }
-    // The limit of the whole command, from --timeout (default 120 s).
-    int timeLimitMs() const { return m_timeLimitMs; }
-
-private:
-    LoggerSession() = default;
-
-    std::unique_ptr<SimLogger> m_demoLogger; // outlives the session that talks to it
-    std::unique_ptr<KelvarinSession> m_session;
-    int m_timeLimitMs = 120000;
-};

@@ -10,6 +10,7 @@
 #include "ApplicationStatus.h"
 #include "CommandControl.h"
 #include "KelvarinSession.h"
+#include "LoggerSession.h"
 #include "LangageSet.h"
 #include "PortDiagnosis.h"
 #include "PortTable.h"
@@ -151,10 +152,11 @@ QString IntervalRangeText()
 }
 
 Connection::Connection(LoggerFrontEnd& frontEnd, std::unique_ptr<LoggerSession> logger,
-                       UnitChoice unit)
+                       UnitChoice unit, int timeLimitMs)
     : m_frontEnd(frontEnd)
     , m_logger(std::move(logger))
     , m_unit(std::move(unit))
+    , m_timeLimitMs(timeLimitMs)
 {
 }
 
@@ -170,13 +172,16 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
         return nullptr;
     }
     QString error;
-    std::unique_ptr<LoggerSession> logger = LoggerSession::Create(options, frontEnd, error);
+    const int timeLimitMs = CliSession::TimeLimitMs(options, error);
+    std::unique_ptr<LoggerSession> logger =
+        timeLimitMs < 0 ? nullptr : LoggerSession::Create(options, frontEnd, error);
     if (!logger) {
         CliOutput::Error(error);
         exitCode = Cli::ExitUsage;
         return nullptr;
     }
-    std::unique_ptr<Connection> connection(new Connection(frontEnd, std::move(logger), std::move(unit)));
+    std::unique_ptr<Connection> connection(
+        new Connection(frontEnd, std::move(logger), std::move(unit), timeLimitMs));
     KelvarinSession& session = connection->session();
     frontEnd.setPortCloser([&session] { session.engine().Port_Close(); });
     session.start();
@@ -224,7 +229,7 @@ KelvarinSession& Connection::session()
 
 int Connection::timeLimitMs() const
 {
-    return m_logger->timeLimitMs();
+    return m_timeLimitMs;
 }
 
 bool Connection::Idle() const

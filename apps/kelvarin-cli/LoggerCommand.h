@@ -90,11 +90,13 @@ public:
     int timeLimitMs() const;
 
 private:
-    Connection(LoggerFrontEnd& frontEnd, std::unique_ptr<LoggerSession> logger, UnitChoice unit);
+    Connection(LoggerFrontEnd& frontEnd, std::unique_ptr<LoggerSession> logger, UnitChoice unit,
+               int timeLimitMs);
 
     LoggerFrontEnd& m_frontEnd;
     std::unique_ptr<LoggerSession> m_logger;
     UnitChoice m_unit;
+    int m_timeLimitMs;
 };
 
 // Serves events until `done` holds; false when `limitMs` passed first (-1: no limit). It

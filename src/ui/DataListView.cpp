@@ -1,0 +1,117 @@
+#include "DataListView.h"
+
+#include "DataListModel.h"
+#include "DataSet.h"
+#include "LangageSet.h"
+#include "Twips.h"
+
+#include <QHeaderView>
+
+namespace {
+
+constexpr int TextList = 70;
+constexpr int NumberWidthTwips = 1000;
+constexpr int DateWidthTwips = 2000;
+constexpr int ValueWidthTwips = 1000;
+
+} // namespace
+
+DataListView::DataListView(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new DataListModel(this))
+{
+    setObjectName(QStringLiteral("DataListView"));
+    setAccessibleName(LangageSet::GetMessageText(TextList));
+    setModel(m_model);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Sorting by the view would sort any column; the header click below does the one sort.
+    setSortingEnabled(false);
+
+    // Every row has the same height, so 500,000 rows cost no per-row measuring.
+    QHeaderView* rows = verticalHeader();
+    rows->setVisible(false);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionsClickable(true);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    connect(columns, &QHeaderView::sectionClicked, this, &DataListView::headerClicked);
+
+    // The selection stays visible when the list loses the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+}
+
+void DataListView::ListInit()
+{
+    m_model->SetDataSet(nullptr);
+    m_columnWidthsTwips.clear();
+    horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void DataListView::AddListColumn(int widthTwips)
+{
+    m_columnWidthsTwips.push_back(widthTwips);
+}
+
+void DataListView::ListFillAll(const DataSet& data)
+{
+    m_model->SetDataSet(&data);
+    applyColumnWidths();
+}
+
+void DataListView::ListAddRow(int j)
+{
+    if (j > m_model->rowCount())
+        m_model->RowsAppended();
+}
+
+void DataListView::ListSortInit()
+{
+    m_model->sort(0, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorShown(true);
+    showSortMark();
+}
+
+void DataListView::AllDataSet(const DataSet& data)
+{
+    ListInit();
+    AddListColumn(NumberWidthTwips);
+    AddListColumn(DateWidthTwips);
+    for (std::size_t i = 0; i < data.channels.size(); ++i)
+        AddListColumn(ValueWidthTwips);
+    ListFillAll(data);
+    ListSortInit();
+}
+
+void DataListView::headerClicked(int column)
+{
+    m_model->ColumnClicked(column);
+    // The header moves its mark to any clicked section; it belongs on "Number".
+    showSortMark();
+}
+
+void DataListView::showSortMark()
+{
+    horizontalHeader()->setSortIndicator(0, m_model->NumberOrder());
+}
+
+void DataListView::applyColumnWidths()
+{
+    const int count = std::min(static_cast<int>(m_columnWidthsTwips.size()), m_model->columnCount());
+    for (int c = 0; c < count; ++c)
+        setColumnWidth(c, Twips::ToPixelsX(m_columnWidthsTwips[static_cast<std::size_t>(c)], *this));
+}

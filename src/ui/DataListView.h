@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTableView>
+#include <vector>
+
+class DataListModel;
+class DataSet;
+
+// The list page of a data window: a table over DataListModel, one row per sample. Only the
+// "Number" header sorts (ascending / descending); the other headers do nothing.
+class DataListView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit DataListView(QWidget* parent = nullptr);
+
+    DataListModel* listModel() const { return m_model; }
+
+    // Empties the list and forgets the columns.
+    void ListInit();
+    // Appends a column's width in twips; the model titles the columns from the channel kinds.
+    void AddListColumn(int widthTwips);
+    // Shows every sample of `data`, which must outlive the list or be replaced first.
+    void ListFillAll(const DataSet& data);
+    // The data set grew by one real-time sample up to `j`: rows are inserted, the list is
+    // not reset.
+    void ListAddRow(int j);
+    // Ascending order with its mark on the "Number" header.
+    void ListSortInit();
+
+    // The list's part of a data window taking a whole data set: ListInit, the columns
+    // (number, date, one per channel), ListFillAll and ListSortInit.
+    void AllDataSet(const DataSet& data);
+
+private:
+    void headerClicked(int column);
+    void applyColumnWidths();
+    void showSortMark();
+
+    DataListModel* m_model;
+    std::vector<int> m_columnWidthsTwips;
+};

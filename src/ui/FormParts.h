@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+// Pieces the small dialogs share.
+namespace FormParts {
+
+// Texts of the core may break lines with CR LF; a label shows LF.
+QString DisplayLines(QString text);
+
+struct OkCancelRow {
+    QHBoxLayout* row;
+    QPushButton* ok;     // "OKCommand", the default button
+    QPushButton* cancel; // "CancelCommand", rejects the dialog
+};
+// The two buttons at the right of a row, children of `dialog`.
+OkCancelRow MakeOkCancel(QWidget* dialog, const QString& okCaption, const QString& cancelCaption);
+
+} // namespace FormParts

@@ -1,0 +1,59 @@
+#include "GuiFrontEnd.h"
+
+#include "MainForm.h"
+#include "MessageForm.h"
+#include "UiDialogs.h"
+
+GuiFrontEnd::GuiFrontEnd(MainForm& mainForm, UiDialogs& dialogs)
+    : m_mainForm(mainForm)
+    , m_dialogs(dialogs)
+{
+}
+
+void GuiFrontEnd::MessageOk(const QString& text, const QString& title)
+{
+    m_dialogs.MessageOk(&m_mainForm, text, title);
+}
+
+bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
+{
+    return m_dialogs.MessageYesNo(&m_mainForm, text, title);
+}
+
+void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)
+{
+    if (DevicePanelView* panel = m_mainForm.devicePanel())
+        panel->DevicePanelSetEnabled(enabled);
+}
+
+void GuiFrontEnd::UpdateKelvarinInfomation()
+{
+    m_mainForm.ShowLoggerStatus();
+    if (DevicePanelView* panel = m_mainForm.devicePanel())
+        panel->UpdateKelvarinInfomation();
+}
+
+void GuiFrontEnd::MainWindowSetEnabled(bool enabled)
+{
+    m_mainForm.SetWorkEnabled(enabled);
+}
+
+void GuiFrontEnd::MainWindowToFront()
+{
+    m_mainForm.BringToFront();
+}
+
+void GuiFrontEnd::Disp_ProgressRatio(double rate, const QString& message, const QString& msgTitle)
+{
+    m_mainForm.messageForm().Disp_ProgressRatio(rate, message, msgTitle);
+}
+
+void GuiFrontEnd::ProgressClose()
+{
+    m_mainForm.CloseProgress();
+}
+
+DataWindow* GuiFrontEnd::CreateDataWindow()
+{
+    return m_mainForm.CreateDataWindow();
+}

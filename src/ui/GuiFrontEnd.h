@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FrontEnd.h"
+
+class MainForm;
+class UiDialogs;
+
+// The windows as the core's front end: messages owned by the main window, the device panel
+// (when there is one), the main window's work area, the progress dialog and new data
+// windows in the work area.
+class GuiFrontEnd : public FrontEnd {
+public:
+    GuiFrontEnd(MainForm& mainForm, UiDialogs& dialogs);
+
+    void MessageOk(const QString& text, const QString& title) override;
+    bool MessageYesNo(const QString& text, const QString& title) override;
+    void DevicePanelSetEnabled(bool enabled) override;
+    void UpdateKelvarinInfomation() override;
+    void MainWindowSetEnabled(bool enabled) override;
+    void MainWindowToFront() override;
+    // A tool window of the main window already stays above it.
+    void MainWindowToBack() override {}
+    void Disp_ProgressRatio(double rate, const QString& message, const QString& msgTitle) override;
+    void ProgressClose() override;
+    DataWindow* CreateDataWindow() override;
+
+private:
+    MainForm& m_mainForm;
+    UiDialogs& m_dialogs;
+};

@@ -1,0 +1,626 @@
+#include "MainForm.h"
+
+#include "AppSettingForm.h"
+#include "ApplicationCore.h"
+#include "ApplicationStatus.h"
+#include "File.h"
+#include "HardStatus.h"
+#include "LangageSet.h"
+#include "MainFormGeometry.h"
+#include "MessageForm.h"
+#include "Settings.h"
+#include "Twips.h"
+#include "UiDialogs.h"
+#include "VersionForm.h"
+#include "WindowSelectForm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+constexpr int WindowCheckIntervalMs = 100;
+
+constexpr int TextTileSideBySide = 97;
+constexpr int TextCascade = 95;
+constexpr int TextWindowMenu = 36;
+constexpr int TextWindowSelect = 37;
+constexpr int TextFileMenu = 54;
+constexpr int TextOpen = 48;
+constexpr int TextEnd = 94;
+constexpr int TextToolMenu = 47;
+constexpr int TextSettingItem = 100;
+constexpr int TextVersionMenu = 53;
+constexpr int TextVersionItem = 33;
+constexpr int TextWebPageItem = 23;
+constexpr int TextWebPage = 18;
+constexpr int TextPanelItem = 21;
+constexpr int TextOpened = 55;
+constexpr int TextFilter = 16;
+constexpr int TextNotOpened = 57;
+constexpr int TextUnconnection = 116;
+
+constexpr int SlotModel = 0;
+constexpr int SlotRecognitionName = 17;
+
+QString Text(int index)
+{
+    return LangageSet::GetMessageText(index);
+}
+
+// The accessible name of a menu item: its caption without the accelerator mark.
+QString Plain(QString caption)
+{
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed();
+}
+
+QAction* Item(QMenu* menu, const QString& name, int text)
+{
+    QAction* action = menu->addAction(Text(text));
+    action->setObjectName(name);
+    return action;
+}
+
+// A data window in the work area. It asks its save question before it closes.
+class DataWindowHost : public QMdiSubWindow {
+public:
+    explicit DataWindowHost(HostedDataWindow* window)
+        : m_window(window)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setObjectName(QStringLiteral("DataFormWindow"));
+    }
+    HostedDataWindow* window() const { return m_window; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!m_window->FileSaveCheck()) {
+            event->ignore();
+            return;
+        }
+        QMdiSubWindow::closeEvent(event);
+    }
+
+private:
+    HostedDataWindow* m_window;
+};
+
+// The device panel lives as long as the program: closing it hides it.
+class PanelHost : public QMdiSubWindow {
+public:
+    PanelHost() { setObjectName(QStringLiteral("KelvarinBaseFormWindow")); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        hide();
+    }
+};
+
+QScreen* ScreenFor(const QRect& rect)
+{
+    if (QScreen* screen = QGuiApplication::screenAt(rect.center()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+MainForm::MainForm(UiDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent)
+    , m_dialogs(dialogs)
+    , m_mdi(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(ApplicationStatus::GetAppTitle() + QLatin1Char(' ')
+                   + ApplicationStatus::GetAppVersion());
+    m_mdi->setObjectName(QStringLiteral("MDIArea"));
+    m_mdi->setAccessibleName(QStringLiteral("Windows"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+
+    setAcceptDrops(true);
+    m_mdi->viewport()->setAcceptDrops(true);
+    m_mdi->viewport()->installEventFilter(this);
+
+    m_loggerLabel = new QLabel(this);
+    m_loggerLabel->setObjectName(QStringLiteral("LoggerStatusLabel"));
+    statusBar()->addWidget(m_loggerLabel, 1);
+    ShowLoggerStatus();
+
+    MainFormSizeLoad();
+    MenuCreate();
+
+    m_windowCheckTimer.setInterval(WindowCheckIntervalMs);
+    connect(&m_windowCheckTimer, &QTimer::timeout, this, &MainForm::WindowCheck);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::WindowCheck);
+    WindowCheck();
+}
+
+MainForm::~MainForm()
+{
+    m_windowCheckTimer.stop();
+    // The work area's windows go before this window's members, and their going must not
+    // call back into a window that is half destroyed.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    delete m_mdi;
+}
+
+void MainForm::SetDataWindowFactory(DataWindowFactory factory)
+{
+    m_factory = std::move(factory);
+}
+
+void MainForm::SetDevicePanel(DevicePanelView* panel)
+{
+    if (m_panelWindow)
+        delete m_panelWindow;
+    m_panel = panel;
+    if (m_panel != nullptr) {
+        auto* host = new PanelHost;
+        host->setWidget(m_panel->Widget());
+        m_mdi->addSubWindow(host);
+        m_panelWindow = host;
+        host->show();
+    }
+    m_panelItem->setEnabled(m_panel != nullptr);
+    WindowCheck();
+}
+
+HostedDataWindow* MainForm::CreateDataWindow()
+{
+    if (!m_factory)
+        return nullptr;
+    HostedDataWindow* window = m_factory();
+    if (window == nullptr)
+        return nullptr;
+    auto* host = new DataWindowHost(window);
+    host->setWidget(window->Widget());
+    m_mdi->addSubWindow(host);
+    // The window shows itself once it holds its data.
+    host->hide();
+    return window;
+}
+
+QList<HostedDataWindow*> MainForm::dataWindows() const
+{
+    QList<HostedDataWindow*> windows;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* host = dynamic_cast<DataWindowHost*>(sub))
+            windows.append(host->window());
+    }
+    return windows;
+}
+
+void MainForm::SetWorkEnabled(bool enabled)
+{
+    m_workEnabled = enabled;
+    menuBar()->setEnabled(enabled);
+    m_mdi->setEnabled(enabled);
+    if (enabled && !m_waitingFiles.isEmpty()) {
+        // After the running work has closed its progress.
+        QTimer::singleShot(0, this, [this] { OpenFiles(std::exchange(m_waitingFiles, {})); });
+    }
+}
+
+void MainForm::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+MessageForm& MainForm::messageForm()
+{
+    if (!m_messageForm)
+        m_messageForm = new MessageForm(this);
+    return *m_messageForm;
+}
+
+void MainForm::CloseProgress()
+{
+    if (m_messageForm)
+        m_messageForm->ProgressClose();
+}
+
+void MainForm::ShowLoggerStatus()
+{
+    const HardStatus status = ApplicationStatus::GetHardStatus();
+    QString line = Text(TextUnconnection);
+    if (!status[SlotModel].isEmpty()) {
+        line = status[SlotModel].toText();
+        const QString name = status[SlotRecognitionName].toText().trimmed();
+        if (!name.isEmpty())
+            line += QStringLiteral("  ") + name;
+    }
+    m_loggerLabel->setText(line);
+    m_loggerLabel->setAccessibleName(line);
+}
+
+void MainForm::MenuCreate()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(Text(TextFileMenu));
+    file->setObjectName(QStringLiteral("MenuMain_0"));
+    QAction* open = Item(file, QStringLiteral("MenuSub_0_0"), TextOpen);
+    open->setShortcut(QKeySequence::Open);
+    file->addSeparator()->setObjectName(QStringLiteral("MenuSub_0_1"));
+    QAction* end = Item(file, QStringLiteral("MenuSub_0_2"), TextEnd);
+    connect(open, &QAction::triggered, this, &MainForm::OpenItem);
+    connect(end, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* tool = bar->addMenu(Text(TextToolMenu));
+    tool->setObjectName(QStringLiteral("MenuMain_1"));
+    m_settingItem = Item(tool, QStringLiteral("MenuSub_1_0"), TextSettingItem);
+    connect(m_settingItem, &QAction::triggered, this, &MainForm::showSetting);
+
+    m_windowMenu = bar->addMenu(Text(TextWindowMenu));
+    m_windowMenu->setObjectName(QStringLiteral("MenuMain_2"));
+    QAction* tile = Item(m_windowMenu, QStringLiteral("MenuSub_2_0"), TextTileSideBySide);
+    QAction* cascade = Item(m_windowMenu, QStringLiteral("MenuSub_2_1"), TextCascade);
+    connect(tile, &QAction::triggered, this, &MainForm::TileSideBySide);
+    connect(cascade, &QAction::triggered, this, &MainForm::Cascade);
+    m_windowSeparator = m_windowMenu->addSeparator();
+    m_windowSeparator->setObjectName(QStringLiteral("MenuSub_2_2"));
+    for (int i = 0; i < WindowItemCount; ++i) {
+        QAction* item = m_windowMenu->addAction(QString());
+        item->setObjectName(QStringLiteral("MenuSub_2_%1").arg(i + 3));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { windowItemClicked(i); });
+        m_windowItems[i] = item;
+    }
+    m_windowSelectItem = Item(m_windowMenu, QStringLiteral("MenuSub_2_13"), TextWindowSelect);
+    connect(m_windowSelectItem, &QAction::triggered, this, &MainForm::showWindowSelect);
+
+    QMenu* version = bar->addMenu(Text(TextVersionMenu));
+    version->setObjectName(QStringLiteral("MenuMain_3"));
+    QAction* about = Item(version, QStringLiteral("MenuSub_3_0"), TextVersionItem);
+    QAction* web = Item(version, QStringLiteral("MenuSub_3_1"), TextWebPageItem);
+    connect(about, &QAction::triggered, this, &MainForm::showVersion);
+    connect(web, &QAction::triggered, this, &MainForm::OpenWebPage);
+
+    m_panelItem = bar->addAction(Text(TextPanelItem));
+    m_panelItem->setObjectName(QStringLiteral("MuneKelvarinControl"));
+    m_panelItem->setEnabled(false);
+    connect(m_panelItem, &QAction::triggered, this, &MainForm::showDevicePanel);
+
+    for (QMenu* menu : {file, tool, m_windowMenu, version})
+        menu->setAccessibleName(Plain(menu->title()));
+
+    WindowMenuUpdate({});
+}
+
+void MainForm::WindowCheck()
+{
+    m_settingItem->setEnabled(ApplicationStatus::GetRealDataForm() == nullptr);
+    if (!m_windowCheckTimer.isActive())
+        m_windowCheckTimer.start();
+
+    const QList<QMdiSubWindow*> windows = LoadWindowsCollect();
+    QStringList captions;
+    for (QMdiSubWindow* window : windows)
+        captions << CaptionOf(window);
+    bool same = windows.size() == m_listed.size() && captions == m_listedCaptions
+        && m_lastActive == m_mdi->activeSubWindow();
+    for (qsizetype i = 0; same && i < windows.size(); ++i)
+        same = m_listed[i] == windows[i];
+    if (same)
+        return;
+
+    // A tick must not run into a rebuild.
+    m_windowCheckTimer.stop();
+    WindowMenuUpdate(windows);
+    m_listed.clear();
+    for (QMdiSubWindow* window : windows)
+        m_listed.append(window);
+    m_listedCaptions = captions;
+    m_lastActive = m_mdi->activeSubWindow();
+    m_windowCheckTimer.start();
+}
+
+QList<QMdiSubWindow*> MainForm::LoadWindowsCollect() const
+{
+    QList<QMdiSubWindow*> windows;
+    if (m_panelWindow && m_panelWindow->isVisible())
+        windows.append(m_panelWindow);
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (dynamic_cast<DataWindowHost*>(sub) != nullptr && sub->isVisible())
+            windows.append(sub);
+    }
+    if (windows.isEmpty())
+        return windows;
+    // The active window goes first and the ones before it move back by one; with no active
+    // window among them, the last one goes first.
+    qsizetype active = windows.indexOf(m_mdi->activeSubWindow());
+    if (active < 0)
+        active = windows.size() - 1;
+    windows.move(active, 0);
+    return windows;
+}
+
+QString MainForm::CaptionOf(QMdiSubWindow* window) const
+{
+    if (auto* host = dynamic_cast<DataWindowHost*>(window))
+        return host->window()->Caption();
+    return window->windowTitle();
+}
+
+void MainForm::WindowMenuUpdate(const QList<QMdiSubWindow*>& windows)
+{
+    m_windowSeparator->setVisible(!windows.isEmpty());
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    for (int i = 0; i < WindowItemCount; ++i) {
+        QAction* item = m_windowItems[i];
+        const bool listed = i < windows.size();
+        item->setVisible(listed);
+        if (!listed) {
+            item->setChecked(false);
+            continue;
+        }
+        const QString caption = QString::number(i + 1) + QLatin1Char(' ') + CaptionOf(windows[i]);
+        // A caption's "&" is text, not an accelerator.
+        item->setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setChecked(windows[i] == active);
+    }
+    m_windowSelectItem->setVisible(windows.size() > WindowItemCount);
+}
+
+void MainForm::windowItemClicked(int index)
+{
+    if (index < m_listed.size())
+        bringWindowToFront(m_listed[index], true);
+    WindowCheck();
+}
+
+void MainForm::bringWindowToFront(QMdiSubWindow* window, bool restore)
+{
+    if (window == nullptr)
+        return;
+    if (restore && window->isMinimized())
+        window->showNormal();
+    m_mdi->setActiveSubWindow(window);
+    window->raise();
+}
+
+void MainForm::showWindowSelect()
+{
+    const QList<QMdiSubWindow*> windows = LoadWindowsCollect();
+    QStringList captions;
+    for (QMdiSubWindow* window : windows)
+        captions << CaptionOf(window);
+    auto* dialog = new WindowSelectForm(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->WindowListUpdate(windows, captions);
+    connect(dialog, &WindowSelectForm::windowChosen, this,
+            [this](QMdiSubWindow* window) { bringWindowToFront(window, false); });
+    dialog->open();
+}
+
+void MainForm::showSetting()
+{
+    auto* dialog = new AppSettingForm(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainForm::showVersion()
+{
+    auto* dialog = new VersionForm(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainForm::OpenWebPage()
+{
+    QDesktopServices::openUrl(QUrl(Text(TextWebPage)));
+}
+
+void MainForm::showDevicePanel()
+{
+    if (!m_panelWindow)
+        return;
+    m_panelWindow->showNormal();
+    bringWindowToFront(m_panelWindow, true);
+}
+
+void MainForm::TileSideBySide()
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isVisible() && !sub->isMinimized())
+            windows.append(sub);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdi->viewport()->rect();
+    const auto count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized())
+            window->showNormal();
+        // Integer edges, so the widths add up to the whole area without a gap.
+        const int left = area.width() * i / count;
+        const int right = area.width() * (i + 1) / count;
+        window->setGeometry(area.left() + left, area.top(), right - left, area.height());
+    }
+}
+
+void MainForm::Cascade()
+{
+    m_mdi->cascadeSubWindows();
+}
+
+void MainForm::OpenItem()
+{
+    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
+    const bool opened = CsvFileOpen(QString());
+    if (!opened)
+        m_dialogs.MessageOk(this, Text(TextNotOpened), ApplicationStatus::GetAppTitle());
+    ApplicationStatus::ProgressEnd();
+}
+
+bool MainForm::CsvFileOpen(const QString& path)
+{
+    if (!m_factory)
+        return false;
+    QString chosen = path;
+    if (chosen.isEmpty()) {
+        const QString folder = QFileInfo(File::DirPathGet()).absolutePath();
+        chosen = m_dialogs.OpenFileName(this, Text(TextOpened), folder,
+                                        Text(TextFilter) + QStringLiteral(";;*"));
+        if (chosen.isEmpty())
+            return false;
+        File::DirPathSet(chosen);
+    }
+    File::CsvData data;
+    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }))
+        return false;
+    const int before = static_cast<int>(dataWindows().size());
+    ApplicationStatus::DataFormOpen(data.channels, data.set_date, data.data_type,
+                                    data.data_form_type, data.hard_stat);
+    return dataWindows().size() > before;
+}
+
+void MainForm::OpenFiles(const QStringList& paths)
+{
+    // A second progress bracket inside a running one would end the running one's progress.
+    if (!m_workEnabled) {
+        m_waitingFiles << paths;
+        return;
+    }
+    QStringList refused;
+    File::CsvDropFiles(
+        paths, {[] { ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad); },
+                [this, &refused](const QString& path) {
+                    const bool opened = CsvFileOpen(path);
+                    if (!opened)
+                        refused << QFileInfo(path).fileName();
+                    return opened;
+                },
+                [] { ApplicationStatus::ProgressEnd(); }});
+    if (!refused.isEmpty()) {
+        m_dialogs.MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + refused.join(QStringLiteral("\r\n")),
+                            ApplicationStatus::GetAppTitle());
+    }
+}
+
+bool MainForm::acceptsDrop(const QMimeData* data) const
+{
+    return m_workEnabled && !File::DroppedFilePaths(data).isEmpty();
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainForm::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    const QStringList paths = File::DroppedFilePaths(event->mimeData());
+    // The drag source waits for the drop to finish: open the files after it returns.
+    QTimer::singleShot(0, this, [this, paths] { OpenFiles(paths); });
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdi->viewport()) {
+        if (event->type() == QEvent::DragEnter) {
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            return true;
+        }
+        if (event->type() == QEvent::DragMove) {
+            auto* move = static_cast<QDragMoveEvent*>(event);
+            if (acceptsDrop(move->mimeData()))
+                move->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    // Each data window asks its own save question; one that stays open keeps the program.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        if (dynamic_cast<DataWindowHost*>(sub) != nullptr && !sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    MainFormSizeSave();
+    m_windowCheckTimer.stop();
+    if (m_messageForm)
+        m_messageForm->ProgressClose();
+    event->accept();
+}
+
+void MainForm::MainFormSizeLoad()
+{
+    const QString section = QString::fromLatin1(SettingsKey::MainFormSection);
+    const auto stored = [&](const char* key, bool horizontal) -> std::optional<int> {
+        const std::optional<double> twips =
+            MainFormGeometry::LeadingNumber(Settings::Read(section, QString::fromLatin1(key)));
+        if (!twips)
+            return std::nullopt;
+        return horizontal ? Twips::ToPixelsX(*twips, *this) : Twips::ToPixelsY(*twips, *this);
+    };
+    const std::optional<int> width = stored(SettingsKey::SizeW, true);
+    const std::optional<int> height = stored(SettingsKey::SizeH, false);
+    const std::optional<int> top = stored(SettingsKey::PosiT, false);
+    const std::optional<int> left = stored(SettingsKey::PosiL, true);
+
+    QRect wanted(left.value_or(0), top.value_or(0), width.value_or(1), height.value_or(1));
+    QScreen* screen = ScreenFor(wanted);
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QRect placed = MainFormGeometry::Fit(width, height, top, left, available);
+    resize(placed.size());
+    move(placed.topLeft());
+}
+
+void MainForm::MainFormSizeSave() const
+{
+    // A maximised or minimised window keeps the size it had before.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QString section = QString::fromLatin1(SettingsKey::MainFormSection);
+    const auto write = [&](const char* key, double twips) {
+        Settings::Write(section, QString::fromLatin1(key), QString::number(static_cast<float>(twips)));
+    };
+    write(SettingsKey::SizeW, Twips::FromPixelsX(width(), *this));
+    write(SettingsKey::SizeH, Twips::FromPixelsY(height(), *this));
+    write(SettingsKey::PosiT, Twips::FromPixelsY(pos().y(), *this));
+    write(SettingsKey::PosiL, Twips::FromPixelsX(pos().x(), *this));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "HostedDataWindow.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class MessageForm;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMimeData;
+class UiDialogs;
+
+// The main window: the work area with the device panel and the data windows, the menus,
+// file drops, and its own size and position kept in the settings.
+class MainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int WindowItemCount = 10;
+
+    explicit MainForm(UiDialogs& dialogs, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    void SetDataWindowFactory(DataWindowFactory factory);
+    // The panel is shown in the work area and listed first in the Window menu while visible.
+    void SetDevicePanel(DevicePanelView* panel);
+    DevicePanelView* devicePanel() const { return m_panel; }
+
+    // A new data window from the factory, hosted hidden in the work area (it shows itself).
+    HostedDataWindow* CreateDataWindow();
+    QList<HostedDataWindow*> dataWindows() const;
+
+    // While the core runs a download or a file load, the work area and the menus are off;
+    // the dialogs of the work itself stay usable.
+    void SetWorkEnabled(bool enabled);
+    void BringToFront();
+    MessageForm& messageForm();
+    void CloseProgress();
+    // The logger line of the status bar.
+    void ShowLoggerStatus();
+
+    // Opens CSV files inside one progress bracket, as a drop does; refused files are named
+    // in one message. Files that come while a download or another load runs wait for its end.
+    void OpenFiles(const QStringList& paths);
+    // Opens one CSV file as a data window; an empty path asks for one. False when no window
+    // was opened.
+    bool CsvFileOpen(const QString& path);
+    // The Open item.
+    void OpenItem();
+
+    void WindowCheck();
+    // The child windows the Window menu lists: the visible device panel, the data windows in
+    // creation order, the active one moved to the front.
+    QList<QMdiSubWindow*> LoadWindowsCollect() const;
+    QString CaptionOf(QMdiSubWindow* window) const;
+    // Side by side: each window as high as the work area, equal widths, left to right.
+    void TileSideBySide();
+    void Cascade();
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QMenu* windowMenu() const { return m_windowMenu; }
+    QAction* settingItem() const { return m_settingItem; }
+
+    void MainFormSizeLoad();
+    void MainFormSizeSave() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MenuCreate();
+    void WindowMenuUpdate(const QList<QMdiSubWindow*>& windows);
+    void windowItemClicked(int index);
+    void showWindowSelect();
+    void showSetting();
+    void showVersion();
+    void OpenWebPage();
+    void showDevicePanel();
+    void bringWindowToFront(QMdiSubWindow* window, bool restore);
+    bool acceptsDrop(const QMimeData* data) const;
+
+    UiDialogs& m_dialogs;
+    DataWindowFactory m_factory;
+    DevicePanelView* m_panel = nullptr;
+    QPointer<QMdiSubWindow> m_panelWindow;
+    QMdiArea* m_mdi;
+    QPointer<MessageForm> m_messageForm;
+    QLabel* m_loggerLabel = nullptr;
+
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_settingItem = nullptr;
+    QAction* m_panelItem = nullptr;
+    QAction* m_windowSeparator = nullptr;
+    QAction* m_windowItems[WindowItemCount] = {};
+    QAction* m_windowSelectItem = nullptr;
+    QList<QPointer<QMdiSubWindow>> m_listed;
+    QStringList m_listedCaptions;
+    QPointer<QMdiSubWindow> m_lastActive;
+    bool m_workEnabled = true;
+    QStringList m_waitingFiles;
+    QTimer m_windowCheckTimer;
+};

@@ -1,0 +1,143 @@
+#include "DataListView.h"
+#include "TestPrinters.h"
+
+#include "DataListModel.h"
+#include "DataSet.h"
+#include "DateTimeValue.h"
+#include "Twips.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+DataSet MakeData(int n, const std::vector<double>& kinds, int dataFormType = DataFormDownload)
+{
+    std::vector<double> stamps(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<std::vector<double>> channels;
+    for (double kind : kinds) {
+        std::vector<double> values{kind};
+        for (int j = 1; j <= n; ++j)
+            values.push_back(20.0 + j / 4.0);
+        channels.push_back(values);
+    }
+    const double start = DateTimeValue::FromParts(2009, 1, 5, 14, 30, 0);
+    for (int j = 1; j <= n; ++j)
+        stamps[static_cast<std::size_t>(j)] = start + (j - 1) * 10 * DateTimeValue::OneSecond;
+    DataSet data;
+    data.AllDataSet(channels, stamps, {0}, dataFormType, {});
+    return data;
+}
+
+
+QString Cell(const DataListView& list, int row, int column)
+{
+    return list.model()->index(row, column).data().toString();
+}
+
+void ClickHeader(DataListView& list, int column)
+{
+    QHeaderView* header = list.horizontalHeader();
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+class DataListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.resize(600, 300);
+        list.show();
+    }
+    DataListView list;
+};
+
+TEST_F(DataListViewTest, NumberHeaderSwitchesOrderOtherHeadersDoNothing)
+{
+    const DataSet data = MakeData(12, {11, 13, 14});
+    list.AllDataSet(data);
+    ASSERT_EQ(list.model()->rowCount(), 12);
+    EXPECT_EQ(Cell(list, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(Cell(list, 11, 0), QStringLiteral("12"));
+    QHeaderView* header = list.horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    struct Step {
+        int column;
+        const char* firstRow;
+        Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        {0, "12", Qt::DescendingOrder}, // Number: descending
+        {1, "12", Qt::DescendingOrder}, // Date: nothing
+        {2, "12", Qt::DescendingOrder}, // a channel: nothing
+        {0, "1", Qt::AscendingOrder},   // Number again: back to ascending
+        {1, "1", Qt::AscendingOrder},
+    };
+    for (const Step& step : steps) {
+        ClickHeader(list, step.column);
+        EXPECT_EQ(Cell(list, 0, 0), QString::fromLatin1(step.firstRow)) << "after column " << step.column;
+        EXPECT_EQ(header->sortIndicatorSection(), 0) << "after column " << step.column;
+        EXPECT_EQ(header->sortIndicatorOrder(), step.order) << "after column " << step.column;
+    }
+}
+
+TEST_F(DataListViewTest, ColumnsAndWidthsFollowTheChannels)
+{
+    const DataSet data = MakeData(3, {11, 13, 14});
+    list.AllDataSet(data);
+    ASSERT_EQ(list.model()->columnCount(), 5);
+    EXPECT_EQ(list.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Temperature [°C]"));
+    EXPECT_EQ(list.columnWidth(0), Twips::ToPixelsX(1000, list));
+    EXPECT_EQ(list.columnWidth(1), Twips::ToPixelsX(2000, list));
+    EXPECT_EQ(list.columnWidth(4), Twips::ToPixelsX(1000, list));
+    EXPECT_EQ(Cell(list, 0, 2), QStringLiteral("20.25"));
+
+    const DataSet thermocouple = MakeData(3, {11});
+    list.AllDataSet(thermocouple);
+    EXPECT_EQ(list.model()->columnCount(), 3);
+}
+
+TEST_F(DataListViewTest, RealTimeRowsAreInsertedWithoutAReset)
+{
+    DataSet data = MakeData(0, {11, 13, 14}, DataFormRealtime);
+    list.AllDataSet(data);
+    QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+    list.selectRow(-1);
+    for (int j = 1; j <= 3; ++j) {
+        data.OneDataSet({{11, 20.0 + j}, {13, 50.0}, {14, 9.0}},
+                        DateTimeValue::FromParts(2009, 1, 5, 14, 30, j), MarkContinue);
+        list.ListAddRow(j);
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 3);
+    ASSERT_EQ(list.model()->rowCount(), 3);
+    EXPECT_EQ(Cell(list, 2, 0), QStringLiteral("3"));
+    EXPECT_EQ(Cell(list, 2, 2), QStringLiteral("23.00"));
+
+    // A selected row stays on its sample while rows come in.
+    list.selectRow(1);
+    data.OneDataSet({{11, 30.0}, {13, 50.0}, {14, 9.0}}, DateTimeValue::FromParts(2009, 1, 5, 14, 30, 4), MarkContinue);
+    list.ListAddRow(4);
+    ClickHeader(list, 0);
+    const QModelIndexList selected = list.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), QStringLiteral("2"));
+}
+
+TEST_F(DataListViewTest, ListInitEmptiesTheList)
+{
+    const DataSet data = MakeData(5, {11});
+    list.AllDataSet(data);
+    list.ListInit();
+    EXPECT_EQ(list.model()->rowCount(), 0);
+    EXPECT_EQ(list.model()->columnCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "MainFormFixture.h"
+
+#include "ApplicationStatus.h"
+#include "CommandControl.h"
+#include "Download.h"
+#include "KelvarinSession.h"
+#include "MessageForm.h"
+#include "SimLogger.h"
+#include "SimulatedAdapterBackend.h"
+
+#include <QLabel>
+#include <QMenuBar>
+
+namespace {
+
+// The program's start with a simulated logger attached, as --demo starts it, and a
+// download into a data window (a test window stands in for the program's data window).
+class DownloadWindowTest : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        Start();
+        auto backend = std::make_unique<SimulatedAdapterBackend>();
+        adapters = backend.get();
+        session = std::make_unique<KelvarinSession>(*frontEnd, std::move(backend));
+        session->setPollInterval(2);
+        session->setHardCheckInterval(20);
+        session->start();
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        logger.reset();
+        MainFormFixture::TearDown();
+    }
+
+    bool Idle() const { return !session->engine().IsRunning() && session->engine().OutComCount() == 0; }
+
+    std::unique_ptr<SimLogger> logger = std::make_unique<SimLogger>(SimModel::KV710_TH);
+    SimulatedAdapterBackend* adapters = nullptr;
+    std::unique_ptr<KelvarinSession> session;
+};
+
+TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
+{
+    auto* loggerLine = Find<QLabel>(QStringLiteral("LoggerStatusLabel"));
+    EXPECT_EQ(loggerLine->text(), QStringLiteral("Unconnection"));
+
+    ASSERT_TRUE(logger->start());
+    logger->fillMemory(1500);
+    adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    EXPECT_TRUE(loggerLine->text().startsWith(QStringLiteral("KV710-TH")));
+
+    struct Seen {
+        bool progressShown = false;
+        bool menusOff = false;
+        bool workAreaOff = false;
+        double rate = -1;
+        QString message;
+    } whileFilling;
+    windows.prepare = [&](TestDataWindow& window) {
+        window.whileFilling = [&](TestDataWindow&) {
+            MessageForm& progress = mainForm->messageForm();
+            ApplicationStatus::ProgressUpdate();
+            whileFilling.progressShown = progress.isVisible();
+            whileFilling.menusOff = !mainForm->menuBar()->isEnabled();
+            whileFilling.workAreaOff = !mainForm->mdiArea()->isEnabled();
+            whileFilling.rate = progress.findChild<RatePicture*>()->rate();
+            whileFilling.message = progress.findChild<QLabel*>(QStringLiteral("MessageLabel"))->text();
+        };
+    };
+    bool transferShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        transferShown = transferShown || (mainForm->messageForm().isVisible() && windows.made.isEmpty());
+    });
+    watch.start(5);
+
+    ApplicationStatus::CommandModeStart(CommandZEQ02001::ModeStopDownload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.made.isEmpty() && Idle(); }, 60000));
+    watch.stop();
+
+    TestDataWindow* window = windows.made.front();
+    EXPECT_EQ(window->samples, 1500);
+    EXPECT_EQ(window->channelCount, 3);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(transferShown);
+    EXPECT_TRUE(whileFilling.progressShown);
+    EXPECT_TRUE(whileFilling.menusOff);
+    EXPECT_TRUE(whileFilling.workAreaOff);
+    EXPECT_GE(whileFilling.rate, 50.0);
+    EXPECT_TRUE(whileFilling.message.endsWith(QStringLiteral("\nData is progressing")));
+
+    EXPECT_FALSE(mainForm->messageForm().isVisible());
+    EXPECT_TRUE(mainForm->menuBar()->isEnabled());
+    EXPECT_TRUE(mainForm->mdiArea()->isEnabled());
+    mainForm->WindowCheck();
+    EXPECT_EQ(mainForm->LoadWindowsCollect().value(0), HostOf(window));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+
+    // Unplugged: the status line says so.
+    adapters->removeDevice(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loggerLine->text() == QStringLiteral("Unconnection"); }, 5000));
+}
+
+} // namespace

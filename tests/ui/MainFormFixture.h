@@ -1,0 +1,66 @@
+#pragma once
+
+#include "TestPrinters.h"
+#include "UiTestSupport.h"
+
+#include "ApplicationCore.h"
+#include "GuiFrontEnd.h"
+#include "MainForm.h"
+#include "Settings.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A main window wired to the core as the program wires it, with its own settings folder,
+// test data windows and dialogs that answer at once.
+class MainFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::SetStorageFolder(settingsFolder.path()); }
+
+    void TearDown() override
+    {
+        ApplicationStatus::SetFrontEnd(nullptr);
+        frontEnd.reset();
+        mainForm.reset();
+        Settings::SetStorageFolder(QString());
+    }
+
+    MainForm& Start()
+    {
+        mainForm = std::make_unique<MainForm>(dialogs);
+        frontEnd = std::make_unique<GuiFrontEnd>(*mainForm, dialogs);
+        ApplicationStatus::SetFrontEnd(frontEnd.get());
+        mainForm->SetDataWindowFactory(windows.factory());
+        mainForm->show();
+        mainForm->activateWindow();
+        return *mainForm;
+    }
+
+    // A data window opened through the core, as a download or a file opens one.
+    TestDataWindow* OpenWindow()
+    {
+        ApplicationStatus::DataFormOpen({{11.0, 20.5}}, {0.0, 40000.0}, {0}, 2, {});
+        return windows.made.isEmpty() ? nullptr : windows.made.last().data();
+    }
+
+    static QMdiSubWindow* HostOf(QWidget* window)
+    {
+        return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    }
+
+    template <typename T>
+    T* Find(const QString& name) const
+    {
+        return mainForm->findChild<T*>(name);
+    }
+
+    QTemporaryDir settingsFolder;
+    ScriptedDialogs dialogs;
+    TestWindowFactory windows;
+    std::unique_ptr<MainForm> mainForm;
+    std::unique_ptr<GuiFrontEnd> frontEnd;
+};

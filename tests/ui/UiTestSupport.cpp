@@ -1,0 +1,86 @@
+#include "UiTestSupport.h"
+
+#include "ApplicationCore.h"
+#include "LangageSet.h"
+
+#include <QDir>
+#include <QPixmap>
+
+TestDataWindow::TestDataWindow(int number)
+{
+    setObjectName(QStringLiteral("TestDataWindow"));
+    setWindowTitle(QStringLiteral("Data %1").arg(number));
+    resize(200, 120);
+}
+
+bool TestDataWindow::FileSaveCheck()
+{
+    ++saveQuestions;
+    return mayClose;
+}
+
+void TestDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
+                                const std::vector<double>& set_date, const std::vector<int>&,
+                                int data_form_type, const HardStatus&)
+{
+    channelCount = static_cast<int>(channels.size());
+    samples = set_date.empty() ? 0 : static_cast<int>(set_date.size()) - 1;
+    setWindowTitle(LangageSet::GetDataKindText(data_form_type) + QLatin1Char(' ') + windowTitle());
+    for (m_ratio = 0.0; m_ratio < 100.0; m_ratio += 50.0) {
+        if (whileFilling)
+            whileFilling(*this);
+    }
+    m_ratio = 100.0;
+    show();
+}
+
+void TestDataWindow::RealStart(const QString&)
+{
+    ApplicationStatus::SetRealDataForm(this);
+    show();
+}
+
+void TestDataWindow::RealEnd()
+{
+    ApplicationStatus::SetRealDataForm(nullptr);
+}
+
+void ScriptedDialogs::MessageOk(QWidget* owner, const QString& text, const QString& title)
+{
+    messages << text;
+    titles << title;
+    owners << owner;
+}
+
+bool ScriptedDialogs::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
+{
+    messages << text;
+    titles << title;
+    owners << owner;
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::OpenFileName(QWidget*, const QString& title, const QString&,
+                                      const QString& filter)
+{
+    openTitles << title;
+    openFilters << filter;
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+DataWindowFactory TestWindowFactory::factory()
+{
+    return [this]() -> HostedDataWindow* {
+        auto* window = new TestDataWindow(static_cast<int>(made.size()) + 1);
+        made.append(window);
+        if (prepare)
+            prepare(*window);
+        return window;
+    };
+}
+
+void SavePicture(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KELVARIN_TEST_PICTURES));
+    widget.grab().save(QStringLiteral(KELVARIN_TEST_PICTURES "/") + name + QStringLiteral(".png"));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "HostedDataWindow.h"
+#include "UiDialogs.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+// A data window for tests only: it keeps what it receives, titles itself "<kind> N" and
+// shows itself once filled. Its save question is answered by `mayClose`.
+class TestDataWindow : public QWidget, public HostedDataWindow {
+public:
+    explicit TestDataWindow(int number);
+
+    QWidget* Widget() override { return this; }
+    bool FileSaveCheck() override;
+    void AllDataSet(const std::vector<std::vector<double>>& channels,
+                    const std::vector<double>& set_date, const std::vector<int>& data_type,
+                    int data_form_type, const HardStatus& hard_stat) override;
+    void OneDataSet(const std::vector<std::vector<double>>&, double) override {}
+    void RealStart(const QString& realInterval) override;
+    void RealEnd() override;
+    QString Caption() const override { return windowTitle(); }
+    double DataSettingProgressRatio() const override { return m_ratio; }
+
+    bool mayClose = true;
+    int saveQuestions = 0;
+    int samples = 0;
+    int channelCount = 0;
+    // Runs while the window fills, as a real one lets events run.
+    std::function<void(TestDataWindow&)> whileFilling;
+
+private:
+    double m_ratio = 0.0;
+};
+
+// Answers message boxes and file dialogs at once and records them.
+class ScriptedDialogs : public UiDialogs {
+public:
+    void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
+    bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) override;
+    QString OpenFileName(QWidget* owner, const QString& title, const QString& folder,
+                         const QString& filter) override;
+
+    QList<bool> yesNoAnswers;   // in order; No once used up
+    QStringList openAnswers;    // in order; cancelled once used up
+    QStringList messages;
+    QStringList titles;
+    QList<QWidget*> owners;
+    QStringList openTitles;
+    QStringList openFilters;
+};
+
+// Keeps a picture of the widget under the build folder, for a person to look at.
+void SavePicture(QWidget& widget, const QString& name);
+
+// A factory that makes numbered test windows and keeps them.
+struct TestWindowFactory {
+    QList<QPointer<TestDataWindow>> made;
+    std::function<void(TestDataWindow&)> prepare;
+    DataWindowFactory factory();
+};
