@@ -39,7 +39,8 @@ DateGridStepTable MakeTable()
         {20, DateGridUnit::Hour, {1, 3, 6, 12}},
         {30, DateGridUnit::Day, {1, 3, 7}},
         {40, DateGridUnit::Month, {1, 3, 6}},
-        {50, DateGridUnit::Year, {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000}},
+        {50, DateGridUnit::Year, {1, 2, 5, 10, 20, 50, 100, 200, 500}},
+        {60, DateGridUnit::Year, {1000, 2000, 5000, 10000}},
     };
     DateGridStepTable table{};
     for (const Row& row : rows) {
