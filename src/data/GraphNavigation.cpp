@@ -57,11 +57,12 @@ void WidenWithin(double& low, double& high, double lower, double upper)
     }
 }
 
-// Zoom in on [low, high] by the zoom factor, never below `smallest`.
+// Zoom in on [low, high] by the zoom factor, never below `smallest`. Date-times near 45000
+// cannot hold a span of exactly one minute, so a span within rounding of it counts as it.
 void NarrowTo(double& low, double& high, double smallest)
 {
     const double width = high - low;
-    if (width <= smallest)
+    if (width <= smallest * (1.0 + 1e-9))
         return;
     const double narrower = std::max(width / ZoomFactor, smallest);
     const double mid = (low + high) / 2.0;
@@ -161,7 +162,7 @@ void FullRange(DataSet& data, DateView& dates)
         DataSet::FitValueRange(channel);
 }
 
-Redraw Run(NavigationState& state, Operation operation, DataSet& data, DateView& dates, int channel)
+Redraw RunOperation(NavigationState& state, Operation operation, DataSet& data, DateView& dates, int channel)
 {
     bool& busy = state.busy[static_cast<std::size_t>(operation)];
     if (busy)

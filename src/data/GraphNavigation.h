@@ -76,7 +76,7 @@ void FullRange(DataSet& data, DateView& dates);
 
 // Runs one operation on `channel` (ignored for time operations) unless the operation is
 // already running; says what has to be redrawn.
-Redraw Run(NavigationState& state, Operation operation, DataSet& data, DateView& dates, int channel = -1);
+Redraw RunOperation(NavigationState& state, Operation operation, DataSet& data, DateView& dates, int channel = -1);
 
 // Drag zoom. Points are graph coordinates of `channel`'s picture.
 QPointF ClampToPlotArea(const DateView& dates, const ChannelView& view, QPointF point);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace GraphTest;
 
-constexpr double Start = 45356.5; // 2024-03-06 12:00
+constexpr double Start = 45356.5; // 2024-03-05 12:00
 constexpr double Minute = 1.0 / 1440.0;
 const QSize PictureSize(600, 300);
 

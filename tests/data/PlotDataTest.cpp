@@ -9,7 +9,7 @@ namespace {
 using DataGraph::PlotPoint;
 using GraphTest::MakeData;
 
-constexpr double Start = 45356.5; // 2024-03-06 12:00
+constexpr double Start = 45356.5; // 2024-03-05 12:00
 constexpr double Minute = 1.0 / 1440.0;
 
 DateView ViewOf(double start, double end, double daysPerPixel)
