@@ -22,12 +22,15 @@ struct Command {
     int (*run)(const CliOptions& options);
     // Options that take the next argument as their value ("-o FILE", "--interval 10s").
     QStringList valueOptions{};
+    // Draws pictures: runs as a GUI application on the offscreen platform (fonts, images).
+    bool draws = false;
 };
 
 // Every command of the program, in the order the help lists them.
 const std::vector<Command>& Commands();
 
 int CsvInfoCommand(const CliOptions& options);
+int PlotCommand(const CliOptions& options);
 int StatusCommand(const CliOptions& options);
 int DownloadCommand(const CliOptions& options);
 int RealtimeCommand(const CliOptions& options);

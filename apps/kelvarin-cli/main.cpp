@@ -6,6 +6,8 @@
 #include "ApplicationStatus.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 namespace {
 
@@ -32,11 +34,28 @@ void PrintCommandHelp(const Cli::Command& command)
     out.flush();
 }
 
+// Commands that draw need fonts and images, so they run a GUI application on the
+// offscreen platform, which needs no display; the others stay core applications.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
+{
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = CliSession::NormaliseArguments(raw);
+    for (const Cli::Command& command : Cli::Commands()) {
+        if (command.draws && !arguments.isEmpty() && command.name == arguments.front()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvarin-cli"));
 
     const QStringList arguments = CliSession::NormaliseArguments(QCoreApplication::arguments().mid(1));
