@@ -63,6 +63,106 @@ struct DeviceMap {
     int Row(double value) const { return static_cast<int>(std::floor(ToDevice(0.0, value).y())); }
 };
 
+// The first index in [from, limit) whose stamp is at or after `next`, else `limit`: a
+// galloping search, as buckets are short against the whole series.
+std::int32_t FirstAtOrAfter(const double* t, std::int32_t from, std::int32_t limit, double next)
+{
+    const auto before = [next](double x) { return !(x >= next); };
+    if (from >= limit || !before(t[from]))
+        return std::min(from, limit);
+    std::int32_t low = from; // t[low] is before next
+    std::int32_t step = 1;
+    while (low + step < limit && before(t[low + step])) {
+        low += step;
+        step *= 2;
+    }
+    const std::int32_t high = std::min(low + step, limit);
+    return static_cast<std::int32_t>(std::partition_point(t + low + 1, t + high, before) - t);
+}
+
+// Statistics of the samples in view, added in index order: strict comparisons, so the
+// earliest extreme wins, as for the data set's own statistics.
+struct ViewStatisticsSum {
+    std::int32_t min_index = 0;
+    std::int32_t max_index = 0;
+    double sum = 0.0;
+
+    // The extremes of samples from..to joined to a bucket's `hi` and `lo`: in a bucket the
+    // latest of equal values wins. Written without branches, as noisy values would make
+    // them mispredicted half the time.
+    static void AddBucket(const double* v, std::int32_t from, std::int32_t to, std::int32_t& hi, std::int32_t& lo)
+    {
+        double hiValue = v[hi];
+        double loValue = v[lo];
+        for (std::int32_t j = from; j <= to; ++j) {
+            const bool higher = v[j] >= hiValue;
+            const bool lower = v[j] <= loValue;
+            hiValue = higher ? v[j] : hiValue;
+            hi = higher ? j : hi;
+            loValue = lower ? v[j] : loValue;
+            lo = lower ? j : lo;
+        }
+    }
+
+    void Add(const double* v, std::int32_t from, std::int32_t to)
+    {
+        if (from > to)
+            return;
+        if (min_index == 0)
+            min_index = max_index = from;
+        std::int32_t unusedHi = from;
+        std::int32_t unusedLo = from;
+        Walk<false>(v, from, to, unusedHi, unusedLo);
+    }
+
+    // Both at once, for a bucket wholly in view after the first sample in view: one pass
+    // over the values, whose two chains of comparisons run side by side.
+    void AddWithBucket(const double* v, std::int32_t from, std::int32_t to, std::int32_t& hi, std::int32_t& lo)
+    {
+        Walk<true>(v, from, to, hi, lo);
+    }
+
+private:
+    template <bool WithBucket>
+    void Walk(const double* v, std::int32_t from, std::int32_t to, std::int32_t& hi, std::int32_t& lo)
+    {
+        // Locals, so the compiler keeps them in registers; the sum keeps its order.
+        std::int32_t lowest = min_index;
+        std::int32_t highest = max_index;
+        double minValue = v[lowest];
+        double maxValue = v[highest];
+        double total = sum;
+        std::int32_t bucketHi = hi;
+        std::int32_t bucketLo = lo;
+        double hiValue = v[bucketHi];
+        double loValue = v[bucketLo];
+        for (std::int32_t j = from; j <= to; ++j) {
+            const double x = v[j];
+            // Statistics: strict comparisons, so the earliest extreme wins.
+            const bool below = x < minValue;
+            const bool above = x > maxValue;
+            minValue = below ? x : minValue;
+            lowest = below ? j : lowest;
+            maxValue = above ? x : maxValue;
+            highest = above ? j : highest;
+            total += x;
+            if constexpr (WithBucket) {
+                const bool higher = x >= hiValue;
+                const bool lower = x <= loValue;
+                hiValue = higher ? x : hiValue;
+                bucketHi = higher ? j : bucketHi;
+                loValue = lower ? x : loValue;
+                bucketLo = lower ? j : bucketLo;
+            }
+        }
+        min_index = lowest;
+        max_index = highest;
+        sum = total;
+        hi = bucketHi;
+        lo = bucketLo;
+    }
+};
+
 // Cuts segment a-b to `box` (Liang-Barsky); false when nothing of it lies inside.
 bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box)
 {
@@ -193,6 +293,34 @@ std::vector<double> ValueGridPositions(const ChannelView& view, double limitCoun
     return positions;
 }
 
+// XOR pen lines of `thickness` device pixels, written straight into the picture: drawing
+// with the XOR raster operation through QPainter spreads every line over worker threads.
+void XorRows(QImage& image, int row, int thickness, int fromColumn, int toColumn, QRgb colour)
+{
+    const int left = std::max(0, std::min(fromColumn, toColumn));
+    const int right = std::min(image.width() - 1, std::max(fromColumn, toColumn));
+    const QRgb bits = colour & 0x00ffffffu;
+    for (int y = std::max(0, row); y < std::min(image.height(), row + thickness); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = left; x <= right; ++x)
+            line[x] ^= bits;
+    }
+}
+
+void XorColumns(QImage& image, int column, int thickness, int fromRow, int toRow, QRgb colour)
+{
+    const int top = std::max(0, std::min(fromRow, toRow));
+    const int bottom = std::min(image.height() - 1, std::max(fromRow, toRow));
+    const int left = std::max(0, column);
+    const int right = std::min(image.width(), column + thickness);
+    const QRgb bits = colour & 0x00ffffffu;
+    for (int y = top; y <= bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = left; x < right; ++x)
+            line[x] ^= bits;
+    }
+}
+
 QImage NewPicture(QSize size, qreal ratio)
 {
     const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
@@ -201,7 +329,10 @@ QImage NewPicture(QSize size, qreal ratio)
     image.setDotsPerMeterX(DotsPerMeter);
     image.setDotsPerMeterY(DotsPerMeter);
     image.setDevicePixelRatio(ratio);
-    image.fill(BackgroundColour);
+    // QImage::fill spreads a large fill over worker threads; a picture is filled faster
+    // on this one.
+    if (!image.isNull())
+        std::fill_n(reinterpret_cast<QRgb*>(image.bits()), image.sizeInBytes() / sizeof(QRgb), BackgroundColour.rgb());
     return image;
 }
 
@@ -306,9 +437,9 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
 
     // Stamps are non-decreasing, so a binary search finds the same first index as a scan.
     const auto begin = stamps.begin() + 1;
-    const auto entry = std::lower_bound(begin, stamps.begin() + n + 1, dates.view_start);
-    const auto j = static_cast<std::int32_t>(entry - stamps.begin());
-    std::int32_t first = j <= 1 ? 1 : j - 1; // the line enters from the left margin
+    const auto inFirst = static_cast<std::int32_t>(
+        std::lower_bound(begin, stamps.begin() + n + 1, dates.view_start) - stamps.begin());
+    const std::int32_t first = inFirst <= 1 ? 1 : inFirst - 1; // the line enters from the left margin
 
     result.points.reserve(1024);
     result.points.push_back({first, true});
@@ -317,43 +448,54 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
         result.points.push_back({k, mark == MarkRecordStart || mark == MarkPauseEnd});
     };
 
+    const double* t = stamps.data();
+    const double* v = values.data();
+    // The samples in view form one run from inFirst; the walk ends at the first sample
+    // after the view, or at the last sample.
+    const auto afterView = static_cast<std::int32_t>(
+        std::partition_point(t + inFirst, t + n + 1, [&](double x) { return !(x > dates.view_end); }) - t);
+    const std::int32_t inLast = afterView - 1;
+    const std::int32_t lastVisited = std::min(afterView, n);
+
+    ViewStatisticsSum statistics;
     std::int32_t hi = first;
     std::int32_t lo = first;
-    std::int32_t inFirst = 0;
-    std::int32_t inLast = 0;
     double next = dates.view_start;
-    for (std::int32_t k = first; k <= n; ++k) {
-        const double t = stamps[static_cast<std::size_t>(k)];
-        const double v = values[static_cast<std::size_t>(k)];
-        if (t >= dates.view_start && t <= dates.view_end) {
-            if (inFirst == 0)
-                inFirst = k;
-            inLast = k;
+    for (std::int32_t k = first;;) {
+        // A bucket closes at its first sample at or after `next`; every sample up to that
+        // one joins it. Searching for that sample gives the same buckets as testing every
+        // stamp, without reading the stamps in between.
+        const std::int32_t close = FirstAtOrAfter(t, k, lastVisited, next);
+        const std::int32_t from = std::max(k, inFirst);
+        const std::int32_t to = std::min(close, inLast);
+        if (from == k && to == close && statistics.min_index != 0)
+            statistics.AddWithBucket(v, k, close, hi, lo);
+        else {
+            statistics.AddBucket(v, k, close, hi, lo);
+            statistics.Add(v, from, to);
         }
-        // The latest of equal values wins here.
-        if (v >= values[static_cast<std::size_t>(hi)])
-            hi = k;
-        if (v <= values[static_cast<std::size_t>(lo)])
-            lo = k;
-        const bool end = k >= n || t > dates.view_end;
-        if (end || t >= next) {
-            std::int32_t last;
-            if (hi < lo) {
-                plot(hi);
-                plot(lo);
-                last = lo;
-            } else {
-                plot(lo);
-                plot(hi);
-                last = hi;
-            }
-            first = hi = lo = last;
-            if (end)
-                break;
-            next = t + dates.days_per_pixel;
+        std::int32_t last;
+        if (hi < lo) {
+            plot(hi);
+            plot(lo);
+            last = lo;
+        } else {
+            plot(lo);
+            plot(hi);
+            last = hi;
         }
+        hi = lo = last;
+        if (close >= lastVisited)
+            break;
+        next = t[close] + dates.days_per_pixel;
+        k = close + 1;
     }
-    result.in_view = inLast == 0 ? ViewRange{} : ViewRange{inFirst, inLast};
+    if (inFirst <= inLast) {
+        result.in_view = ViewRange{inFirst, inLast};
+        result.view_min_index = statistics.min_index;
+        result.view_max_index = statistics.max_index;
+        result.view_average = statistics.sum / static_cast<double>(inLast - inFirst + 1);
+    }
     return result;
 }
 
@@ -433,12 +575,6 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     // 6. Clear (done by NewPicture) and set the coordinate system.
     const DeviceMap map{ScaleOf(dates, view, QSizeF(W, H)), ratio};
     const double center = dates.center;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    // Lines are drawn in device pixels; text in logical ones.
-    const QTransform deviceTransform = QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
-    painter.setTransform(deviceTransform);
-
     const int startColumn = map.Column(dates.view_start - center);
     const int endColumn = map.Column(dates.view_end - center);
     const int topRow = map.Row(view.top_value);
@@ -447,22 +583,23 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     // 7, 8. Grid lines with an XOR pen: where two cross, the background shows.
     const std::vector<double> valueGrid = ValueGridPositions(view, H + 2.0);
     const std::vector<double> dateGrid = DateGridPositions(dates, W + 2.0);
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(GridColour, 1));
-    for (double v : valueGrid) {
-        const int row = map.Row(v);
-        painter.drawLine(QPoint(startColumn, row), QPoint(endColumn, row));
-    }
-    for (double t : dateGrid) {
-        const int column = map.Column(t - center);
-        painter.drawLine(QPoint(column, topRow), QPoint(column, bottomRow));
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const int lineWidth = std::max(1, static_cast<int>(std::lround(ratio)));
+    for (double v : valueGrid)
+        XorRows(image, map.Row(v), lineWidth, startColumn, endColumn, GridColour.rgb());
+    for (double t : dateGrid)
+        XorColumns(image, map.Column(t - center), lineWidth, topRow, bottomRow, GridColour.rgb());
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Lines are drawn in device pixels; text in logical ones.
+    painter.setTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
 
     // 9. Data line and the statistics of the samples in view.
     const PlotResult plot = PlotData(data, channel, dates);
     PlotLine(painter, data, channel, plot, map, center, image.size());
-    DataSet::ViewStatistics(ch, plot.in_view);
+    view.view_min_index = plot.view_min_index;
+    view.view_max_index = plot.view_max_index;
+    view.view_average = plot.view_average;
     dates.view_first_index = plot.in_view.first;
     dates.view_last_index = plot.in_view.last;
 

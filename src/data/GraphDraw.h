@@ -72,10 +72,15 @@ struct PlotPoint {
 struct PlotResult {
     std::vector<PlotPoint> points;
     ViewRange in_view; // samples whose stamps lie within [view_start, view_end]
+    // The view statistics of those samples (earliest of equal extremes); 0 when none.
+    std::int32_t view_min_index = 0;
+    std::int32_t view_max_index = 0;
+    double view_average = 0.0;
 };
 
 // The data line of one channel for the current view: at most two points per pixel column
-// plus the bucket starts. Reads `view_start`, `view_end` and `days_per_pixel`.
+// plus the bucket starts, and the statistics of the samples in view, gathered in the same
+// pass. Reads `view_start`, `view_end` and `days_per_pixel`.
 PlotResult PlotData(const DataSet& data, int channel, const DateView& dates);
 
 // Renders one channel's picture of `size` logical pixels and stores it in the channel's

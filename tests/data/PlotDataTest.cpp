@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using DataGraph::PlotPoint;
@@ -119,6 +121,102 @@ TEST(PlotDataTest, AnEmptyDataSetPlotsNothing)
     data.AllDataSet({{11}}, {0.0}, {0}, DataFormFile, {});
     EXPECT_TRUE(DataGraph::PlotData(data, 0, ViewOf(0, 1, 0.01)).points.empty());
     EXPECT_TRUE(DataGraph::PlotData(data, 3, ViewOf(0, 1, 0.01)).points.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The statistics gathered while plotting are those of the data set's own rule, also where
+// stamps and values repeat.
+TEST(PlotDataTest, StatisticsMatchTheDataSetRule)
+{
+    std::mt19937 random(8);
+    std::vector<double> stamps;
+    std::vector<double> values;
+    double t = Start;
+    for (int i = 0; i < 5000; ++i) {
+        t += (random() % 3) * Minute / 4; // a quarter of the stamps repeat
+        stamps.push_back(t);
+        values.push_back(static_cast<double>(random() % 40) / 4.0);
+    }
+    DataSet data = MakeData(stamps, values);
+    for (int view = 0; view < 50; ++view) {
+        const double from = Start + static_cast<double>(random() % 3000) * Minute / 2;
+        const double to = from + static_cast<double>(random() % 2000) * Minute / 2;
+        const DataGraph::PlotResult plot = DataGraph::PlotData(data, 0, ViewOf(from, to, Minute));
+        DataSet::ViewStatistics(data.channels[0], data.FindViewRange(from, to));
+        const ChannelView& expected = data.channels[0].view;
+        ASSERT_EQ(plot.view_min_index, expected.view_min_index) << view;
+        ASSERT_EQ(plot.view_max_index, expected.view_max_index) << view;
+        ASSERT_EQ(plot.view_average, expected.view_average) << view;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The bucket rule as written: every stamp tested in turn.
+std::vector<PlotPoint> PlotByEveryStamp(const DataSet& data, const DateView& dates)
+{
+    std::vector<PlotPoint> points;
+    const std::int32_t n = data.sample_count;
+    const std::vector<double>& t = data.set_date;
+    const std::vector<double>& v = data.channels[0].values;
+    if (n == 0 || t[n] < dates.view_start || t[1] > dates.view_end)
+        return points;
+    std::int32_t j = 1;
+    while (t[j] < dates.view_start)
+        ++j;
+    std::int32_t first = j <= 1 ? 1 : j - 1;
+    points.push_back({first, true});
+    auto plot = [&](std::int32_t k) { points.push_back({k, data.data_type[k] == 1 || data.data_type[k] == 2}); };
+    std::int32_t hi = first;
+    std::int32_t lo = first;
+    double next = dates.view_start;
+    for (std::int32_t k = first; k <= n; ++k) {
+        if (v[k] >= v[hi])
+            hi = k;
+        if (v[k] <= v[lo])
+            lo = k;
+        const bool end = k >= n || t[k] > dates.view_end;
+        if (end || t[k] >= next) {
+            const std::int32_t a = hi < lo ? hi : lo;
+            const std::int32_t b = hi < lo ? lo : hi;
+            plot(a);
+            plot(b);
+            first = hi = lo = b;
+            if (end)
+                break;
+            next = t[k] + dates.days_per_pixel;
+        }
+    }
+    return points;
+}
+
+TEST(PlotDataTest, SearchingForBucketEndsGivesTheBucketsOfTestingEveryStamp)
+{
+    std::mt19937 random(21);
+    std::vector<double> stamps;
+    std::vector<double> values;
+    std::vector<int> marks;
+    double t = Start;
+    for (int i = 0; i < 20000; ++i) {
+        t += (random() % 4 == 0 ? 0.0 : 1.0) * (random() % 50) * Minute / 10; // runs of equal stamps, gaps
+        stamps.push_back(t);
+        values.push_back(static_cast<double>(random() % 30));
+        marks.push_back(random() % 97 == 0 ? 1 + static_cast<int>(random() % 2) : 0);
+    }
+    const DataSet data = MakeData(stamps, values, 11, marks);
+    const double span = t - Start;
+    for (int view = 0; view < 60; ++view) {
+        const double from = Start - span * 0.1 + span * static_cast<double>(random() % 1000) / 900.0;
+        const double to = from + span * static_cast<double>(1 + random() % 1000) / 1000.0;
+        const double perPixel = (to - from) / static_cast<double>(1 + random() % 1500);
+        const DateView dates = ViewOf(from, to, perPixel);
+        ASSERT_EQ(DataGraph::PlotData(data, 0, dates).points, PlotByEveryStamp(data, dates)) << "view " << view;
+    }
 }
 
 } // namespace
