@@ -7,7 +7,6 @@
 #include "DataSet.h"
 #include "DateTimeValue.h"
 #include "DateView.h"
-#include "File.h"
 #include "LangageSet.h"
 
 #include <QDateTime>
@@ -19,7 +18,6 @@
 namespace Cli {
 namespace {
 
-constexpr int NotOpenedText = 57;
 constexpr int DateTimePatternText = 25;
 const QSize DefaultPageSize(1000, 900);
 
@@ -121,14 +119,9 @@ int PlotCommand(const CliOptions& options)
                               .arg(name));
     }
 
-    File::CsvData file;
-    if (!File::CsvFileRead(options.Positional().front(), file)) {
-        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << '\n';
-        CliOutput::Err().flush();
-        return ExitFailure;
-    }
     DataSet data;
-    data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
+    if (!OpenDataFile(options.Positional().front(), data))
+        return ExitFailure;
 
     std::vector<int> channels = PlotPage::DefaultChannels(data);
     if (options.Has(QStringLiteral("channels"))) {

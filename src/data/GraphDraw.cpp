@@ -528,7 +528,8 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     ChannelView& view = ch.view;
     const qreal ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
-    const QFontMetricsF measured = Metrics(PictureTextPoints(view));
+    const double points = PictureTextPoints(view);
+    const QFontMetricsF measured = Metrics(points);
     QImage image = NewPicture(size.expandedTo(QSize(0, 0)), ratio);
 
     // 1. Centre of the view.
@@ -538,7 +539,7 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
 
     // A picture without room for its margins (or a view without extent) would invert the
     // axes or never end the grid loops: it shows the background only.
-    if (PictureTooSmall(size, PictureTextPoints(view)) || !(span > 0.0) || !(range > 0.0)) {
+    if (PictureTooSmall(size, points) || !(span > 0.0) || !(range > 0.0)) {
         const ViewRange inView = data.FindViewRange(dates.view_start, dates.view_end);
         DataSet::ViewStatistics(ch, inView);
         dates.view_first_index = inView.first;

@@ -31,48 +31,53 @@ QAbstractButton* MakeStepButton(GraphNavigator& navigator, Operation operation, 
     return button;
 }
 
+namespace {
+
+void AddStepButton(QBoxLayout* layout, GraphNavigator& navigator, Operation operation, int channel,
+                   const QString& objectName, const QString& caption, Qt::ArrowType arrow, const char* what)
+{
+    auto* button = static_cast<QToolButton*>(MakeStepButton(navigator, operation, channel, objectName,
+                                                            QString::fromLatin1(what), layout->parentWidget()));
+    if (arrow != Qt::NoArrow)
+        button->setArrowType(arrow);
+    else
+        button->setText(caption);
+    layout->addWidget(button);
+}
+
+} // namespace
+
 GraphValueButtons::GraphValueButtons(GraphNavigator& navigator, int channel, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("ValDispFrame_%1").arg(channel));
     auto* layout = new QVBoxLayout(this);
-    const auto add = [&](Operation operation, const char* name, const QString& caption, Qt::ArrowType arrow,
-                         const char* what) {
-        QAbstractButton* button = MakeStepButton(navigator, operation, channel,
-                                                 QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(channel),
-                                                 QString::fromLatin1(what), this);
-        auto* tool = static_cast<QToolButton*>(button);
-        if (arrow != Qt::NoArrow)
-            tool->setArrowType(arrow);
-        else
-            tool->setText(caption);
-        layout->addWidget(button);
+    const auto name = [channel](const char* control) {
+        return QStringLiteral("%1_%2").arg(QLatin1String(control)).arg(channel);
     };
-    add(Operation::ValueZoomIn, "G_ZOOM_IN_Command", QStringLiteral("+"), Qt::NoArrow, "Zoom in on values");
-    add(Operation::ValueZoomOut, "G_ZOOM_OUT_Command", QStringLiteral("-"), Qt::NoArrow, "Zoom out of values");
+    AddStepButton(layout, navigator, Operation::ValueZoomIn, channel, name("G_ZOOM_IN_Command"), QStringLiteral("+"),
+                  Qt::NoArrow, "Zoom in on values");
+    AddStepButton(layout, navigator, Operation::ValueZoomOut, channel, name("G_ZOOM_OUT_Command"), QStringLiteral("-"),
+                  Qt::NoArrow, "Zoom out of values");
     layout->addSpacing(8);
-    add(Operation::ScrollUp, "G_UP_Command", QString(), Qt::UpArrow, "Scroll to higher values");
-    add(Operation::ScrollDown, "G_DOWN_Command", QString(), Qt::DownArrow, "Scroll to lower values");
+    AddStepButton(layout, navigator, Operation::ScrollUp, channel, name("G_UP_Command"), QString(), Qt::UpArrow,
+                  "Scroll to higher values");
+    AddStepButton(layout, navigator, Operation::ScrollDown, channel, name("G_DOWN_Command"), QString(), Qt::DownArrow,
+                  "Scroll to lower values");
 }
 
 GraphTimeButtons::GraphTimeButtons(GraphNavigator& navigator, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("GraphControlFrame_0"));
     auto* layout = new QHBoxLayout(this);
-    const auto add = [&](Operation operation, const char* name, const QString& caption, Qt::ArrowType arrow,
-                         const char* what) {
-        auto* tool = static_cast<QToolButton*>(MakeStepButton(navigator, operation, -1, QString::fromLatin1(name),
-                                                              QString::fromLatin1(what), this));
-        if (arrow != Qt::NoArrow)
-            tool->setArrowType(arrow);
-        else
-            tool->setText(caption);
-        layout->addWidget(tool);
-    };
-    add(Operation::DateZoomIn, "G_Date_Zoom_In_Command", QStringLiteral("+"), Qt::NoArrow, "Zoom in on time");
-    add(Operation::DateZoomOut, "G_Date_Zoom_Out_Command", QStringLiteral("-"), Qt::NoArrow, "Zoom out of time");
+    AddStepButton(layout, navigator, Operation::DateZoomIn, -1, QStringLiteral("G_Date_Zoom_In_Command"),
+                  QStringLiteral("+"), Qt::NoArrow, "Zoom in on time");
+    AddStepButton(layout, navigator, Operation::DateZoomOut, -1, QStringLiteral("G_Date_Zoom_Out_Command"),
+                  QStringLiteral("-"), Qt::NoArrow, "Zoom out of time");
     layout->addSpacing(8);
-    add(Operation::ScrollEarlier, "G_Left_Command", QString(), Qt::LeftArrow, "Scroll to earlier times");
-    add(Operation::ScrollLater, "G_Right_Command", QString(), Qt::RightArrow, "Scroll to later times");
+    AddStepButton(layout, navigator, Operation::ScrollEarlier, -1, QStringLiteral("G_Left_Command"), QString(),
+                  Qt::LeftArrow, "Scroll to earlier times");
+    AddStepButton(layout, navigator, Operation::ScrollLater, -1, QStringLiteral("G_Right_Command"), QString(),
+                  Qt::RightArrow, "Scroll to later times");
 
     auto* just = new QPushButton(LangageSet::GetMessageText(AllRangeText), this);
     just->setObjectName(QStringLiteral("G_Just_Command"));
