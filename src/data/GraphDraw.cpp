@@ -323,9 +323,7 @@ void XorColumns(QImage& image, int column, int thickness, int fromRow, int toRow
 
 QImage NewPicture(QSize size, qreal ratio)
 {
-    const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
-                       static_cast<int>(std::lround(size.height() * ratio)));
-    QImage image(device, QImage::Format_RGB32);
+    QImage image(PictureDeviceSize(size, ratio), QImage::Format_RGB32);
     image.setDotsPerMeterX(DotsPerMeter);
     image.setDotsPerMeterY(DotsPerMeter);
     image.setDevicePixelRatio(ratio);
@@ -404,6 +402,12 @@ GraphScale ScaleOf(const DateView& dates, const ChannelView& view, QSizeF size)
 {
     return {dates.left_edge - dates.center, dates.right_edge - dates.center, view.top_edge_value,
             view.bottom_edge_value, size.width(), size.height()};
+}
+
+QSize PictureDeviceSize(QSize size, qreal devicePixelRatio)
+{
+    return {static_cast<int>(std::lround(size.width() * devicePixelRatio)),
+            static_cast<int>(std::lround(size.height() * devicePixelRatio))};
 }
 
 bool PictureTooSmall(QSizeF size, double points)

@@ -52,6 +52,9 @@ struct GraphScale {
 // The scale of channel `view`'s last rendering in a picture of `size` logical pixels.
 GraphScale ScaleOf(const DateView& dates, const ChannelView& view, QSizeF size);
 
+// The size in device pixels of a picture of `size` logical pixels.
+QSize PictureDeviceSize(QSize size, qreal devicePixelRatio);
+
 // Too small for its margins: below twelve "A" widths, four text heights, or empty. Such a
 // picture is drawn as background only.
 bool PictureTooSmall(QSizeF size, double points);

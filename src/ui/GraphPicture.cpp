@@ -78,14 +78,14 @@ void GraphPicture::paintEvent(QPaintEvent*)
     }
     const ChannelView& view = data.channels[static_cast<std::size_t>(m_channel)].view;
     const QImage& snapshot = view.graph_image;
-    if (snapshot.isNull() || snapshot.deviceIndependentSize() != QSizeF(size())
+    if (snapshot.isNull() || snapshot.size() != DataGraph::PictureDeviceSize(size(), devicePixelRatioF())
         || !qFuzzyCompare(snapshot.devicePixelRatio(), devicePixelRatioF())) {
         // A new size or screen density: render again for it, show black meanwhile.
         painter.fillRect(rect(), DataGraph::BackgroundColour);
         m_navigator.ScheduleRedrawAll();
         return;
     }
-    painter.drawImage(QPointF(0, 0), snapshot);
+    painter.drawImage(QRectF(rect()), snapshot);
     const DataGraph::GraphScale scale = DataGraph::ScaleOf(m_navigator.Dates(), view, QSizeF(size()));
     if (!scale.IsValid())
         return;

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QtMath>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -29,10 +30,14 @@ void SavePicture(const QImage& image, const QString& name)
     image.save(dir.filePath(name + QStringLiteral(".png")));
 }
 
+// Counts in a grabbed picture; `area` is in logical pixels, the picture may be denser.
 int CountPixels(const QImage& image, const QRect& area, const QColor& colour)
 {
+    const qreal ratio = image.devicePixelRatio();
+    const QRect device(QPoint(qFloor(area.left() * ratio), qFloor(area.top() * ratio)),
+                       QSize(qCeil(area.width() * ratio), qCeil(area.height() * ratio)));
     int count = 0;
-    const QRect box = area.intersected(image.rect());
+    const QRect box = device.intersected(image.rect());
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
             count += QColor(image.pixel(x, y)) == colour ? 1 : 0;
@@ -77,7 +82,9 @@ struct GraphWindow : ::testing::Test {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(1); // the redraw scheduled by the first resize
-        ASSERT_EQ(data.channels[0].view.graph_image.size(), QSize(600, 250));
+        ASSERT_EQ(data.channels[0].view.graph_image.size(),
+                  DataGraph::PictureDeviceSize(QSize(600, 250), pictures[0]->devicePixelRatioF()));
+        ASSERT_EQ(data.channels[0].view.graph_image.devicePixelRatio(), pictures[0]->devicePixelRatioF());
     }
 
     template <typename T = QAbstractButton>
@@ -128,7 +135,8 @@ TEST_F(GraphWindow, AClickGivesOneStepAndHoldingRepeats)
     QTest::qWait(150);
     EXPECT_EQ(dates.view_end - dates.view_start, held);
     // Every picture was drawn for the new view.
-    EXPECT_EQ(data.channels[1].view.graph_image.size(), QSize(600, 250));
+    EXPECT_EQ(data.channels[1].view.graph_image.size(),
+              DataGraph::PictureDeviceSize(QSize(600, 250), pictures[1]->devicePixelRatioF()));
     EXPECT_FALSE(navigator->State().button_held);
 }
 
