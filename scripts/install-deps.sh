@@ -7,7 +7,8 @@ packages=(g++ cmake ninja-build pkg-config locales
           libusb-1.0-0-dev libudev-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           librsvg2-bin dpkg-dev file man-db
-          lintian desktop-file-utils appstream)
+          lintian desktop-file-utils appstream
+          fonts-dejavu-core)
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CliOptions;
+class DataSet;
 
 namespace Cli {
 
@@ -22,12 +23,19 @@ struct Command {
     int (*run)(const CliOptions& options);
     // Options that take the next argument as their value ("-o FILE", "--interval 10s").
     QStringList valueOptions{};
+    // Draws pictures: runs as a GUI application on the offscreen platform (fonts, images).
+    bool draws = false;
 };
+
+// Reads a CSV data file into `data` as a data window opens it; on failure says so on
+// stderr ("The file was not opened") and returns false.
+bool OpenDataFile(const QString& path, DataSet& data);
 
 // Every command of the program, in the order the help lists them.
 const std::vector<Command>& Commands();
 
 int CsvInfoCommand(const CliOptions& options);
+int PlotCommand(const CliOptions& options);
 int StatusCommand(const CliOptions& options);
 int DownloadCommand(const CliOptions& options);
 int RealtimeCommand(const CliOptions& options);

@@ -37,6 +37,20 @@ const std::vector<Command>& Commands()
                         "  --json  print one JSON object instead (numbers not rounded)\n"
                         "Exit status: 0 done, 1 the file was not opened, 2 wrong arguments."),
          &CsvInfoCommand},
+        {QStringLiteral("plot"),
+         QStringLiteral("FILE.csv -o OUT.png [--size WIDTHxHEIGHT] [--channels LIST] [--from DATE] [--to DATE]"),
+         QStringLiteral("Draws the graphs of a CSV data file into a PNG picture."),
+         QStringLiteral("Opens FILE.csv as the program's data window would and draws its graph page:\n"
+                        "the graphs stacked, each as wide as the page, sharing one time view.\n"
+                        "  -o OUT.png          the picture to write (replaced when it exists)\n"
+                        "  --size WxH          the page in pixels (default 1000x900)\n"
+                        "  --channels 1,3      channels by their column order (default: those a data\n"
+                        "                      window shows at first, i.e. all but the dew point)\n"
+                        "  --from, --to DATE   the time view, \"yyyy/mm/dd [hh:nn[:ss]]\" (default: all)\n"
+                        "Exit status: 0 done, 1 the file was not opened or the picture not written,\n"
+                        "2 wrong arguments or a page too small for its graphs."),
+         &PlotCommand, {QStringLiteral("o"), QStringLiteral("size"), QStringLiteral("channels"),
+                        QStringLiteral("from"), QStringLiteral("to")}, true},
         {QStringLiteral("status"), QStringLiteral("[--json] [--yes|--no] [LOGGER OPTIONS]"),
          QStringLiteral("Connects to the logger and shows its status."),
          QStringLiteral("Connects as the program does when a logger is plugged in (reset pulse, model\n"

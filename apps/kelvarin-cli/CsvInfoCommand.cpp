@@ -4,7 +4,6 @@
 
 #include "DataSet.h"
 #include "DateTimeValue.h"
-#include "File.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
@@ -14,7 +13,6 @@
 namespace Cli {
 namespace {
 
-constexpr int NotOpenedText = 57;
 constexpr int DateTimePatternText = 25;
 constexpr int ValuePatternText = 13;
 constexpr int InfoItemCount = 7;
@@ -112,14 +110,9 @@ int CsvInfoCommand(const CliOptions& options)
         return ExitUsage;
     }
 
-    File::CsvData file;
-    if (!File::CsvFileRead(options.Positional().front(), file)) {
-        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << '\n';
-        CliOutput::Err().flush();
-        return ExitFailure;
-    }
     DataSet data;
-    data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
+    if (!OpenDataFile(options.Positional().front(), data))
+        return ExitFailure;
 
     const std::vector<ChannelSummary> summaries = Summaries(data);
     if (options.Has(QStringLiteral("json")))

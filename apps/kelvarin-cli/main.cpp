@@ -6,6 +6,8 @@
 #include "ApplicationStatus.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 namespace {
 
@@ -104,11 +106,27 @@ int RunWithoutCommand(const QStringList& arguments)
     return Cli::ExitUsage;
 }
 
+// Commands that draw need fonts and images, so they run a GUI application on the
+// offscreen platform, which needs no display; the others stay core applications.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QStringList rest;
+    const Cli::Command* command = FindCommand(arguments, rest);
+    if (command && command->draws) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvarin-cli"));
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);

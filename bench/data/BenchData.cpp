@@ -8,7 +8,7 @@
 
 namespace BenchData {
 
-bool MakeFile(const QString& path, int samples, int channels)
+Series MakeSeries(int samples, int channels)
 {
     const double start = DateTimeValue::FromParts(2024, 3, 5, 13, 22, 7);
     std::vector<double> stamps{0.0};
@@ -28,6 +28,12 @@ bool MakeFile(const QString& path, int samples, int channels)
         for (int c = 0; c < channels; ++c)
             data[static_cast<std::size_t>(c)].push_back(std::floor((values[c % 3] + noise) * 100 + 0.5) / 100);
     }
+    return {std::move(stamps), std::move(data)};
+}
+
+bool MakeFile(const QString& path, int samples, int channels)
+{
+    const Series series = MakeSeries(samples, channels);
     HardStatus status{};
     status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
     status[1] = StatusValue::text(QStringLiteral("v1.02"));
@@ -35,9 +41,9 @@ bool MakeFile(const QString& path, int samples, int channels)
     status[9] = StatusValue::number(0);
     status[10] = StatusValue::number(samples);
     status[17] = StatusValue::text(QStringLiteral("BNCH"));
-    status[26] = StatusValue::dateTime(stamps[1]);
-    status[27] = StatusValue::dateTime(stamps.back());
-    return File::CsvFileSave(path, data, stamps, 1, status);
+    status[26] = StatusValue::dateTime(series.stamps[1]);
+    status[27] = StatusValue::dateTime(series.stamps.back());
+    return File::CsvFileSave(path, series.channels, series.stamps, 1, status);
 }
 
 } // namespace BenchData

@@ -1,8 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace BenchData {
+
+// `samples` stamps 1 s apart (element 0 unused) and the channels' arrays (element 0 the
+// kind): temperature, humidity and dew point with a little noise.
+struct Series {
+    std::vector<double> stamps;
+    std::vector<std::vector<double>> channels;
+};
+Series MakeSeries(int samples, int channels);
 
 // Writes a download-like data file of `samples` rows (1 s apart, temperature, humidity and
 // dew point for three channels). Returns false when the file could not be written.

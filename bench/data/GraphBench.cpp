@@ -1,0 +1,168 @@
+#include "BenchData.h"
+
+#include "DataSet.h"
+#include "DateView.h"
+#include "GraphDraw.h"
+#include "GraphNavigation.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Samples = 500000;
+const QSize GraphSize(1000, 300);
+const std::vector<bool> AllShown{true, true, true};
+
+DataSet& BenchSet()
+{
+    static DataSet data = [] {
+        const BenchData::Series series = BenchData::MakeSeries(Samples, 3);
+        DataSet set;
+        std::vector<int> marks(series.stamps.size(), MarkContinue);
+        marks[1] = MarkRecordStart;
+        set.AllDataSet(series.channels, series.stamps, marks, DataFormDownload, {});
+        return set;
+    }();
+    return data;
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// Every repetition is one frame: all three graphs drawn once.
+void AddFrameStatistics(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(100)
+        ->ComputeStatistics("p95", [](const std::vector<double>& v) { return Percentile(v, 0.95); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+}
+
+void DrawAllFrames(benchmark::State& state, double viewSamples)
+{
+    DataSet& data = BenchSet();
+    DateView dates;
+    DataGraph::DateViewInit(dates, data);
+    if (viewSamples > 0) {
+        const auto first = static_cast<std::size_t>(Samples / 2);
+        dates.view_start = data.set_date[first];
+        dates.view_end = data.set_date[first + static_cast<std::size_t>(viewSamples) - 1];
+    }
+    DataGraph::GraphDrawAll(data, dates, AllShown, GraphSize); // the font the next frames measure in
+    for (auto _ : state) {
+        DataGraph::GraphDrawAll(data, dates, AllShown, GraphSize);
+        benchmark::DoNotOptimize(data.channels[2].view.graph_image.constBits());
+    }
+    state.counters["in_view"] = static_cast<double>(dates.view_last_index - dates.view_first_index + 1);
+}
+
+// 3 channels x 500,000 samples, full view, 1000 x 300 each: goal p95 <= 16 ms, median <= 10 ms.
+void BM_GraphDrawAllFullView(benchmark::State& state)
+{
+    DrawAllFrames(state, 0);
+}
+BENCHMARK(BM_GraphDrawAllFullView)->Apply(AddFrameStatistics);
+
+// The same zoomed to 5,000 samples in view: goal <= 4 ms.
+void BM_GraphDrawAllZoomed5000(benchmark::State& state)
+{
+    DrawAllFrames(state, 5000);
+}
+BENCHMARK(BM_GraphDrawAllZoomed5000)->Apply(AddFrameStatistics);
+
+// One mouse move over a graph: the nearest sample, then every picture restored from its
+// snapshot with the read-out drawn over it. Goal <= 1 ms.
+void BM_ReadOutMove(benchmark::State& state)
+{
+    DataSet& data = BenchSet();
+    DateView dates;
+    DataGraph::DateViewInit(dates, data);
+    DataGraph::GraphDrawAll(data, dates, AllShown, GraphSize);
+    std::vector<QImage> shown(3, QImage(GraphSize, QImage::Format_RGB32));
+    const double span = dates.view_end - dates.view_start;
+    int move = 0;
+    for (auto _ : state) {
+        // Pointer positions sweep the view, as a mouse crossing the graph would.
+        const double t = dates.view_start + span * ((move++ * 7919) % 1000) / 1000.0;
+        const std::int32_t sample = GraphNavigation::ReadOutIndex(data, dates, t);
+        for (int i = 0; i < 3; ++i) {
+            const ChannelView& view = data.channels[static_cast<std::size_t>(i)].view;
+            QPainter painter(&shown[static_cast<std::size_t>(i)]);
+            painter.drawImage(0, 0, view.graph_image);
+            GraphNavigation::DrawReadOut(painter, data, dates, i, sample,
+                                         DataGraph::ScaleOf(dates, view, QSizeF(GraphSize)));
+        }
+        benchmark::DoNotOptimize(shown[0].constBits());
+    }
+}
+BENCHMARK(BM_ReadOutMove)->Unit(benchmark::kMicrosecond);
+
+// The whole process of `kelvarin-cli plot` of a 500,000-sample, 3-channel file at the
+// default size, against `kelvarin-cli csv-info` of the same file, alternately in one run.
+// Goal: plot <= 1.5 x csv-info.
+void BM_CliPlotVersusCsvInfo(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("plot_500k.csv"));
+    if (!QFile::exists(csv) && !BenchData::MakeFile(csv, Samples, 3)) {
+        state.SkipWithError("could not write the sample file");
+        return;
+    }
+    const QString png = folder.filePath(QStringLiteral("plot_500k.png"));
+    auto run = [](const QStringList& arguments) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess process;
+        process.start(QStringLiteral(KELVARIN_CLI_PATH), arguments);
+        const bool done = process.waitForFinished(120000) && process.exitCode() == 0;
+        return done ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : -1.0;
+    };
+    std::vector<double> info;
+    std::vector<double> plot;
+    for (auto _ : state) {
+        const double i = run({QStringLiteral("csv-info"), csv});
+        const double p = run({QStringLiteral("plot"), csv, QStringLiteral("-o"), png,
+                              QStringLiteral("--channels"), QStringLiteral("1,2,3")});
+        if (i < 0 || p < 0) {
+            state.SkipWithError("kelvarin-cli failed");
+            return;
+        }
+        info.push_back(i);
+        plot.push_back(p);
+        state.SetIterationTime(p / 1000.0);
+    }
+    const double infoMedian = Percentile(info, 0.5);
+    const double plotMedian = Percentile(plot, 0.5);
+    state.counters["csv_info_ms"] = infoMedian;
+    state.counters["plot_ms"] = plotMedian;
+    state.counters["ratio"] = plotMedian / infoMedian;
+}
+BENCHMARK(BM_CliPlotVersusCsvInfo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "GraphNavigator.h"
+
+#include "GraphDraw.h"
+#include "GraphPicture.h"
+
+#include <QTimer>
+
+using GraphNavigation::Operation;
+using GraphNavigation::Redraw;
+
+GraphNavigator::GraphNavigator(DataSet& data, DateView& dates, QObject* parent)
+    : QObject(parent), m_data(data), m_dates(dates), m_hold(m_state, this)
+{
+}
+
+void GraphNavigator::SetPicture(int channel, GraphPicture* picture)
+{
+    if (channel < 0)
+        return;
+    if (m_pictures.size() <= static_cast<std::size_t>(channel))
+        m_pictures.resize(static_cast<std::size_t>(channel) + 1);
+    m_pictures[static_cast<std::size_t>(channel)] = picture;
+}
+
+void GraphNavigator::AddNavigationControl(QWidget* control)
+{
+    m_controls.emplace_back(control);
+    control->setEnabled(m_state.navigation_enabled);
+}
+
+void GraphNavigator::SetNavigationEnabled(bool enabled)
+{
+    m_state.navigation_enabled = enabled;
+    if (!enabled)
+        m_hold.Release();
+    for (const QPointer<QWidget>& control : m_controls) {
+        if (control)
+            control->setEnabled(enabled);
+    }
+}
+
+void GraphNavigator::RedrawAll()
+{
+    m_redrawPending = false;
+    for (std::size_t i = 0; i < m_data.channels.size(); ++i) {
+        GraphPicture* picture = i < m_pictures.size() ? m_pictures[i].data() : nullptr;
+        if (picture)
+            DataGraph::GraphDraw(m_data, m_dates, static_cast<int>(i), picture->size(), picture->devicePixelRatioF());
+        else
+            m_data.channels[i].view.graph_image = QImage();
+    }
+    UpdatePictures();
+}
+
+void GraphNavigator::RedrawChannel(int channel)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= m_pictures.size())
+        return;
+    GraphPicture* picture = m_pictures[static_cast<std::size_t>(channel)].data();
+    if (!picture)
+        return;
+    DataGraph::GraphDraw(m_data, m_dates, channel, picture->size(), picture->devicePixelRatioF());
+    picture->UpdateDescription();
+    picture->update();
+}
+
+void GraphNavigator::ScheduleRedrawAll()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_redrawPending)
+            RedrawAll();
+    });
+}
+
+void GraphNavigator::PressStep(Operation operation, int channel)
+{
+    if (!m_state.navigation_enabled)
+        return;
+    m_hold.Press([this, operation, channel] { RunStep(operation, channel); });
+}
+
+void GraphNavigator::ReleaseStep()
+{
+    m_hold.Release();
+}
+
+void GraphNavigator::FullRange()
+{
+    if (m_state.navigation_enabled)
+        RunStep(Operation::FullRange, -1);
+}
+
+void GraphNavigator::RunStep(Operation operation, int channel)
+{
+    switch (GraphNavigation::RunOperation(m_state, operation, m_data, m_dates, channel)) {
+    case Redraw::All:
+        RedrawAll();
+        break;
+    case Redraw::Channel:
+        RedrawChannel(channel);
+        break;
+    case Redraw::None:
+        break;
+    }
+}
+
+void GraphNavigator::MousePress(int channel, QPointF point)
+{
+    if (GraphNavigation::DragStart(m_state, m_data, m_dates, channel, point)) {
+        m_dragTo = DragFrom();
+        UpdatePictures();
+    }
+}
+
+void GraphNavigator::MouseMove(int channel, QPointF point)
+{
+    if (m_state.drag.dragging) {
+        m_dragTo = GraphNavigation::DragPoint(m_state, m_data, m_dates, point);
+        if (GraphPicture* picture = m_pictures[static_cast<std::size_t>(m_state.drag.channel)].data())
+            picture->update();
+        return;
+    }
+    if (channel < 0 || static_cast<std::size_t>(channel) >= m_data.channels.size())
+        return;
+    const std::int32_t sample = GraphNavigation::ReadOutIndex(m_data, m_dates, point.x() + m_dates.center);
+    // Outside the samples the pictures keep what they show.
+    if (sample != 0 && sample != m_readOut) {
+        m_readOut = sample;
+        UpdatePictures();
+    }
+}
+
+void GraphNavigator::MouseRelease(int, QPointF point)
+{
+    if (!m_state.drag.dragging)
+        return;
+    if (GraphNavigation::DragEnd(m_state, m_data, m_dates, point)) {
+        m_readOut = 0;
+        RedrawAll();
+    } else {
+        UpdatePictures();
+    }
+}
+
+bool GraphNavigator::IsDragging(int channel) const
+{
+    return m_state.drag.dragging && m_state.drag.channel == channel;
+}
+
+QPointF GraphNavigator::DragFrom() const
+{
+    return {m_state.drag.x1, m_state.drag.y1};
+}
+
+void GraphNavigator::UpdatePictures()
+{
+    for (const QPointer<GraphPicture>& picture : m_pictures) {
+        if (picture) {
+            picture->UpdateDescription();
+            picture->update();
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#include "GraphPicture.h"
+
+#include "GraphDraw.h"
+#include "GraphNavigator.h"
+#include "LangageSet.h"
+#include "NumberFormat.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int ValuePatternText = 13; // "0.00"
+
+QString Value(double value)
+{
+    return NumberFormat::Pattern(value, LangageSet::GetMessageText(ValuePatternText));
+}
+
+} // namespace
+
+GraphPicture::GraphPicture(GraphNavigator& navigator, int channel, QWidget* parent)
+    : QWidget(parent), m_navigator(navigator), m_channel(channel)
+{
+    setObjectName(QStringLiteral("GraphPicture_%1").arg(channel));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    if (static_cast<std::size_t>(channel) < navigator.Data().channels.size())
+        setAccessibleName(DataGraph::ChannelName(navigator.Data().channels[static_cast<std::size_t>(channel)].view)
+                          + QStringLiteral(" graph"));
+    m_navigator.SetPicture(channel, this);
+    UpdateDescription();
+}
+
+QSize GraphPicture::sizeHint() const
+{
+    return {600, 200};
+}
+
+QSize GraphPicture::minimumSizeHint() const
+{
+    return {200, 100};
+}
+
+void GraphPicture::UpdateDescription()
+{
+    const DataSet& data = m_navigator.Data();
+    if (m_channel < 0 || static_cast<std::size_t>(m_channel) >= data.channels.size())
+        return;
+    const ChannelData& channel = data.channels[static_cast<std::size_t>(m_channel)];
+    const ChannelView& view = channel.view;
+    QString text = QStringLiteral("%1, %2 samples").arg(DataGraph::ChannelName(view)).arg(data.sample_count);
+    if (view.view_min_index != 0) {
+        text += QStringLiteral("; in view: minimum %1, maximum %2, average %3")
+                    .arg(Value(channel.values[static_cast<std::size_t>(view.view_min_index)]),
+                         Value(channel.values[static_cast<std::size_t>(view.view_max_index)]),
+                         Value(view.view_average));
+    } else {
+        text += QStringLiteral("; no sample in view");
+    }
+    setAccessibleDescription(text);
+}
+
+QPointF GraphPicture::GraphPoint(QPointF position) const
+{
+    const ChannelView& view = m_navigator.Data().channels[static_cast<std::size_t>(m_channel)].view;
+    return DataGraph::ScaleOf(m_navigator.Dates(), view, QSizeF(size())).ToGraph(position);
+}
+
+void GraphPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const DataSet& data = m_navigator.Data();
+    if (static_cast<std::size_t>(m_channel) >= data.channels.size()) {
+        painter.fillRect(rect(), DataGraph::BackgroundColour);
+        return;
+    }
+    const ChannelView& view = data.channels[static_cast<std::size_t>(m_channel)].view;
+    const QImage& snapshot = view.graph_image;
+    if (snapshot.isNull() || snapshot.size() != DataGraph::PictureDeviceSize(size(), devicePixelRatioF())
+        || !qFuzzyCompare(snapshot.devicePixelRatio(), devicePixelRatioF())) {
+        // A new size or screen density: render again for it, show black meanwhile.
+        painter.fillRect(rect(), DataGraph::BackgroundColour);
+        m_navigator.ScheduleRedrawAll();
+        return;
+    }
+    painter.drawImage(QRectF(rect()), snapshot);
+    const DataGraph::GraphScale scale = DataGraph::ScaleOf(m_navigator.Dates(), view, QSizeF(size()));
+    if (!scale.IsValid())
+        return;
+    if (m_navigator.IsDragging(m_channel))
+        GraphNavigation::DrawDragBox(painter, scale, m_navigator.DragFrom(), m_navigator.DragTo());
+    else if (m_navigator.ReadOutSample() != 0 && !m_navigator.State().drag.dragging)
+        GraphNavigation::DrawReadOut(painter, data, m_navigator.Dates(), m_channel, m_navigator.ReadOutSample(), scale);
+}
+
+void GraphPicture::resizeEvent(QResizeEvent*)
+{
+    m_navigator.ScheduleRedrawAll();
+}
+
+void GraphPicture::mousePressEvent(QMouseEvent* event)
+{
+    m_navigator.MousePress(m_channel, GraphPoint(event->position()));
+}
+
+void GraphPicture::mouseMoveEvent(QMouseEvent* event)
+{
+    m_navigator.MouseMove(m_channel, GraphPoint(event->position()));
+}
+
+void GraphPicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_navigator.MouseRelease(m_channel, GraphPoint(event->position()));
+}
