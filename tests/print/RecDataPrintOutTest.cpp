@@ -168,12 +168,6 @@ QImage Graph(int width, int height, QColor colour)
     return image;
 }
 
-bool Near(QRgb pixel, QColor expected)
-{
-    return std::abs(qRed(pixel) - expected.red()) < 40 && std::abs(qGreen(pixel) - expected.green()) < 40
-           && std::abs(qBlue(pixel) - expected.blue()) < 40;
-}
-
 struct GraphCase {
     const char* name;
     QSize size;
@@ -226,9 +220,9 @@ TEST_P(GraphPrintTest, ScalesEachGraphToTheWidthAndBreaksPages)
         const QColor printedColour = QColor(255 - colours[i].red(), 255 - colours[i].green(),
                                             255 - colours[i].blue());
         const int middle = dots(y + height / 2);
-        EXPECT_TRUE(Near(image.pixel(dots(layout.left + 2), middle), printedColour)) << "graph " << i;
-        EXPECT_TRUE(Near(image.pixel(dots(layout.right - 2), middle), printedColour)) << "graph " << i;
-        EXPECT_TRUE(Near(image.pixel(dots(layout.right + 3), middle), Qt::white)) << "graph " << i;
+        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(layout.left + 2), middle), printedColour)) << "graph " << i;
+        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(layout.right - 2), middle), printedColour)) << "graph " << i;
+        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(layout.right + 3), middle), Qt::white)) << "graph " << i;
         y += height + PrintLayout::BlockGap;
     }
     EXPECT_EQ(page, printed.result.pages);

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace PdfText {
 
@@ -28,6 +29,14 @@ QStringList Lines(const QString& pageText)
             lines << trimmed;
     }
     return lines;
+}
+
+bool NearColour(QRgb pixel, QColor expected)
+{
+    constexpr int Tolerance = 40;
+    return std::abs(qRed(pixel) - expected.red()) < Tolerance
+           && std::abs(qGreen(pixel) - expected.green()) < Tolerance
+           && std::abs(qBlue(pixel) - expected.blue()) < Tolerance;
 }
 
 QImage PageImage(const QString& pdfPath, int page, int dpi)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -15,5 +16,8 @@ QStringList Lines(const QString& pageText);
 
 // Page `page` (1 for the first) rendered at `dpi`; null when it cannot be rendered.
 QImage PageImage(const QString& pdfPath, int page, int dpi);
+
+// A rendered pixel is near the colour that was printed (images are compressed in the file).
+bool NearColour(QRgb pixel, QColor expected);
 
 } // namespace PdfText
