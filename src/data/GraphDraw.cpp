@@ -1,0 +1,528 @@
+#include "GraphDraw.h"
+
+#include "DateTimeValue.h"
+#include "LangageSet.h"
+#include "NumberFormat.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace DataGraph {
+namespace {
+
+constexpr int WholeValueText = 11;    // "0"
+constexpr int DecimalValueText = 12;  // "0.0"
+constexpr int StatisticText = 13;     // "0.00"
+constexpr int DateLabelSampleText = 4; // "  0000/00/00  "
+constexpr int GridSampleText = 14;    // "0123456789"
+constexpr int MinimumText = 88;
+constexpr int MaximumText = 90;
+constexpr int AverageText = 114;
+constexpr char16_t DatePattern[] = u"yyyy/mm/dd";
+constexpr char16_t TimePattern[] = u"hh:nn:ss";
+// Pictures are measured at 96 dots per inch whatever their device pixel ratio.
+constexpr int DotsPerMeter = 3780;
+
+const QImage& MeasuringDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(DotsPerMeter);
+        image.setDotsPerMeterY(DotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+QFontMetricsF Metrics(double points)
+{
+    return QFontMetricsF(GraphFont(points), &MeasuringDevice());
+}
+
+// The height of a line of `text`, as the sizing samples are measured.
+double LineHeight(const QFontMetricsF& metrics, const QString& text)
+{
+    return metrics.size(Qt::TextSingleLine, text).height();
+}
+
+double Round1(double x)
+{
+    return std::floor(10.0 * x + 0.5) / 10.0;
+}
+
+// Graph coordinates to device pixels of the picture being drawn.
+struct DeviceMap {
+    GraphScale scale;
+    double ratio = 1.0;
+
+    QPointF ToDevice(double x, double value) const { return scale.ToPixel(x, value) * ratio; }
+    int Column(double x) const { return static_cast<int>(std::floor(ToDevice(x, 0.0).x())); }
+    int Row(double value) const { return static_cast<int>(std::floor(ToDevice(0.0, value).y())); }
+};
+
+// Cuts segment a-b to `box` (Liang-Barsky); false when nothing of it lies inside.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = start + QPointF(dx, dy) * t0;
+    b = start + QPointF(dx, dy) * t1;
+    return true;
+}
+
+QPoint PixelOf(QPointF device)
+{
+    return {static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y()))};
+}
+
+// Draws the reduced data line in device pixels. Points far outside the picture are cut
+// at a box a little larger than it, so the visible part of every line keeps its slope.
+class LineDrawer {
+public:
+    LineDrawer(QPainter& painter, QRectF box) : m_painter(painter), m_box(box) {}
+
+    void MoveTo(QPointF p)
+    {
+        Flush();
+        m_current = p;
+    }
+
+    void SetPixel(QPointF p)
+    {
+        MoveTo(p);
+        if (m_box.contains(p))
+            m_line.append(PixelOf(p));
+    }
+
+    void LineTo(QPointF p)
+    {
+        QPointF a = m_current;
+        QPointF b = p;
+        m_current = p;
+        if (!ClipSegment(a, b, m_box)) {
+            Flush();
+            return;
+        }
+        const QPoint from = PixelOf(a);
+        if (m_line.isEmpty() || m_line.back() != from) {
+            Flush();
+            m_line.append(from);
+        }
+        const QPoint to = PixelOf(b);
+        if (to != m_line.back())
+            m_line.append(to);
+        if (b != p)
+            Flush(); // the line left the box
+    }
+
+    void Flush()
+    {
+        if (m_line.size() == 1)
+            m_painter.drawPoint(m_line.front());
+        else if (m_line.size() > 1)
+            m_painter.drawPolyline(m_line);
+        m_line.clear();
+    }
+
+private:
+    QPainter& m_painter;
+    QRectF m_box;
+    QPointF m_current;
+    QPolygon m_line;
+};
+
+QString Text(int index)
+{
+    return LangageSet::GetMessageText(index);
+}
+
+// Draws `text` with its top-left corner at `topLeft` (logical pixels).
+void DrawTextAt(QPainter& painter, const QFontMetricsF& metrics, QPointF topLeft, const QString& text)
+{
+    painter.drawText(topLeft + QPointF(0.0, metrics.ascent()), text);
+}
+
+std::vector<double> DateGridPositions(const DateView& dates, double limitCount)
+{
+    std::vector<double> positions;
+    double t = NextDateGrid(dates.view_start, dates.date_grid_step);
+    while (t < dates.view_end && t < DataFormSupport::DateHighest
+           && static_cast<double>(positions.size()) < limitCount) {
+        positions.push_back(t);
+        t = NextDateGrid(t, dates.date_grid_step);
+    }
+    return positions;
+}
+
+std::vector<double> ValueGridPositions(const ChannelView& view, double limitCount)
+{
+    std::vector<double> positions;
+    const double step = view.value_grid_step;
+    if (!(step > 0.0))
+        return positions;
+    double first = Round1(std::floor(view.bottom_value / step) * step);
+    if (first < view.bottom_value)
+        first += step;
+    // A picture has fewer grid lines than pixel rows, so the count bound never cuts a
+    // grid short; it only ends a loop that float steps could not end.
+    for (double v = first; v <= view.top_value && static_cast<double>(positions.size()) < limitCount;
+         v += step)
+        positions.push_back(Round1(v));
+    return positions;
+}
+
+QImage NewPicture(QSize size, qreal ratio)
+{
+    const QSize device(static_cast<int>(std::lround(size.width() * ratio)),
+                       static_cast<int>(std::lround(size.height() * ratio)));
+    QImage image(device, QImage::Format_RGB32);
+    image.setDotsPerMeterX(DotsPerMeter);
+    image.setDotsPerMeterY(DotsPerMeter);
+    image.setDevicePixelRatio(ratio);
+    image.fill(BackgroundColour);
+    return image;
+}
+
+void PlotLine(QPainter& painter, const DataSet& data, int channel, const PlotResult& plot, const DeviceMap& map,
+              double center, QSize device)
+{
+    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    painter.setPen(QPen(DataLineColour, 1));
+    const double margin = 4.0;
+    LineDrawer line(painter, QRectF(-margin, -margin, device.width() + 2 * margin, device.height() + 2 * margin));
+    bool firstPoint = true;
+    for (const PlotPoint& point : plot.points) {
+        const auto j = static_cast<std::size_t>(point.index);
+        const QPointF p = map.ToDevice(data.set_date[j] - center, values[j]);
+        if (firstPoint) {
+            line.MoveTo(p);
+            firstPoint = false;
+        } else if (point.starts_line) {
+            line.SetPixel(p);
+        } else {
+            line.LineTo(p);
+        }
+    }
+    line.Flush();
+}
+
+} // namespace
+
+QFont GraphFont(double points)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    return font;
+}
+
+double PictureTextPoints(const ChannelView& view)
+{
+    return !view.graph_image.isNull() && view.view_min_index != 0 ? LabelPoints : NamePoints;
+}
+
+bool GraphScale::IsValid() const
+{
+    return width > 0.0 && height > 0.0 && right_x > left_x && top_value > bottom_value;
+}
+
+QPointF GraphScale::ToPixel(double x, double value) const
+{
+    return {(x - left_x) / (right_x - left_x) * width, (top_value - value) / (top_value - bottom_value) * height};
+}
+
+QPointF GraphScale::ToGraph(QPointF pixel) const
+{
+    return {left_x + pixel.x() / width * (right_x - left_x),
+            top_value - pixel.y() / height * (top_value - bottom_value)};
+}
+
+int GraphScale::Column(double x) const
+{
+    return static_cast<int>(std::floor(ToPixel(x, 0.0).x()));
+}
+
+int GraphScale::Row(double value) const
+{
+    return static_cast<int>(std::floor(ToPixel(0.0, value).y()));
+}
+
+GraphScale ScaleOf(const DateView& dates, const ChannelView& view, QSizeF size)
+{
+    return {dates.left_edge - dates.center, dates.right_edge - dates.center, view.top_edge_value,
+            view.bottom_edge_value, size.width(), size.height()};
+}
+
+bool PictureTooSmall(QSizeF size, double points)
+{
+    const QFontMetricsF metrics = Metrics(points);
+    return size.isEmpty() || size.width() <= 12.0 * metrics.horizontalAdvance(QLatin1Char('A'))
+           || size.height() <= 4.0 * metrics.height();
+}
+
+double ValueGridStep(double edgeRange, double lineHeight, double height)
+{
+    const double threshold = edgeRange * 0.7 * lineHeight / height;
+    double step = 0.1;
+    // Bounded, so a threshold that is not a number cannot keep the loop running.
+    for (int i = 0; i < 400 && !(step > threshold); ++i)
+        step *= 10.0;
+    return step;
+}
+
+PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
+{
+    PlotResult result;
+    const std::int32_t n = data.sample_count;
+    if (n < 1 || channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
+        return result;
+    const std::vector<double>& stamps = data.set_date;
+    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::vector<int>& marks = data.data_type;
+    if (stamps[static_cast<std::size_t>(n)] < dates.view_start || stamps[1] > dates.view_end)
+        return result;
+
+    // Stamps are non-decreasing, so a binary search finds the same first index as a scan.
+    const auto begin = stamps.begin() + 1;
+    const auto entry = std::lower_bound(begin, stamps.begin() + n + 1, dates.view_start);
+    const auto j = static_cast<std::int32_t>(entry - stamps.begin());
+    std::int32_t first = j <= 1 ? 1 : j - 1; // the line enters from the left margin
+
+    result.points.reserve(1024);
+    result.points.push_back({first, true});
+    auto plot = [&](std::int32_t k) {
+        const int mark = marks[static_cast<std::size_t>(k)];
+        result.points.push_back({k, mark == MarkRecordStart || mark == MarkPauseEnd});
+    };
+
+    std::int32_t hi = first;
+    std::int32_t lo = first;
+    std::int32_t inFirst = 0;
+    std::int32_t inLast = 0;
+    double next = dates.view_start;
+    for (std::int32_t k = first; k <= n; ++k) {
+        const double t = stamps[static_cast<std::size_t>(k)];
+        const double v = values[static_cast<std::size_t>(k)];
+        if (t >= dates.view_start && t <= dates.view_end) {
+            if (inFirst == 0)
+                inFirst = k;
+            inLast = k;
+        }
+        // The latest of equal values wins here.
+        if (v >= values[static_cast<std::size_t>(hi)])
+            hi = k;
+        if (v <= values[static_cast<std::size_t>(lo)])
+            lo = k;
+        const bool end = k >= n || t > dates.view_end;
+        if (end || t >= next) {
+            std::int32_t last;
+            if (hi < lo) {
+                plot(hi);
+                plot(lo);
+                last = lo;
+            } else {
+                plot(lo);
+                plot(hi);
+                last = hi;
+            }
+            first = hi = lo = last;
+            if (end)
+                break;
+            next = t + dates.days_per_pixel;
+        }
+    }
+    result.in_view = inLast == 0 ? ViewRange{} : ViewRange{inFirst, inLast};
+    return result;
+}
+
+QString ChannelName(const ChannelView& view)
+{
+    return LangageSet::GetColumnTitle(static_cast<int>(view.kind));
+}
+
+QString StatisticsText(const DataSet& data, int channel)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
+        return {};
+    const ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
+    const ChannelView& view = ch.view;
+    if (view.view_min_index == 0)
+        return {};
+    const QString pattern = Text(StatisticText);
+    const QString gap = QStringLiteral("    ");
+    return Text(MinimumText) + QLatin1Char(' ')
+           + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_min_index)], pattern) + gap
+           + Text(MaximumText) + QLatin1Char(' ')
+           + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_max_index)], pattern) + gap
+           + Text(AverageText) + QLatin1Char(' ') + NumberFormat::Pattern(view.view_average, pattern);
+}
+
+void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal devicePixelRatio)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
+        return;
+    ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
+    ChannelView& view = ch.view;
+    const qreal ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+    const QFontMetricsF measured = Metrics(PictureTextPoints(view));
+    QImage image = NewPicture(size.expandedTo(QSize(0, 0)), ratio);
+
+    // 1. Centre of the view.
+    dates.center = (dates.view_start + dates.view_end) / 2.0;
+    const double span = dates.view_end - dates.view_start;
+    const double range = view.top_value - view.bottom_value;
+
+    // A picture without room for its margins (or a view without extent) would invert the
+    // axes or never end the grid loops: it shows the background only.
+    if (PictureTooSmall(size, PictureTextPoints(view)) || !(span > 0.0) || !(range > 0.0)) {
+        const ViewRange inView = data.FindViewRange(dates.view_start, dates.view_end);
+        DataSet::ViewStatistics(ch, inView);
+        dates.view_first_index = inView.first;
+        dates.view_last_index = inView.last;
+        view.graph_image = image;
+        return;
+    }
+
+    // 2. Time axis.
+    const double W = size.width();
+    const double a = measured.horizontalAdvance(QLatin1Char('A'));
+    const double across = 1.0 - 12.0 * a / W;
+    dates.days_per_pixel = span / (across * W);
+    dates.left_edge = dates.view_start - (6.0 * a / W) / across * span;
+    dates.right_edge = dates.view_end + (6.0 * a / W) / across * span;
+
+    // 3. Time grid step: the time one date label covers.
+    const double threshold = (dates.right_edge - dates.left_edge) * measured.horizontalAdvance(Text(DateLabelSampleText)) / W;
+    dates.date_grid_step = ChooseDateGridStep(threshold);
+
+    // 4. Value axis.
+    const double H = size.height();
+    const double h = measured.height();
+    const double down = 1.0 - 4.0 * h / H;
+    view.value_per_pixel = range / (down * H);
+    view.top_edge_value = view.top_value + (2.0 * h / H) / down * range;
+    view.bottom_edge_value = view.bottom_value - (2.0 * h / H) / down * range;
+
+    // 5. Value grid step, in the label size.
+    const QFontMetricsF labels = Metrics(LabelPoints);
+    view.value_grid_step = ValueGridStep(view.top_edge_value - view.bottom_edge_value,
+                                         LineHeight(labels, Text(GridSampleText)), H);
+
+    // 6. Clear (done by NewPicture) and set the coordinate system.
+    const DeviceMap map{ScaleOf(dates, view, QSizeF(W, H)), ratio};
+    const double center = dates.center;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Lines are drawn in device pixels; text in logical ones.
+    const QTransform deviceTransform = QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
+    painter.setTransform(deviceTransform);
+
+    const int startColumn = map.Column(dates.view_start - center);
+    const int endColumn = map.Column(dates.view_end - center);
+    const int topRow = map.Row(view.top_value);
+    const int bottomRow = map.Row(view.bottom_value);
+
+    // 7, 8. Grid lines with an XOR pen: where two cross, the background shows.
+    const std::vector<double> valueGrid = ValueGridPositions(view, H + 2.0);
+    const std::vector<double> dateGrid = DateGridPositions(dates, W + 2.0);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(GridColour, 1));
+    for (double v : valueGrid) {
+        const int row = map.Row(v);
+        painter.drawLine(QPoint(startColumn, row), QPoint(endColumn, row));
+    }
+    for (double t : dateGrid) {
+        const int column = map.Column(t - center);
+        painter.drawLine(QPoint(column, topRow), QPoint(column, bottomRow));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    // 9. Data line and the statistics of the samples in view.
+    const PlotResult plot = PlotData(data, channel, dates);
+    PlotLine(painter, data, channel, plot, map, center, image.size());
+    DataSet::ViewStatistics(ch, plot.in_view);
+    dates.view_first_index = plot.in_view.first;
+    dates.view_last_index = plot.in_view.last;
+
+    // 10. Masks: only the plot area keeps what was drawn.
+    const int deviceWidth = image.width();
+    const int deviceHeight = image.height();
+    painter.fillRect(QRect(0, 0, deviceWidth, std::max(0, topRow)), BackgroundColour);
+    painter.fillRect(QRect(0, bottomRow + 1, deviceWidth, std::max(0, deviceHeight - bottomRow - 1)), BackgroundColour);
+    painter.fillRect(QRect(0, 0, std::max(0, startColumn), deviceHeight), BackgroundColour);
+    painter.fillRect(QRect(endColumn + 1, 0, std::max(0, deviceWidth - endColumn - 1), deviceHeight), BackgroundColour);
+
+    // 11. Value labels, ending at view_start and centred on their line.
+    painter.resetTransform();
+    painter.setPen(TextColour);
+    painter.setFont(GraphFont(LabelPoints));
+    const QString valuePattern = Text(view.value_grid_step < 1.0 ? DecimalValueText : WholeValueText);
+    const double plotLeft = map.scale.ToPixel(dates.view_start - center, 0.0).x();
+    for (double v : valueGrid) {
+        const QString text = NumberFormat::Pattern(v, valuePattern) + QLatin1Char(' ');
+        const double y = map.scale.ToPixel(0.0, v).y();
+        DrawTextAt(painter, labels, QPointF(plotLeft - labels.horizontalAdvance(text), y - labels.height() / 2.0), text);
+    }
+
+    // 12. Date and time under every vertical grid line.
+    const double plotBottom = map.scale.ToPixel(0.0, view.bottom_value).y();
+    for (double t : dateGrid) {
+        const double x = map.scale.ToPixel(t - center, 0.0).x();
+        const QString date = DateTimeValue::Format(t, DatePattern);
+        const QString time = DateTimeValue::Format(t, TimePattern);
+        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(date) / 2.0, plotBottom + 0.2 * labels.height()), date);
+        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(time) / 2.0, plotBottom + 1.2 * labels.height()), time);
+    }
+
+    // 13. Channel name.
+    const QFontMetricsF nameMetrics = Metrics(NamePoints);
+    painter.setFont(GraphFont(NamePoints));
+    DrawTextAt(painter, nameMetrics, QPointF(nameMetrics.horizontalAdvance(QLatin1Char('A')), 0.0), ChannelName(view));
+
+    // 14. Statistics line, ending at view_end.
+    const QString statistics = StatisticsText(data, channel);
+    if (!statistics.isEmpty()) {
+        painter.setFont(GraphFont(LabelPoints));
+        const double plotRight = map.scale.ToPixel(dates.view_end - center, 0.0).x();
+        DrawTextAt(painter, labels, QPointF(plotRight - labels.horizontalAdvance(statistics), 0.0), statistics);
+    }
+    painter.end();
+
+    // 15. Snapshot.
+    view.graph_image = image;
+}
+
+void GraphDrawAll(DataSet& data, DateView& dates, const std::vector<bool>& displayed, QSize size,
+                  qreal devicePixelRatio)
+{
+    for (std::size_t i = 0; i < data.channels.size(); ++i) {
+        if (i < displayed.size() && displayed[i])
+            GraphDraw(data, dates, static_cast<int>(i), size, devicePixelRatio);
+        else
+            data.channels[i].view.graph_image = QImage();
+    }
+}
+
+} // namespace DataGraph

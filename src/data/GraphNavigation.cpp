@@ -1,0 +1,348 @@
+#include "GraphNavigation.h"
+
+#include "DataFormSupport.h"
+#include "DateTimeValue.h"
+#include "LangageSet.h"
+#include "NumberFormat.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace GraphNavigation {
+namespace {
+
+constexpr int DateTimePatternText = 25; // "yyyy/mm/dd hh:nn:ss"
+constexpr int ValuePatternText = 13;    // "0.00"
+constexpr std::int32_t ReadOutStride = 100;
+
+double LowerLimitOf(const ChannelView& view)
+{
+    return DataFormSupport::DataLowerLimit(static_cast<int>(view.kind))
+        .value_or(-std::numeric_limits<double>::infinity());
+}
+
+double UpperLimitOf(const ChannelView& view)
+{
+    return DataFormSupport::DataUpperLimit(static_cast<int>(view.kind))
+        .value_or(std::numeric_limits<double>::infinity());
+}
+
+// Zoom out of [low, high] by the zoom factor without leaving [lower, upper].
+void WidenWithin(double& low, double& high, double lower, double upper)
+{
+    const double width = high - low;
+    const double wider = width * ZoomFactor;
+    if (upper - lower <= width)
+        return;
+    if (upper - lower <= wider) {
+        low = lower;
+        high = upper;
+        return;
+    }
+    const double mid = (low + high) / 2.0;
+    const double hi = mid + wider / 2.0;
+    const double lo = mid - wider / 2.0;
+    if (hi >= upper) {
+        low = upper - wider;
+        high = upper;
+    } else if (lo <= lower) {
+        low = lower;
+        high = lower + wider;
+    } else {
+        low = lo;
+        high = hi;
+    }
+}
+
+// Zoom in on [low, high] by the zoom factor, never below `smallest`. Date-times near 45000
+// cannot hold a span of exactly one minute, so a span within rounding of it counts as it.
+void NarrowTo(double& low, double& high, double smallest)
+{
+    const double width = high - low;
+    if (width <= smallest * (1.0 + 1e-9))
+        return;
+    const double narrower = std::max(width / ZoomFactor, smallest);
+    const double mid = (low + high) / 2.0;
+    low = mid - narrower / 2.0;
+    high = mid + narrower / 2.0;
+}
+
+// Moves [low, high] down by 5 % of its width, stopping at `lower`. False when already there.
+bool ShiftDown(double& low, double& high, double lower)
+{
+    if (!(low > lower))
+        return false;
+    const double width = high - low;
+    const double d = ScrollFraction * width;
+    if (low - d > lower) {
+        low -= d;
+        high -= d;
+    } else {
+        low = lower;
+        high = lower + width;
+    }
+    return true;
+}
+
+bool ShiftUp(double& low, double& high, double upper)
+{
+    if (!(high < upper))
+        return false;
+    const double width = high - low;
+    const double d = ScrollFraction * width;
+    if (high + d < upper) {
+        low += d;
+        high += d;
+    } else {
+        low = upper - width;
+        high = upper;
+    }
+    return true;
+}
+
+bool IsChannel(const DataSet& data, int channel)
+{
+    return channel >= 0 && static_cast<std::size_t>(channel) < data.channels.size();
+}
+
+} // namespace
+
+bool DateZoomIn(DateView& dates)
+{
+    NarrowTo(dates.view_start, dates.view_end, SmallestSpan);
+    return true;
+}
+
+bool DateZoomOut(DateView& dates)
+{
+    WidenWithin(dates.view_start, dates.view_end, dates.lower_limit, dates.upper_limit);
+    return true;
+}
+
+bool ScrollEarlier(DateView& dates)
+{
+    return ShiftDown(dates.view_start, dates.view_end, dates.lower_limit);
+}
+
+bool ScrollLater(DateView& dates)
+{
+    return ShiftUp(dates.view_start, dates.view_end, dates.upper_limit);
+}
+
+bool ValueZoomIn(ChannelView& view)
+{
+    NarrowTo(view.bottom_value, view.top_value, SmallestRange);
+    return true;
+}
+
+bool ValueZoomOut(ChannelView& view)
+{
+    WidenWithin(view.bottom_value, view.top_value, LowerLimitOf(view), UpperLimitOf(view));
+    return true;
+}
+
+bool ScrollUp(ChannelView& view)
+{
+    return ShiftUp(view.bottom_value, view.top_value, UpperLimitOf(view));
+}
+
+bool ScrollDown(ChannelView& view)
+{
+    return ShiftDown(view.bottom_value, view.top_value, LowerLimitOf(view));
+}
+
+void FullRange(DataSet& data, DateView& dates)
+{
+    dates.view_start = dates.first_date;
+    dates.view_end = dates.last_date > dates.first_date ? dates.last_date : dates.upper_limit;
+    for (ChannelData& channel : data.channels)
+        DataSet::FitValueRange(channel);
+}
+
+Redraw RunOperation(NavigationState& state, Operation operation, DataSet& data, DateView& dates, int channel)
+{
+    bool& busy = state.busy[static_cast<std::size_t>(operation)];
+    if (busy)
+        return Redraw::None;
+    busy = true;
+    const bool valueOperation = operation >= Operation::ValueZoomIn;
+    Redraw redraw = Redraw::None;
+    if (valueOperation && IsChannel(data, channel)) {
+        ChannelView& view = data.channels[static_cast<std::size_t>(channel)].view;
+        bool changed = false;
+        switch (operation) {
+        case Operation::ValueZoomIn:
+            changed = ValueZoomIn(view);
+            break;
+        case Operation::ValueZoomOut:
+            changed = ValueZoomOut(view);
+            break;
+        case Operation::ScrollUp:
+            changed = ScrollUp(view);
+            break;
+        default:
+            changed = ScrollDown(view);
+            break;
+        }
+        redraw = changed ? Redraw::Channel : Redraw::None;
+    } else if (!valueOperation) {
+        bool changed = true;
+        switch (operation) {
+        case Operation::FullRange:
+            FullRange(data, dates);
+            break;
+        case Operation::DateZoomIn:
+            changed = DateZoomIn(dates);
+            break;
+        case Operation::DateZoomOut:
+            changed = DateZoomOut(dates);
+            break;
+        case Operation::ScrollEarlier:
+            changed = ScrollEarlier(dates);
+            break;
+        default:
+            changed = ScrollLater(dates);
+            break;
+        }
+        redraw = changed ? Redraw::All : Redraw::None;
+    }
+    busy = false;
+    return redraw;
+}
+
+QPointF ClampToPlotArea(const DateView& dates, const ChannelView& view, QPointF point)
+{
+    return {std::clamp(point.x(), dates.view_start - dates.center, std::max(dates.view_start, dates.view_end) - dates.center),
+            std::clamp(point.y(), view.bottom_value, std::max(view.bottom_value, view.top_value))};
+}
+
+bool IsValidDragBox(QPointF from, QPointF to)
+{
+    return std::abs(to.x() - from.x()) >= SmallestSpan && std::abs(to.y() - from.y()) >= SmallestRange;
+}
+
+bool DragStart(NavigationState& state, const DataSet& data, const DateView& dates, int channel, QPointF point)
+{
+    if (!state.navigation_enabled || state.drag.dragging || !IsChannel(data, channel))
+        return false;
+    const QPointF start = ClampToPlotArea(dates, data.channels[static_cast<std::size_t>(channel)].view, point);
+    state.drag = DragState{true, channel, start.x(), start.y(), start.x(), start.y()};
+    return true;
+}
+
+QPointF DragPoint(const NavigationState& state, const DataSet& data, const DateView& dates, QPointF point)
+{
+    if (!IsChannel(data, state.drag.channel))
+        return point;
+    return ClampToPlotArea(dates, data.channels[static_cast<std::size_t>(state.drag.channel)].view, point);
+}
+
+bool DragEnd(NavigationState& state, DataSet& data, DateView& dates, QPointF point)
+{
+    if (!state.drag.dragging)
+        return false;
+    state.drag.dragging = false;
+    if (!IsChannel(data, state.drag.channel))
+        return false;
+    const QPointF start(state.drag.x1, state.drag.y1);
+    const QPointF end = DragPoint(state, data, dates, point);
+    if (!IsValidDragBox(start, end))
+        return false;
+    state.drag.x2 = end.x();
+    state.drag.y2 = end.y();
+    const double center = dates.center;
+    dates.view_start = center + std::min(start.x(), end.x());
+    dates.view_end = center + std::max(start.x(), end.x());
+    ChannelView& view = data.channels[static_cast<std::size_t>(state.drag.channel)].view;
+    view.top_value = std::max(start.y(), end.y());
+    view.bottom_value = std::min(start.y(), end.y());
+    return true;
+}
+
+std::int32_t ReadOutIndex(const DataSet& data, const DateView& dates, double t)
+{
+    const std::int32_t n = data.sample_count;
+    if (n < 1)
+        return 0;
+    const std::vector<double>& stamps = data.set_date;
+    const auto at = [&stamps](std::int32_t j) { return stamps[static_cast<std::size_t>(j)]; };
+    if (at(n) < dates.view_start || at(1) > dates.view_end || t < dates.view_start || t > dates.view_end)
+        return 0;
+    if (t >= at(n))
+        return n;
+    if (t <= at(1))
+        return 1;
+
+    // Coarse pass in strides, then one by one. Where stamps repeat, this finds the first
+    // sample at or after t from the stride start, not necessarily the first of the run.
+    std::int32_t j = 1;
+    for (std::int32_t k = 1; k <= n && at(k) <= t; k += ReadOutStride)
+        j = k;
+    while (at(j) < t)
+        ++j;
+    if (at(j - 1) < dates.view_start)
+        return j;
+    if (at(j) <= dates.view_end && t - at(j - 1) > at(j) - t)
+        return j;
+    return j - 1;
+}
+
+void DrawDragBox(QPainter& painter, const DataGraph::GraphScale& scale, QPointF from, QPointF to)
+{
+    const bool valid = IsValidDragBox(from, to);
+    const QPointF a = scale.ToPixel(from.x(), from.y());
+    const QPointF b = scale.ToPixel(to.x(), to.y());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(QPen(valid ? DataGraph::TextColour : DataGraph::MarkerColour, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(a, b).normalized());
+    if (!valid) {
+        painter.drawLine(a, b);
+        painter.drawLine(QPointF(a.x(), b.y()), QPointF(b.x(), a.y()));
+    }
+    painter.restore();
+}
+
+QString ReadOutText(const DataSet& data, int channel, std::int32_t sample)
+{
+    if (!IsChannel(data, channel) || sample < 1 || sample > data.sample_count)
+        return {};
+    const auto j = static_cast<std::size_t>(sample);
+    return DateTimeValue::Format(data.set_date[j], LangageSet::GetMessageText(DateTimePatternText))
+           + QStringLiteral("   ")
+           + NumberFormat::Pattern(data.channels[static_cast<std::size_t>(channel)].values[j],
+                                   LangageSet::GetMessageText(ValuePatternText));
+}
+
+void DrawReadOut(QPainter& painter, const DataSet& data, const DateView& dates, int channel,
+                 std::int32_t sample, const DataGraph::GraphScale& scale)
+{
+    const QString text = ReadOutText(data, channel, sample);
+    if (text.isEmpty())
+        return;
+    const ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
+    const QFont font = DataGraph::GraphFont(DataGraph::PictureTextPoints(ch.view));
+    const QFontMetricsF metrics(font, painter.device());
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    painter.setPen(DataGraph::TextColour);
+    const double right = scale.ToPixel(dates.view_end - dates.center, 0.0).x();
+    painter.drawText(QPointF(right - metrics.horizontalAdvance(text), metrics.height() + metrics.ascent()), text);
+
+    const auto j = static_cast<std::size_t>(sample);
+    const double value = ch.values[j];
+    if (ch.view.bottom_value <= value && value <= ch.view.top_value) {
+        painter.setPen(QPen(DataGraph::MarkerColour, 3));
+        painter.drawPoint(scale.ToPixel(data.set_date[j] - dates.center, value));
+    }
+    painter.restore();
+}
+
+} // namespace GraphNavigation
