@@ -22,12 +22,17 @@ struct Command {
     int (*run)(const CliOptions& options);
     // Options that take the next argument as their value ("-o FILE", "--interval 10s").
     QStringList valueOptions{};
+    // Paints (fonts, images, PDF): runs with a QGuiApplication on the offscreen platform.
+    bool paints = false;
 };
 
 // Every command of the program, in the order the help lists them.
 const std::vector<Command>& Commands();
+// The command of that name; nullptr when there is none.
+const Command* FindCommand(const QString& name);
 
 int CsvInfoCommand(const CliOptions& options);
+int PrintCommand(const CliOptions& options);
 int StatusCommand(const CliOptions& options);
 int DownloadCommand(const CliOptions& options);
 int RealtimeCommand(const CliOptions& options);

@@ -6,6 +6,8 @@
 #include "ApplicationStatus.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 namespace {
 
@@ -36,10 +38,22 @@ void PrintCommandHelp(const Cli::Command& command)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = CliSession::NormaliseArguments(given);
+
+    // A painting command needs fonts but no display.
+    const Cli::Command* found = Cli::FindCommand(arguments.value(0));
+    std::unique_ptr<QCoreApplication> app;
+    if (found && found->paints) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kelvarin-cli"));
 
-    const QStringList arguments = CliSession::NormaliseArguments(QCoreApplication::arguments().mid(1));
     if (arguments.isEmpty()) {
         PrintUsage(CliOutput::Err());
         return Cli::ExitUsage;
@@ -55,15 +69,13 @@ int main(int argc, char** argv)
         return Cli::ExitOk;
     }
 
-    for (const Cli::Command& command : Cli::Commands()) {
-        if (command.name != first)
-            continue;
-        const CliOptions options = CliOptions::Parse(arguments.mid(1), command.valueOptions);
+    if (found) {
+        const CliOptions options = CliOptions::Parse(arguments.mid(1), found->valueOptions);
         if (options.Has(QStringLiteral("help"))) {
-            PrintCommandHelp(command);
+            PrintCommandHelp(*found);
             return Cli::ExitOk;
         }
-        return command.run(options);
+        return found->run(options);
     }
 
     CliOutput::Error(QStringLiteral("unknown command \"%1\"").arg(first));
