@@ -5,6 +5,7 @@
 #include <vector>
 
 class CliOptions;
+class DataSet;
 
 namespace Cli {
 
@@ -30,6 +31,10 @@ struct Command {
 const std::vector<Command>& Commands();
 // The command of that name; nullptr when there is none.
 const Command* FindCommand(const QString& name);
+
+// Reads a CSV data file into `data` as a data window opens it; on failure says so on
+// stderr and gives false.
+bool OpenCsvData(const QString& path, DataSet& data);
 
 int CsvInfoCommand(const CliOptions& options);
 int PrintCommand(const CliOptions& options);

@@ -101,6 +101,18 @@ void PrintJson(const DataSet& data, const std::vector<ChannelSummary>& summaries
 
 } // namespace
 
+bool OpenCsvData(const QString& path, DataSet& data)
+{
+    File::CsvData file;
+    if (!File::CsvFileRead(path, file)) {
+        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << '\n';
+        CliOutput::Err().flush();
+        return false;
+    }
+    data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
+    return true;
+}
+
 int CsvInfoCommand(const CliOptions& options)
 {
     const QStringList unknown = options.Unknown({QStringLiteral("json")});
@@ -112,14 +124,9 @@ int CsvInfoCommand(const CliOptions& options)
         return ExitUsage;
     }
 
-    File::CsvData file;
-    if (!File::CsvFileRead(options.Positional().front(), file)) {
-        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << '\n';
-        CliOutput::Err().flush();
-        return ExitFailure;
-    }
     DataSet data;
-    data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
+    if (!OpenCsvData(options.Positional().front(), data))
+        return ExitFailure;
 
     const std::vector<ChannelSummary> summaries = Summaries(data);
     if (options.Has(QStringLiteral("json")))

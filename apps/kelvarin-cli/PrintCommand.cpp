@@ -4,9 +4,7 @@
 
 #include "DataSet.h"
 #include "DateView.h"
-#include "File.h"
 #include "GraphDraw.h"
-#include "LangageSet.h"
 #include "PrintText.h"
 #include "RecDataPrintOut.h"
 
@@ -17,7 +15,6 @@
 namespace Cli {
 namespace {
 
-constexpr int NotOpenedText = 57;
 constexpr int PreselectedRows = 100;
 constexpr int DewPointCelsius = 14;
 constexpr int DewPointFahrenheit = 15;
@@ -102,14 +99,9 @@ int PrintCommand(const CliOptions& options)
         graphSize = *size;
     }
 
-    File::CsvData file;
-    if (!File::CsvFileRead(options.Positional().front(), file)) {
-        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << '\n';
-        CliOutput::Err().flush();
-        return ExitFailure;
-    }
     DataSet data;
-    data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
+    if (!OpenCsvData(options.Positional().front(), data))
+        return ExitFailure;
 
     const QString caption = PrintText::DataFormCaption(data);
     RecDataPrintOut::PrintJob job;
