@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -35,6 +36,8 @@ constexpr int EndText = 93;
 constexpr int GraphPrintText = 113;
 constexpr int InfoCheckText = 120;
 constexpr int PreselectedRows = 100;
+constexpr int InfoTextColumns = 44;
+constexpr int InfoTextLines = 16;
 
 PrinterBackend* g_printerBackend = nullptr;
 // The printer chosen last stays the program's printer until the program ends.
@@ -58,6 +61,20 @@ QLabel* NewLabel(const QString& text, const char* name, QWidget* parent)
     label->setAccessibleName(text);
     return label;
 }
+
+// Printers come and go: the list is read again each time it drops down.
+class PrinterComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
 
 QString UnixLines(QString text)
 {
@@ -127,7 +144,9 @@ void PrintOutForm::BuildControls()
     auto* printerFrame = new QGroupBox(Message(PrinterFrameText), this);
     printerFrame->setObjectName(QStringLiteral("PrinterFrame"));
     auto* printerLayout = new QVBoxLayout(printerFrame);
-    m_printerCombo = new QComboBox(printerFrame);
+    auto* printerCombo = new PrinterComboBox(printerFrame);
+    printerCombo->beforePopup = [this] { FillPrinters(); };
+    m_printerCombo = printerCombo;
     m_printerCombo->setObjectName(QStringLiteral("PrinterCombo"));
     m_printerCombo->setAccessibleName(Message(PrinterFrameText));
     m_noPrinter = NewLabel(QStringLiteral("No printer was found. The print can be made into a PDF file."),
@@ -148,6 +167,8 @@ void PrintOutForm::BuildControls()
     m_infoText->setAccessibleName(Message(InfoFrameText));
     m_infoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_infoText->setTabChangesFocus(true);
+    m_infoText->setMinimumSize(m_infoText->fontMetrics().averageCharWidth() * InfoTextColumns,
+                               m_infoText->fontMetrics().lineSpacing() * InfoTextLines);
     infoLayout->addWidget(m_infoCheck);
     infoLayout->addWidget(m_infoText);
 

@@ -33,6 +33,7 @@ public:
     }
     ~FilePrinters() override { PrintOutForm::SetPrinterBackend(nullptr); }
 
+    void SetNames(QStringList names) { m_names = std::move(names); }
     QString FileOf(const QString& name) const { return m_folder + QLatin1Char('/') + name + QStringLiteral(".pdf"); }
 
     QStringList PrinterNames() override { return m_names; }
@@ -123,6 +124,24 @@ TEST_F(PrintOutFormTest, OffersThePrintersWithTheDefaultChosenAndThePdfEntryLast
     PrintOutForm next;
     next.Prepare(QStringLiteral("again"), RecDataPrintOut::GraphPrint, QString(), {}, data);
     EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("PrinterCombo"))->currentText(), QStringLiteral("Office"));
+}
+
+TEST_F(PrintOutFormTest, PrinterListIsReadAgainWhenItDropsDown)
+{
+    FilePrinters printers({}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(20, 1);
+    Open(RecDataPrintOut::GraphPrint, data);
+    auto* combo = Control<QComboBox>("PrinterCombo");
+    ASSERT_EQ(combo->count(), 1);
+
+    printers.SetNames({QStringLiteral("Plugged in")});
+    combo->showPopup();
+    combo->hidePopup();
+
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Plugged in"));
+    EXPECT_EQ(combo->currentText(), PrintOutForm::PdfEntryText()) << "the choice stays";
+    EXPECT_FALSE(Control<QLabel>("NoPrinterLabel")->isVisible());
 }
 
 TEST_F(PrintOutFormTest, ListPrintPreselectsTheFirstHundredAndKeepsTheRangeInOrder)
