@@ -24,6 +24,9 @@
 
 namespace {
 
+// The print library; inside the dialog "RecDataPrintOut" names the dialog's own entry point.
+namespace Printing = ::RecDataPrintOut;
+
 constexpr int CancelText = 38;
 constexpr int GraphFrameText = 41;
 constexpr int InfoFrameText = 49;
@@ -226,8 +229,7 @@ void PrintOutForm::RecDataPrintOut(QWidget* owner, const QString& print_out_form
 void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, const QString& data_info,
                            const std::vector<QImage>& graph_image, const DataSet& data)
 {
-    m_tab = tab_num == ::RecDataPrintOut::ListPrint ? ::RecDataPrintOut::ListPrint
-                                                     : ::RecDataPrintOut::GraphPrint;
+    m_tab = tab_num == Printing::ListPrint ? Printing::ListPrint : Printing::GraphPrint;
     m_dataInfo = data_info;
     m_graphImage = graph_image;
     m_data = &data;
@@ -238,7 +240,7 @@ void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, c
     m_infoCheck->setChecked(true);
     m_infoText->setEnabled(true);
 
-    const bool list = m_tab == ::RecDataPrintOut::ListPrint;
+    const bool list = m_tab == Printing::ListPrint;
     m_graphFrame->setVisible(!list);
     m_graphFrame->setEnabled(!list);
     m_listFrame->setVisible(list);
@@ -274,7 +276,7 @@ void PrintOutForm::PrinterChosen()
 {
     g_chosenPrinter = m_printerCombo->currentText();
     if (g_chosenPrinter == PdfEntryText())
-        m_layout = PrintLayout::For(*::RecDataPrintOut::NewPdfWriter(QString(), QString()));
+        m_layout = PrintLayout::For(*Printing::NewPdfWriter(QString(), QString()));
     else
         m_layout = PrintLayout::For(*Printers().OpenPrinter(g_chosenPrinter));
     RefreshPageEstimate();
@@ -301,7 +303,7 @@ void PrintOutForm::EndChosen()
 void PrintOutForm::RefreshInfoText()
 {
     QString text = m_dataInfo;
-    if (m_tab == ::RecDataPrintOut::ListPrint)
+    if (m_tab == Printing::ListPrint)
         text = PrintText::RangeInfo(m_dataInfo, *m_data, m_startBox->value(), m_endBox->value());
     m_infoText->setPlainText(UnixLines(text));
     RefreshPageEstimate();
@@ -309,16 +311,16 @@ void PrintOutForm::RefreshInfoText()
 
 void PrintOutForm::RefreshPageEstimate()
 {
-    if (m_tab != ::RecDataPrintOut::ListPrint || !m_data)
+    if (m_tab != Printing::ListPrint || !m_data)
         return;
-    ::RecDataPrintOut::PrintJob job;
-    job.kind = ::RecDataPrintOut::ListPrint;
+    Printing::PrintJob job;
+    job.kind = Printing::ListPrint;
     job.print_info = m_infoCheck->isChecked();
     job.info_text = m_infoText->toPlainText();
     job.data = m_data;
     job.first = m_startBox->value();
     job.last = m_endBox->value();
-    m_pageEstimate->setText(PrintText::PageEstimateText(::RecDataPrintOut::ListPageCount(m_layout, job)));
+    m_pageEstimate->setText(PrintText::PageEstimateText(Printing::ListPageCount(m_layout, job)));
     m_pageEstimate->setAccessibleName(m_pageEstimate->text());
 }
 
@@ -329,7 +331,7 @@ std::unique_ptr<QPagedPaintDevice> PrintOutForm::OpenDevice()
     const QString path = Module_Dialog::PdfFileSelect(this, m_data ? m_data->default_file_name : QString());
     if (path.isEmpty())
         return nullptr;
-    return ::RecDataPrintOut::NewPdfWriter(path, windowTitle());
+    return Printing::NewPdfWriter(path, windowTitle());
 }
 
 void PrintOutForm::SetPrinting(bool printing)
@@ -337,8 +339,8 @@ void PrintOutForm::SetPrinting(bool printing)
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setEnabled(!printing);
     if (!printing) {
-        m_graphFrame->setEnabled(m_tab == ::RecDataPrintOut::GraphPrint);
-        m_listFrame->setEnabled(m_tab == ::RecDataPrintOut::ListPrint);
+        m_graphFrame->setEnabled(m_tab == Printing::GraphPrint);
+        m_listFrame->setEnabled(m_tab == Printing::ListPrint);
     }
     m_progress->setEnabled(true);
     m_progress->setVisible(printing);
@@ -352,7 +354,7 @@ void PrintOutForm::Print()
     if (!device)
         return;
 
-    ::RecDataPrintOut::PrintJob job;
+    Printing::PrintJob job;
     job.kind = m_tab;
     job.print_info = m_infoCheck->isChecked();
     job.info_text = m_infoText->toPlainText();
@@ -367,7 +369,7 @@ void PrintOutForm::Print()
         m_progress->setFormat(PrintText::ProgressText(percent));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    const bool printed = ::RecDataPrintOut::Print(*device, job, progress).ok;
+    const bool printed = Printing::Print(*device, job, progress).ok;
     device.reset();
     SetPrinting(false);
     if (!printed) {
