@@ -38,7 +38,7 @@ const std::vector<Command>& Commands()
                         "Exit status: 0 done, 1 the file was not opened, 2 wrong arguments."),
          &CsvInfoCommand},
         {QStringLiteral("print"),
-         QStringLiteral("FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WxH]"),
+         QStringLiteral("FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT]"),
          QStringLiteral("Prints a CSV data file's graphs or list into a PDF file."),
          QStringLiteral("Prints as the data window's print dialog does, on A4 pages.\n"
                         "  -o OUT.pdf           the PDF file to write (replaced when it exists)\n"
