@@ -1,29 +1,27 @@
 #include "DialogBackend.h"
 
-#include "ApplicationStatus.h"
-
 #include <QFileDialog>
 #include <QMessageBox>
 
-QString QtDialogBackend::OpenFileName(QWidget* owner, const FileRequest& request)
+void QtDialogBackend::MessageOk(QWidget* owner, const QString& text, const QString& title)
 {
-    return QFileDialog::getOpenFileName(owner, request.title, request.start, request.filter);
+    QMessageBox::warning(owner, title, text, QMessageBox::Ok);
 }
 
-QString QtDialogBackend::SaveFileName(QWidget* owner, const FileRequest& request)
+bool QtDialogBackend::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
 {
-    return QFileDialog::getSaveFileName(owner, request.title, request.start, request.filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-bool QtDialogBackend::AskYesNo(QWidget* owner, const QString& text)
-{
-    return QMessageBox::question(owner, ApplicationStatus::GetAppTitle(), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
-void QtDialogBackend::Tell(QWidget* owner, const QString& text)
+QString QtDialogBackend::OpenFileName(QWidget* owner, const QString& title, const QString& start,
+                                      const QString& filter)
 {
-    QMessageBox::warning(owner, ApplicationStatus::GetAppTitle(), text);
+    return QFileDialog::getOpenFileName(owner, title, start, filter);
+}
+
+QString QtDialogBackend::SaveFileName(QWidget* owner, const QString& title, const QString& start,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner, title, start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }

@@ -1,5 +1,6 @@
 #include "Module_Dialog.h"
 
+#include "ApplicationStatus.h"
 #include "DialogBackend.h"
 #include "File.h"
 #include "LangageSet.h"
@@ -29,21 +30,28 @@ QString ReplaceQuestion(const QString& path)
     return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
 }
 
-// `extension` is appended unless the chosen name already holds it ("data" -> "data.csv").
-QString SaveSelect(QWidget* owner, const DialogBackend::FileRequest& first, const QString& extension,
-                   bool (*holdsExtension)(const QString&))
+struct SaveRequest {
+    QString title;
+    QString start;
+    QString filter;
+    QString extension; // appended unless the chosen name holds it ("data" -> "data.csv")
+    bool (*holdsExtension)(const QString&);
+};
+
+QString SaveSelect(QWidget* owner, const SaveRequest& request)
 {
-    DialogBackend::FileRequest request = first;
+    QString start = request.start;
     for (;;) {
-        const QString chosen = Backend().SaveFileName(owner, request);
+        const QString chosen = Backend().SaveFileName(owner, request.title, start, request.filter);
         if (chosen.isEmpty())
             return {};
-        const QString path = holdsExtension(chosen) ? chosen : chosen + extension;
-        if (!QFileInfo::exists(path) || Backend().AskYesNo(owner, ReplaceQuestion(path))) {
+        const QString path = request.holdsExtension(chosen) ? chosen : chosen + request.extension;
+        if (!QFileInfo::exists(path)
+            || Backend().MessageYesNo(owner, ReplaceQuestion(path), ApplicationStatus::GetAppTitle())) {
             File::DirPathSet(path);
             return path;
         }
-        request.start = path;
+        start = path;
     }
 }
 
@@ -91,8 +99,8 @@ QString SafeFileName(const QString& name)
 
 QString OpenFileSelect(QWidget* owner)
 {
-    const QString chosen = Backend().OpenFileName(
-        owner, {LangageSet::GetMessageText(OpenTitleText), StartFolder(), LangageSet::GetMessageText(CsvFilterText)});
+    const QString chosen = Backend().OpenFileName(owner, LangageSet::GetMessageText(OpenTitleText), StartFolder(),
+                                                  LangageSet::GetMessageText(CsvFilterText));
     if (!chosen.isEmpty())
         File::DirPathSet(chosen);
     return chosen;
@@ -102,22 +110,20 @@ QString SaveFileSelect(QWidget* owner, const QString& defaultName)
 {
     const QString extension = QStringLiteral(".csv");
     // The file reader takes only names holding ".csv" exactly, so that is the test here too.
-    return SaveSelect(owner,
-                      {LangageSet::GetMessageText(SaveTitleText),
-                       QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
-                       LangageSet::GetMessageText(CsvFilterText)},
-                      extension, [](const QString& name) { return name.contains(QStringLiteral(".csv")); });
+    return SaveSelect(owner, {LangageSet::GetMessageText(SaveTitleText),
+                              QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
+                              LangageSet::GetMessageText(CsvFilterText), extension,
+                              [](const QString& name) { return name.contains(QStringLiteral(".csv")); }});
 }
 
 QString PdfFileSelect(QWidget* owner, const QString& defaultName)
 {
     const QString extension = QStringLiteral(".pdf");
-    return SaveSelect(owner,
-                      {LangageSet::GetMessageText(SaveTitleText),
-                       QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
-                       QStringLiteral("PDF File (*.pdf)")},
-                      extension,
-                      [](const QString& name) { return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive); });
+    return SaveSelect(owner, {LangageSet::GetMessageText(SaveTitleText),
+                              QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
+                              QStringLiteral("PDF File (*.pdf)"), extension, [](const QString& name) {
+                                  return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+                              }});
 }
 
 } // namespace Module_Dialog

@@ -1,5 +1,6 @@
 #include "PrintOutForm.h"
 
+#include "ApplicationStatus.h"
 #include "DataSet.h"
 #include "LangageSet.h"
 #include "Module_Dialog.h"
@@ -373,8 +374,9 @@ void PrintOutForm::Print()
     device.reset();
     SetPrinting(false);
     if (!printed) {
-        Module_Dialog::Backend().Tell(
-            this, QStringLiteral("The print could not be made on \"%1\".").arg(m_printerCombo->currentText()));
+        Module_Dialog::Backend().MessageOk(
+            this, QStringLiteral("The print could not be made on \"%1\".").arg(m_printerCombo->currentText()),
+            ApplicationStatus::GetAppTitle());
         return;
     }
     accept();

@@ -1,7 +1,7 @@
 #include "Module_Dialog.h"
 
 #include "File.h"
-#include "ScriptedDialogs.h"
+#include "ScriptedFileDialogs.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ protected:
     QString InFolder(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
 
     QTemporaryDir m_folder;
-    ScriptedDialogs m_dialogs;
+    ScriptedFileDialogs m_dialogs;
 };
 
 TEST_F(ModuleDialogTest, StartFolderFollowsTheRememberedPath)
@@ -97,7 +97,7 @@ TEST_F(ModuleDialogTest, SaveProposesTheSafeDefaultNameInTheRememberedFolder)
     const QString path = Module_Dialog::SaveFileSelect(nullptr, QStringLiteral("A/B1_240305_000000"));
 
     ASSERT_EQ(m_dialogs.fileRequests.size(), 1u);
-    const DialogBackend::FileRequest& request = m_dialogs.fileRequests.front();
+    const ScriptedFileDialogs::FileRequest& request = m_dialogs.fileRequests.front();
     EXPECT_EQ(request.start, InFolder("A_B1_240305_000000.csv"));
     EXPECT_EQ(request.title, QStringLiteral("The file is saved"));
     EXPECT_EQ(request.filter, QStringLiteral("csv\u3000File\u3000(*.csv)"));
@@ -124,7 +124,7 @@ TEST_F(ModuleDialogTest, ReplaceQuestionConcernsTheFileActuallyWritten)
     };
     Touch(InFolder("data.csv"));
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
+        ScriptedFileDialogs dialogs;
         dialogs.fileAnswers = {InFolder(c.typed)};
         for (const QString& later : c.laterChoices)
             dialogs.fileAnswers.push_back(later.isEmpty() ? later : m_folder.filePath(later));
@@ -181,7 +181,7 @@ TEST_F(ModuleDialogTest, PdfChoiceGetsItsExtension)
         {"report", "report.pdf", true},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
+        ScriptedFileDialogs dialogs;
         dialogs.fileAnswers = {InFolder(c.typed)};
         dialogs.questionAnswers = {true};
         EXPECT_EQ(Module_Dialog::PdfFileSelect(nullptr, QStringLiteral("A/B")), InFolder(c.path)) << c.typed;

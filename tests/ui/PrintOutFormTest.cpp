@@ -6,7 +6,7 @@
 #include "PrinterBackend.h"
 #include "RecDataPrintOut.h"
 #include "SampleSpinBox.h"
-#include "ScriptedDialogs.h"
+#include "ScriptedFileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +71,7 @@ protected:
     QString InFolder(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
 
     QTemporaryDir m_folder;
-    ScriptedDialogs m_dialogs;
+    ScriptedFileDialogs m_dialogs;
     PrintOutForm m_form;
 };
 
