@@ -204,8 +204,13 @@ TEST_P(GraphPrintTest, ScalesEachGraphToTheWidthAndBreaksPages)
     // Follow the pagination rule, then look at each graph's place on its page.
     auto writer = RecDataPrintOut::NewPdfWriter(PdfPath() + QStringLiteral(".unused"), QString());
     const PrintLayout layout = PrintLayout::For(*writer);
-    const double width = layout.right - layout.left;
-    const double height = width * c.size.height() / c.size.width();
+    // Across the printable width; a graph taller than a page shrinks to the page's height.
+    double width = layout.right - layout.left;
+    double height = width * c.size.height() / c.size.width();
+    if (height > layout.bottom - layout.top) {
+        height = layout.bottom - layout.top;
+        width = height * c.size.width() / c.size.height();
+    }
     double y = layout.top + (c.info ? 3 * layout.text_height : 0.0) + PrintLayout::BlockGap;
     int page = 1;
     constexpr int Dpi = 50;
@@ -221,8 +226,9 @@ TEST_P(GraphPrintTest, ScalesEachGraphToTheWidthAndBreaksPages)
                                             255 - colours[i].blue());
         const int middle = dots(y + height / 2);
         EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(layout.left + 2), middle), printedColour)) << "graph " << i;
-        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(layout.right - 2), middle), printedColour)) << "graph " << i;
-        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(layout.right + 3), middle), Qt::white)) << "graph " << i;
+        const double right = layout.left + width;
+        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(right - 2), middle), printedColour)) << "graph " << i;
+        EXPECT_TRUE(PdfText::NearColour(image.pixel(dots(right + 3), middle), Qt::white)) << "graph " << i;
         y += height + PrintLayout::BlockGap;
     }
     EXPECT_EQ(page, printed.result.pages);
@@ -233,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GraphCase{"WiderThanThePage", QSize(3000, 700), 3, true},
                       GraphCase{"NarrowerThanThePage", QSize(300, 120), 3, false},
                       GraphCase{"TallGraphsOverThreePages", QSize(800, 600), 3, true},
-                      GraphCase{"OneGraph", QSize(1200, 500), 1, false}),
+                      GraphCase{"OneGraph", QSize(1200, 500), 1, false},
+                      GraphCase{"TallerThanAPage", QSize(300, 900), 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintToPdf, GraphPrintWithoutGraphsPrintsTheInformationOnly)
