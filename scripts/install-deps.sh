@@ -2,13 +2,14 @@
 # Installs the Debian 12 packages the project builds with, when any is missing.
 set -euo pipefail
 
+# Printing needs a font; the print tests read the PDF files back with poppler-utils.
 packages=(g++ cmake ninja-build pkg-config locales
           qt6-base-dev qt6-serialport-dev libgl-dev
           libusb-1.0-0-dev libudev-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           librsvg2-bin dpkg-dev file man-db
           lintian desktop-file-utils appstream
-          fonts-dejavu-core)
+          fonts-dejavu-core poppler-utils)
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -36,6 +36,7 @@ const std::vector<Command>& Commands();
 
 int CsvInfoCommand(const CliOptions& options);
 int PlotCommand(const CliOptions& options);
+int PrintCommand(const CliOptions& options);
 int StatusCommand(const CliOptions& options);
 int DownloadCommand(const CliOptions& options);
 int RealtimeCommand(const CliOptions& options);

@@ -51,6 +51,21 @@ const std::vector<Command>& Commands()
                         "2 wrong arguments or a page too small for its graphs."),
          &PlotCommand, {QStringLiteral("o"), QStringLiteral("size"), QStringLiteral("channels"),
                         QStringLiteral("from"), QStringLiteral("to")}, true},
+        {QStringLiteral("print"),
+         QStringLiteral("FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT]"),
+         QStringLiteral("Prints a CSV data file's graphs or list into a PDF file."),
+         QStringLiteral("Prints as the data window's print dialog does, on A4 pages.\n"
+                        "  -o OUT.pdf           the PDF file to write (replaced when it exists)\n"
+                        "  --list               print the list of samples instead of the graphs\n"
+                        "  --rows FIRST-LAST    the samples of the list (default 1-100)\n"
+                        "  --no-info            leave out the data information printed first\n"
+                        "  --size WIDTHxHEIGHT  each graph as drawn on a screen of this many pixels\n"
+                        "                       (default 900x300); printed across the page width\n"
+                        "The graphs show the whole time range of every channel that a newly\n"
+                        "opened data window shows (the dew point is left out).\n"
+                        "Exit status: 0 done, 1 the file was not opened or the PDF not written,\n"
+                        "2 wrong arguments."),
+         &PrintCommand, {QStringLiteral("o"), QStringLiteral("rows"), QStringLiteral("size")}, true},
         {QStringLiteral("status"), QStringLiteral("[--json] [--yes|--no] [LOGGER OPTIONS]"),
          QStringLiteral("Connects to the logger and shows its status."),
          QStringLiteral("Connects as the program does when a logger is plugged in (reset pulse, model\n"

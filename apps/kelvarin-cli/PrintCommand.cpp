@@ -1,0 +1,139 @@
+#include "CliCommand.h"
+#include "CliOptions.h"
+#include "CliOutput.h"
+
+#include "DataSet.h"
+#include "DateView.h"
+#include "GraphDraw.h"
+#include "PrintText.h"
+#include "RecDataPrintOut.h"
+
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <optional>
+
+namespace Cli {
+namespace {
+
+constexpr int PreselectedRows = 100;
+constexpr int DewPointCelsius = 14;
+constexpr int DewPointFahrenheit = 15;
+const QSize DefaultGraphSize(900, 300);
+constexpr int LargestGraphSide = 10000;
+
+const QString Usage = QStringLiteral(
+    "print FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT]");
+
+int UsageError(const QString& message)
+{
+    CliOutput::Error(message);
+    CliOutput::Err() << "Usage: kelvarin-cli " << Usage << '\n';
+    CliOutput::Err().flush();
+    return ExitUsage;
+}
+
+std::optional<std::pair<int, int>> ParseRows(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int first = match.captured(1).toInt();
+    const int last = match.captured(2).toInt();
+    if (first < 1 || last < first)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+std::optional<QSize> ParseSize(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.isEmpty() || size.width() > LargestGraphSide || size.height() > LargestGraphSide)
+        return std::nullopt;
+    return size;
+}
+
+// The graphs a freshly opened data window shows: every channel but the dew point.
+std::vector<bool> WindowDisplay(const DataSet& data)
+{
+    std::vector<bool> displayed;
+    for (const ChannelData& channel : data.channels) {
+        const int kind = static_cast<int>(channel.view.kind);
+        displayed.push_back(kind != DewPointCelsius && kind != DewPointFahrenheit);
+    }
+    return displayed;
+}
+
+} // namespace
+
+int PrintCommand(const CliOptions& options)
+{
+    const QStringList unknown = options.Unknown(
+        {QStringLiteral("o"), QStringLiteral("list"), QStringLiteral("rows"), QStringLiteral("no-info"),
+         QStringLiteral("size")});
+    if (!unknown.isEmpty())
+        return UsageError(QStringLiteral("unknown option %1").arg(unknown.join(u", ")));
+    if (options.Positional().size() != 1)
+        return UsageError(QStringLiteral("print takes one FILE.csv"));
+    const QString output = options.Value(QStringLiteral("o"));
+    if (output.isEmpty())
+        return UsageError(QStringLiteral("-o OUT.pdf is needed"));
+    const bool list = options.Has(QStringLiteral("list"));
+    if (options.Has(QStringLiteral("rows")) && !list)
+        return UsageError(QStringLiteral("--rows belongs to --list"));
+    std::optional<std::pair<int, int>> rows;
+    if (options.Has(QStringLiteral("rows"))) {
+        rows = ParseRows(options.Value(QStringLiteral("rows")));
+        if (!rows)
+            return UsageError(QStringLiteral("--rows takes FIRST-LAST, 1 <= FIRST <= LAST"));
+    }
+    QSize graphSize = DefaultGraphSize;
+    if (options.Has(QStringLiteral("size"))) {
+        const std::optional<QSize> size = ParseSize(options.Value(QStringLiteral("size")));
+        if (!size)
+            return UsageError(QStringLiteral("--size takes WIDTHxHEIGHT in pixels, e.g. 900x300"));
+        graphSize = *size;
+    }
+
+    DataSet data;
+    if (!OpenDataFile(options.Positional().front(), data))
+        return ExitFailure;
+
+    const QString caption = PrintText::DataFormCaption(data);
+    RecDataPrintOut::PrintJob job;
+    job.print_info = !options.Has(QStringLiteral("no-info"));
+    job.info_text = PrintText::DataInfo(data, caption);
+    if (list) {
+        job.kind = RecDataPrintOut::ListPrint;
+        job.data = &data;
+        job.first = rows ? rows->first : 1;
+        job.last = rows ? rows->second : std::min(data.sample_count, PreselectedRows);
+        if (job.last > data.sample_count) {
+            CliOutput::Error(QStringLiteral("the file holds samples 1-%1").arg(data.sample_count));
+            return ExitUsage;
+        }
+        job.info_text = PrintText::RangeInfo(job.info_text, data, job.first, job.last);
+    } else {
+        const std::vector<bool> displayed = WindowDisplay(data);
+        DateView dates;
+        DataGraph::DateViewInit(dates, data);
+        DataGraph::GraphDrawAll(data, dates, displayed, graphSize);
+        job.graph_image = RecDataPrintOut::DisplayedGraphs(data, displayed);
+    }
+
+    const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, caption);
+    const RecDataPrintOut::PrintResult result = RecDataPrintOut::Print(*writer, job);
+    if (!result.ok) {
+        CliOutput::Error(QStringLiteral("%1 could not be written").arg(output));
+        return ExitFailure;
+    }
+    CliOutput::Out() << output << ": " << result.pages << (result.pages == 1 ? " page\n" : " pages\n");
+    CliOutput::Out().flush();
+    return ExitOk;
+}
+
+} // namespace Cli

@@ -1,0 +1,113 @@
+#include "PrintText.h"
+
+#include "DataSet.h"
+#include "DateTimeValue.h"
+#include "LangageSet.h"
+#include "NumberFormat.h"
+
+#include <QStringList>
+
+namespace PrintText {
+namespace {
+
+constexpr int HighText = 1;
+constexpr int LowText = 2;
+constexpr int AverageText = 3;
+constexpr int ValuePatternText = 13;
+constexpr int DateTimePatternText = 25;
+constexpr int PageText = 60;
+constexpr int PrintingText = 73;
+constexpr int SomeText = 117;
+
+constexpr int NameItem = 0;
+constexpr int FirstDateItem = 1;
+constexpr int ModelItem = 5;
+constexpr int FirmwareItem = 6;
+constexpr int FileNameSlot = 28;
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+QString Stamp(double value)
+{
+    return DateTimeValue::Format(value, LangageSet::GetMessageText(DateTimePatternText));
+}
+
+QString Value(double value)
+{
+    return NumberFormat::Pattern(value, LangageSet::GetMessageText(ValuePatternText));
+}
+
+QString LabelledItem(const QStringList& items, int index, const QString& separator)
+{
+    return LangageSet::GetInfoTitle(index) + separator + items.value(index);
+}
+
+} // namespace
+
+QString DataFormCaption(const DataSet& data)
+{
+    const QString kind = LangageSet::GetDataKindText(data.data_form_type);
+    if (data.data_form_type == DataFormFile)
+        return kind + QStringLiteral(" - \"") + data.hard_stat[FileNameSlot].toText() + QLatin1Char('"');
+    const QStringList items = data.DataInfoTexts();
+    return kind + QStringLiteral(" - ") + LabelledItem(items, NameItem, QStringLiteral(":"))
+           + QLatin1Char(' ') + LabelledItem(items, FirstDateItem, QStringLiteral(":"));
+}
+
+QString DataInfo(const DataSet& data, const QString& caption)
+{
+    const QStringList items = data.DataInfoTexts();
+    const QString space = QStringLiteral(" ");
+    return caption + LineEnd + LineEnd + LabelledItem(items, NameItem, space) + LineEnd + LineEnd
+           + LabelledItem(items, ModelItem, space) + LineEnd + LabelledItem(items, FirmwareItem, space);
+}
+
+QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int last)
+{
+    QString text = dataInfo;
+    if (first < 1 || last > data.sample_count || first > last)
+        return text;
+    for (const ChannelData& channel : data.channels) {
+        ChannelData range{channel.values, channel.view};
+        DataSet::ViewStatistics(range, ViewRange{first, last});
+        const auto high = static_cast<std::size_t>(range.view.view_max_index);
+        const auto low = static_cast<std::size_t>(range.view.view_min_index);
+        text += LineEnd + LineEnd + LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind)) + LineEnd;
+        text += LangageSet::GetMessageText(HighText) + QLatin1Char(' ') + Value(channel.values[high])
+                + QStringLiteral(" - ") + Stamp(data.set_date[high]) + QLatin1Char(' ') + LineEnd;
+        text += LangageSet::GetMessageText(LowText) + QLatin1Char(' ') + Value(channel.values[low])
+                + QStringLiteral(" - ") + Stamp(data.set_date[low]) + QLatin1Char(' ') + LineEnd;
+        text += LangageSet::GetMessageText(AverageText) + QLatin1Char(' ') + Value(range.view.view_average);
+    }
+    return text;
+}
+
+QString RangeItemText(const DataSet& data, int sample)
+{
+    if (sample < 1 || sample > data.sample_count)
+        return QString::number(sample);
+    return QString::number(sample) + QStringLiteral(" - ")
+           + Stamp(data.set_date[static_cast<std::size_t>(sample)]);
+}
+
+QString PageEstimateText(int pages)
+{
+    return LangageSet::GetMessageText(SomeText) + QLatin1Char(' ') + QString::number(pages)
+           + QLatin1Char(' ') + LangageSet::GetMessageText(PageText);
+}
+
+QString ProgressText(int percent)
+{
+    return LangageSet::GetMessageText(PrintingText) + QStringLiteral("  ") + QString::number(percent)
+           + QLatin1Char('%');
+}
+
+QStringList InfoLines(const QString& text)
+{
+    QString unified = text;
+    unified.replace(LineEnd, QStringLiteral("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return unified.split(QLatin1Char('\n'));
+}
+
+} // namespace PrintText

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class DataSet;
+
+// The texts a data window hands to printing, and the texts of the print dialog.
+namespace PrintText {
+
+// The data window's title: for download and real-time data the data kind, the recognition
+// name and the first record date; for file data the data kind and the file name.
+QString DataFormCaption(const DataSet& data);
+
+// The information block printed above graphs or a list (`data_info`).
+QString DataInfo(const DataSet& data, const QString& caption);
+
+// `data_info` followed by, for every channel, the highest, lowest and average value of
+// samples first..last (sample numbers, both inclusive).
+QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int last);
+
+// One entry of the range choice: "12 - 2009/01/05 14:31:50".
+QString RangeItemText(const DataSet& data, int sample);
+
+// "Some 3 Page".
+QString PageEstimateText(int pages);
+
+// "Be printing  40%".
+QString ProgressText(int percent);
+
+// Lines of the information block as they are printed.
+QStringList InfoLines(const QString& text);
+
+} // namespace PrintText

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "PrintLayout.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DataSet;
+class QPagedPaintDevice;
+class QPdfWriter;
+
+// The graph print and the list print of a data window onto any paged device: a printer
+// chosen in the print dialog or a PDF file.
+namespace RecDataPrintOut {
+
+enum PrintKind : int {
+    GraphPrint = 1, // the tab numbers of the data window
+    ListPrint = 2,
+};
+
+// What one print puts on paper.
+struct PrintJob {
+    int kind = GraphPrint;
+    bool print_info = true;
+    QString info_text;               // lines separated by CR LF or LF
+    std::vector<QImage> graph_image; // graph print: one per channel, null when not displayed
+    const DataSet* data = nullptr;   // list print: the samples
+    int first = 1;                   // list print: sample numbers, both inclusive
+    int last = 0;
+};
+
+// Told the percentage done, every 100 list rows and after every graph; the caller may let
+// pending window events run from it.
+using Progress = std::function<void(int percent)>;
+
+struct PrintResult {
+    bool ok = false;
+    int pages = 0;
+};
+
+// Prints the job onto the device, starting on its current page. Fails, printing nothing,
+// when the device cannot be painted on, and when a list range is outside the data.
+PrintResult Print(QPagedPaintDevice& device, const PrintJob& job, const Progress& progress = {});
+
+// The number of pages Print makes of a list job on a device of this layout; the same
+// pagination runs without painting.
+int ListPageCount(const PrintLayout& layout, const PrintJob& job);
+
+// The graphs of the channels whose display box is ticked: element i of `displayed` tells
+// for channel i (missing elements count as displayed).
+std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>& displayed = {});
+
+// A PDF file to print into: A4 portrait, the whole page printable. The file is written
+// when printing begins.
+std::unique_ptr<QPdfWriter> NewPdfWriter(const QString& path, const QString& title);
+
+} // namespace RecDataPrintOut

@@ -1,0 +1,27 @@
+#include "DialogBackend.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+void QtDialogBackend::MessageOk(QWidget* owner, const QString& text, const QString& title)
+{
+    QMessageBox::warning(owner, title, text, QMessageBox::Ok);
+}
+
+bool QtDialogBackend::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
+{
+    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QString QtDialogBackend::OpenFileName(QWidget* owner, const QString& title, const QString& start,
+                                      const QString& filter)
+{
+    return QFileDialog::getOpenFileName(owner, title, start, filter);
+}
+
+QString QtDialogBackend::SaveFileName(QWidget* owner, const QString& title, const QString& start,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(owner, title, start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Where the program asks the user: file choosers and message boxes. The program uses Qt's
+// dialogs; tests put a scripted backend in their place so no test waits on a modal loop.
+class DialogBackend {
+public:
+    virtual ~DialogBackend() = default;
+
+    virtual void MessageOk(QWidget* owner, const QString& text, const QString& title) = 0;
+    // true for Yes.
+    virtual bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
+    // The chosen file, or an empty text when cancelled. The open chooser takes existing
+    // files only. `start` is a folder, or for saving a folder and the proposed file name;
+    // the save chooser does not ask about replacing (the caller asks about the file it
+    // writes).
+    virtual QString OpenFileName(QWidget* owner, const QString& title, const QString& start,
+                                 const QString& filter) = 0;
+    virtual QString SaveFileName(QWidget* owner, const QString& title, const QString& start,
+                                 const QString& filter) = 0;
+};
+
+// QMessageBox and QFileDialog, owned by the given window.
+class QtDialogBackend : public DialogBackend {
+public:
+    void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
+    bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) override;
+    QString OpenFileName(QWidget* owner, const QString& title, const QString& start,
+                         const QString& filter) override;
+    QString SaveFileName(QWidget* owner, const QString& title, const QString& start,
+                         const QString& filter) override;
+};

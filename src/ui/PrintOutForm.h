@@ -1,0 +1,77 @@
+#pragma once
+
+#include "PrintLayout.h"
+
+#include <QDialog>
+#include <QImage>
+#include <vector>
+
+class DataSet;
+class PrinterBackend;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPagedPaintDevice;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class SampleSpinBox;
+
+// The print dialog of a data window: graph print or list print of a chosen range, the
+// editable information block, the printer (or a PDF file) and the progress while printing.
+class PrintOutForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit PrintOutForm(QWidget* owner = nullptr);
+    ~PrintOutForm() override;
+
+    // Prepares the dialog and shows it modally; returns when it closes. The data set must
+    // live until then.
+    static void RecDataPrintOut(QWidget* owner, const QString& print_out_form_caption, int tab_num,
+                                const QString& data_info, const std::vector<QImage>& graph_image,
+                                const DataSet& data);
+
+    // Fills the dialog for one print without showing it.
+    void Prepare(const QString& print_out_form_caption, int tab_num, const QString& data_info,
+                 const std::vector<QImage>& graph_image, const DataSet& data);
+
+    // The printers offered; nullptr puts the system's printers back. Either way the
+    // printer chosen before is forgotten.
+    static void SetPrinterBackend(PrinterBackend* backend);
+    // The entry of the printer list that prints into a PDF file.
+    static QString PdfEntryText();
+
+private:
+    void BuildControls();
+    void FillPrinters();
+    void PrinterChosen();
+    void StartChosen();
+    void EndChosen();
+    void RefreshInfoText();
+    void RefreshPageEstimate();
+    void Print();
+    // The device of the chosen entry; null when the user cancelled the PDF file choice.
+    std::unique_ptr<QPagedPaintDevice> OpenDevice();
+    void SetPrinting(bool printing);
+
+    int m_tab = 1;
+    QString m_dataInfo;
+    std::vector<QImage> m_graphImage;
+    const DataSet* m_data = nullptr;
+    PrintLayout m_layout;
+
+    QGroupBox* m_graphFrame = nullptr;
+    QGroupBox* m_listFrame = nullptr;
+    SampleSpinBox* m_startBox = nullptr;
+    SampleSpinBox* m_endBox = nullptr;
+    QLabel* m_pageEstimate = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QComboBox* m_printerCombo = nullptr;
+    QLabel* m_noPrinter = nullptr;
+    QCheckBox* m_infoCheck = nullptr;
+    QPlainTextEdit* m_infoText = nullptr;
+    QPushButton* m_okCommand = nullptr;
+    QPushButton* m_cancelCommand = nullptr;
+};

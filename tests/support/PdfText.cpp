@@ -1,0 +1,56 @@
+#include "PdfText.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace PdfText {
+
+QStringList Pages(const QString& pdfPath)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                             QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    // Every page ends with a form feed.
+    QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QStringList Lines(const QString& pageText)
+{
+    QStringList lines;
+    for (const QString& line : pageText.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines << trimmed;
+    }
+    return lines;
+}
+
+bool NearColour(QRgb pixel, QColor expected)
+{
+    constexpr int Tolerance = 40;
+    return std::abs(qRed(pixel) - expected.red()) < Tolerance
+           && std::abs(qGreen(pixel) - expected.green()) < Tolerance
+           && std::abs(qBlue(pixel) - expected.blue()) < Tolerance;
+}
+
+QImage PageImage(const QString& pdfPath, int page, int dpi)
+{
+    QTemporaryDir folder;
+    const QString stem = folder.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                            QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                            QStringLiteral("-singlefile"), pdfPath, stem});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+} // namespace PdfText

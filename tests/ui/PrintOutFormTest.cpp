@@ -1,0 +1,296 @@
+#include "PrintOutForm.h"
+
+#include "PdfText.h"
+#include "PrintTestData.h"
+#include "PrintText.h"
+#include "PrinterBackend.h"
+#include "RecDataPrintOut.h"
+#include "SampleSpinBox.h"
+#include "ScriptedFileDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Printers that print into PDF files of a folder, one file per printer name.
+class FilePrinters : public PrinterBackend {
+public:
+    FilePrinters(QStringList names, QString defaultName, QString folder)
+        : m_names(std::move(names)), m_default(std::move(defaultName)), m_folder(std::move(folder))
+    {
+        PrintOutForm::SetPrinterBackend(this);
+    }
+    ~FilePrinters() override { PrintOutForm::SetPrinterBackend(nullptr); }
+
+    void SetNames(QStringList names) { m_names = std::move(names); }
+    QString FileOf(const QString& name) const { return m_folder + QLatin1Char('/') + name + QStringLiteral(".pdf"); }
+
+    QStringList PrinterNames() override { return m_names; }
+    QString DefaultPrinterName() override { return m_default; }
+    std::unique_ptr<QPagedPaintDevice> OpenPrinter(const QString& name) override
+    {
+        return RecDataPrintOut::NewPdfWriter(FileOf(name), QString());
+    }
+
+private:
+    QStringList m_names;
+    QString m_default;
+    QString m_folder;
+};
+
+class PrintOutFormTest : public ::testing::Test {
+protected:
+    template <typename T>
+    T* Control(const char* name)
+    {
+        T* control = m_form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    void Open(int tab, const DataSet& data, const std::vector<QImage>& graphs = {})
+    {
+        m_form.Prepare(PrintText::DataFormCaption(data), tab, PrintText::DataInfo(data, QStringLiteral("Info title")),
+                       graphs, data);
+        m_form.show();
+    }
+
+    void ClickPrint() { QTest::mouseClick(Control<QPushButton>("OKCommand"), Qt::LeftButton); }
+
+    QString InFolder(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir m_folder;
+    ScriptedFileDialogs m_dialogs;
+    PrintOutForm m_form;
+};
+
+TEST_F(PrintOutFormTest, WithoutPrintersSaysSoAndPrintsIntoAPdfFile)
+{
+    FilePrinters printers({}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(250, 3);
+    Open(RecDataPrintOut::ListPrint, data);
+
+    auto* combo = Control<QComboBox>("PrinterCombo");
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), PrintOutForm::PdfEntryText());
+    EXPECT_TRUE(Control<QLabel>("NoPrinterLabel")->isVisible());
+
+    m_dialogs.fileAnswers = {InFolder("list")};
+    ClickPrint();
+
+    EXPECT_EQ(m_form.result(), QDialog::Accepted);
+    ASSERT_EQ(m_dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(m_dialogs.fileRequests.front().start.endsWith(data.default_file_name + QStringLiteral(".pdf")));
+    const QStringList pages = PdfText::Pages(InFolder("list.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages.front().contains(QStringLiteral("Info title")));
+}
+
+TEST_F(PrintOutFormTest, OffersThePrintersWithTheDefaultChosenAndThePdfEntryLast)
+{
+    FilePrinters printers({QStringLiteral("Office"), QStringLiteral("Lab")}, QStringLiteral("Lab"), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(20, 1);
+    Open(RecDataPrintOut::GraphPrint, data);
+
+    auto* combo = Control<QComboBox>("PrinterCombo");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Office"));
+    EXPECT_EQ(combo->itemText(2), PrintOutForm::PdfEntryText());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Lab"));
+    EXPECT_FALSE(Control<QLabel>("NoPrinterLabel")->isVisible());
+    EXPECT_TRUE(Control<QGroupBox>("PrintFrame_1")->isVisible());
+    EXPECT_FALSE(Control<QGroupBox>("PrintFrame_2")->isVisible());
+    EXPECT_EQ(m_form.windowTitle(), QStringLiteral("Print   (") + PrintText::DataFormCaption(data) + QLatin1Char(')'));
+
+    // The printer chosen stays chosen for the next print.
+    QTest::keyClick(combo, Qt::Key_Up);
+    ASSERT_EQ(combo->currentText(), QStringLiteral("Office"));
+    ClickPrint();
+    EXPECT_EQ(m_form.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(printers.FileOf(QStringLiteral("Office"))));
+    EXPECT_TRUE(m_dialogs.fileRequests.empty()) << "a printer asks for no file";
+
+    PrintOutForm next;
+    next.Prepare(QStringLiteral("again"), RecDataPrintOut::GraphPrint, QString(), {}, data);
+    EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("PrinterCombo"))->currentText(), QStringLiteral("Office"));
+}
+
+TEST_F(PrintOutFormTest, PrinterListIsReadAgainWhenItDropsDown)
+{
+    FilePrinters printers({}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(20, 1);
+    Open(RecDataPrintOut::GraphPrint, data);
+    auto* combo = Control<QComboBox>("PrinterCombo");
+    ASSERT_EQ(combo->count(), 1);
+
+    printers.SetNames({QStringLiteral("Plugged in")});
+    combo->showPopup();
+    combo->hidePopup();
+
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Plugged in"));
+    EXPECT_EQ(combo->currentText(), PrintOutForm::PdfEntryText()) << "the choice stays";
+    EXPECT_FALSE(Control<QLabel>("NoPrinterLabel")->isVisible());
+}
+
+TEST_F(PrintOutFormTest, ListPrintPreselectsTheFirstHundredAndKeepsTheRangeInOrder)
+{
+    FilePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(250, 2);
+    Open(RecDataPrintOut::ListPrint, data);
+
+    auto* start = Control<SampleSpinBox>("ListStartCombo");
+    auto* end = Control<SampleSpinBox>("ListEndCombo");
+    EXPECT_EQ(start->value(), 1);
+    EXPECT_EQ(end->value(), 100);
+    EXPECT_EQ(start->text(), PrintText::RangeItemText(data, 1));
+    auto* info = Control<QPlainTextEdit>("InfoText");
+    EXPECT_EQ(info->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")),
+              PrintText::RangeInfo(PrintText::DataInfo(data, QStringLiteral("Info title")), data, 1, 100));
+
+    start->setValue(180);
+    EXPECT_EQ(end->value(), 180) << "a start after the end moves the end";
+    end->setValue(150);
+    EXPECT_EQ(start->value(), 150) << "an end before the start moves the start";
+    EXPECT_EQ(info->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")),
+              PrintText::RangeInfo(PrintText::DataInfo(data, QStringLiteral("Info title")), data, 150, 150));
+
+    // Typing a sample number picks it.
+    end->selectAll();
+    QTest::keyClicks(end, QStringLiteral("240"));
+    QTest::keyClick(end, Qt::Key_Return);
+    EXPECT_EQ(end->value(), 240);
+}
+
+TEST_F(PrintOutFormTest, PrintsTheChosenRowsWithThePagesItEstimated)
+{
+    FilePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(400, 3);
+    Open(RecDataPrintOut::ListPrint, data);
+    Control<SampleSpinBox>("ListStartCombo")->setValue(21);
+    Control<SampleSpinBox>("ListEndCombo")->setValue(330);
+    const QString estimate = Control<QLabel>("ListAllPageNumLabel")->text();
+
+    std::vector<int> shown;
+    auto* progress = Control<QProgressBar>("PrintProgressPicture");
+    EXPECT_FALSE(progress->isVisible());
+    QObject::connect(progress, &QProgressBar::valueChanged, progress, [&](int value) {
+        if (progress->isVisible())
+            shown.push_back(value);
+    });
+    ClickPrint();
+
+    const QStringList pages = PdfText::Pages(printers.FileOf(QStringLiteral("Office")));
+    ASSERT_GT(pages.size(), 1);
+    EXPECT_EQ(estimate, PrintText::PageEstimateText(static_cast<int>(pages.size())));
+    const QString all = pages.join(QString());
+    for (int s = 1; s <= 400; ++s)
+        EXPECT_EQ(all.contains(PrintTest::StampText(data, s)), s >= 21 && s <= 330) << "sample " << s;
+    EXPECT_GE(shown.size(), 3u) << "the progress bar moves while rows are printed";
+    EXPECT_EQ(shown.empty() ? 0 : shown.back(), 100);
+    EXPECT_FALSE(progress->isVisible());
+}
+
+TEST_F(PrintOutFormTest, InformationIsPrintedAsEditedAndOnlyWhenTicked)
+{
+    FilePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(30, 1);
+    for (const bool ticked : {true, false}) {
+        PrintOutForm form;
+        form.Prepare(QStringLiteral("caption"), RecDataPrintOut::ListPrint, QStringLiteral("Data info"), {}, data);
+        form.show();
+        auto* info = form.findChild<QPlainTextEdit*>(QStringLiteral("InfoText"));
+        auto* check = form.findChild<QCheckBox*>(QStringLiteral("InfoCheck"));
+        info->setPlainText(QStringLiteral("Edited by the user"));
+        if (!ticked)
+            QTest::keyClick(check, Qt::Key_Space);
+        EXPECT_EQ(info->isEnabled(), ticked);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("OKCommand")), Qt::LeftButton);
+
+        const QString all = PdfText::Pages(printers.FileOf(QStringLiteral("Office"))).join(QString());
+        EXPECT_TRUE(all.contains(PrintTest::StampText(data, 30)));
+        EXPECT_EQ(all.contains(QStringLiteral("Edited by the user")), ticked);
+        EXPECT_FALSE(all.contains(QStringLiteral("Data info")));
+    }
+}
+
+TEST_F(PrintOutFormTest, GraphPrintLeavesHiddenChannelsOut)
+{
+    FilePrinters printers({}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(30, 3);
+    // One colour per channel; the print shows each inverted. Channel 2 is hidden.
+    const QRgb colours[] = {qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255)};
+    std::vector<QImage> graphs;
+    for (const QRgb colour : colours) {
+        QImage graph(900, 300, QImage::Format_RGB32);
+        graph.fill(colour);
+        graphs.push_back(graph);
+    }
+    graphs[1] = QImage();
+    Open(RecDataPrintOut::GraphPrint, data, graphs);
+    m_dialogs.fileAnswers = {InFolder("graphs.pdf")};
+    ClickPrint();
+
+    EXPECT_EQ(m_form.result(), QDialog::Accepted);
+    const QImage page = PdfText::PageImage(InFolder("graphs.pdf"), 1, 30);
+    ASSERT_FALSE(page.isNull());
+    const auto printed = [&page](QColor colour) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (PdfText::NearColour(page.pixel(page.width() / 2, y), colour))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(printed(QColor(0, 0, 255))) << "channel 1";
+    EXPECT_FALSE(printed(QColor(255, 0, 0))) << "hidden channel 2";
+    EXPECT_TRUE(printed(QColor(0, 255, 0))) << "channel 3";
+}
+
+TEST_F(PrintOutFormTest, CancelledPdfChoiceKeepsTheDialogOpen)
+{
+    FilePrinters printers({}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(10, 1);
+    Open(RecDataPrintOut::ListPrint, data);
+    ClickPrint();
+    EXPECT_NE(m_form.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_form.isVisible());
+    EXPECT_TRUE(Control<QPushButton>("OKCommand")->isEnabled());
+}
+
+TEST_F(PrintOutFormTest, AFailedPrintIsReportedAndTheDialogStays)
+{
+    FilePrinters printers({QStringLiteral("missing/Office")}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(10, 1);
+    Open(RecDataPrintOut::ListPrint, data);
+    ClickPrint();
+    EXPECT_NE(m_form.result(), QDialog::Accepted);
+    ASSERT_EQ(m_dialogs.messages.size(), 1);
+    EXPECT_TRUE(m_dialogs.messages.front().contains(QStringLiteral("missing/Office")));
+    EXPECT_TRUE(Control<QPushButton>("OKCommand")->isEnabled());
+}
+
+TEST_F(PrintOutFormTest, RangeChoiceServesHalfAMillionSamples)
+{
+    FilePrinters printers({}, QString(), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(DataSet::RealtimeCapacity, 1);
+    Open(RecDataPrintOut::ListPrint, data);
+
+    auto* end = Control<SampleSpinBox>("ListEndCombo");
+    EXPECT_EQ(end->maximum(), DataSet::RealtimeCapacity);
+    end->setValue(499999);
+    EXPECT_EQ(end->text(), PrintText::RangeItemText(data, 499999));
+    EXPECT_TRUE(Control<QLabel>("ListAllPageNumLabel")->text().startsWith(QStringLiteral("Some ")));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DialogBackend.h"
+#include "Module_Dialog.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// Answers the file choosers and message boxes of Module_Dialog from a script and keeps
+// what was asked. Installed for the lifetime of the object.
+class ScriptedFileDialogs : public DialogBackend {
+public:
+    struct FileRequest {
+        QString title;
+        QString start;
+        QString filter;
+    };
+
+    ScriptedFileDialogs() { Module_Dialog::SetBackend(this); }
+    ~ScriptedFileDialogs() override { Module_Dialog::SetBackend(nullptr); }
+
+    std::deque<QString> fileAnswers;  // an empty text cancels; cancelled once used up
+    std::deque<bool> questionAnswers; // No once used up
+    std::vector<FileRequest> fileRequests;
+    QStringList questions;
+    QStringList messages;
+
+    void MessageOk(QWidget*, const QString& text, const QString&) override { messages << text; }
+
+    bool MessageYesNo(QWidget*, const QString& text, const QString&) override
+    {
+        questions << text;
+        if (questionAnswers.empty())
+            return false;
+        const bool answer = questionAnswers.front();
+        questionAnswers.pop_front();
+        return answer;
+    }
+
+    QString OpenFileName(QWidget*, const QString& title, const QString& start, const QString& filter) override
+    {
+        return NextFile({title, start, filter});
+    }
+
+    QString SaveFileName(QWidget*, const QString& title, const QString& start, const QString& filter) override
+    {
+        return NextFile({title, start, filter});
+    }
+
+private:
+    QString NextFile(const FileRequest& request)
+    {
+        fileRequests.push_back(request);
+        if (fileAnswers.empty())
+            return {};
+        const QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+};
