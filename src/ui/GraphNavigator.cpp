@@ -42,6 +42,8 @@ void GraphNavigator::SetNavigationEnabled(bool enabled)
 void GraphNavigator::RedrawAll()
 {
     m_redrawPending = false;
+    // New pictures carry no read-out until the pointer moves again.
+    m_readOut = 0;
     for (std::size_t i = 0; i < m_data.channels.size(); ++i) {
         GraphPicture* picture = i < m_pictures.size() ? m_pictures[i].data() : nullptr;
         if (picture)
@@ -137,12 +139,10 @@ void GraphNavigator::MouseRelease(int, QPointF point)
 {
     if (!m_state.drag.dragging)
         return;
-    if (GraphNavigation::DragEnd(m_state, m_data, m_dates, point)) {
-        m_readOut = 0;
+    if (GraphNavigation::DragEnd(m_state, m_data, m_dates, point))
         RedrawAll();
-    } else {
+    else
         UpdatePictures();
-    }
 }
 
 bool GraphNavigator::IsDragging(int channel) const

@@ -206,6 +206,11 @@ TEST_F(GraphWindow, MovingThePointerReadsTheNearestSampleOnEveryGraph)
     EXPECT_GT(CountPixels(second, QRect(dot - QPoint(2, 2), QSize(5, 5)), Red), 0);
     const QPoint dot0 = PixelOf(0, Start + 45 * Minute, 20.75);
     EXPECT_GT(CountPixels(first, QRect(dot0 - QPoint(2, 2), QSize(5, 5)), Red), 0);
+
+    // Drawing the graphs again replaces the pictures, read-out included.
+    QTest::mouseClick(Find("G_Date_Zoom_Out_Command"), Qt::LeftButton);
+    EXPECT_EQ(navigator->ReadOutSample(), 0);
+    EXPECT_EQ(CountPixels(pictures[1]->grab().toImage(), pictures[1]->rect(), Red), 0);
 }
 
 TEST_F(GraphWindow, WithNavigationOffTheButtonsAndTheDragRestButTheReadOutWorks)
