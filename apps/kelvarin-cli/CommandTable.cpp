@@ -19,7 +19,10 @@ QString RecordingOptionsHelp()
         "  --mode loop|onetime record mode\n"
         "  --alarm-high T|off  upper alarm limit (on) or off; humidity models only\n"
         "  --alarm-low T|off   lower alarm limit (on) or off\n"
-        "  --unit C|F          the unit of T (default: the unit setting of the program)\n\n");
+        "  --unit C|F          the unit of T (default: the unit setting of the program)\n"
+        "  --discard-records   start even though the logger holds records never\n"
+        "                      downloaded (a start clears its memory); without it such\n"
+        "                      records stop the command before anything is sent\n\n");
 }
 
 } // namespace
@@ -99,16 +102,19 @@ const std::vector<Command>& Commands()
          QStringLiteral("Sends the recognition name, the record mode, the clock, the alarms and the\n"
                         "interval as the record start dialog does. What is not given stays as the\n"
                         "logger has it (an interval it does not offer becomes 10; alarms read as\n"
-                        "unset become OFF at 35 and 15 degrees C).\n") + RecordingOptionsHelp()
+                        "unset become OFF at 35 and 15 degrees C). As the device panel does, it first\n"
+                        "checks for records not yet downloaded and then the battery: at 2.5 V or\n"
+                        "less (\"Battery exchange\") nothing is started.\n") + RecordingOptionsHelp()
              + CliSession::OptionsHelp()
-             + QStringLiteral("\nExit status: 0 done, 1 logger or link failure, 2 wrong arguments."),
+             + QStringLiteral("\nExit status: 0 done, 1 records not downloaded, low battery, logger or\n"
+                              "link failure, 2 wrong arguments."),
          &StartCommand, RecordingValueOptions()},
         {QStringLiteral("reserve"), QStringLiteral("--at TIME [RECORDING OPTIONS]"),
          QStringLiteral("Registers a recording that starts at a given time."),
          QStringLiteral("As start, with the start time TIME written \"yyyy/mm/dd hh:nn\"; it lies\n"
                         "between the next whole minute and one month ahead.\n") + RecordingOptionsHelp() + CliSession::OptionsHelp()
-             + QStringLiteral("\nExit status: 0 done, 1 logger or link failure, 2 wrong arguments\n"
-                              "or a time that cannot be reserved."),
+             + QStringLiteral("\nExit status: 0 done, 1 records not downloaded, low battery, logger or\n"
+                              "link failure, 2 wrong arguments or a time that cannot be reserved."),
          &ReserveCommand, RecordingValueOptions() << QStringLiteral("at")},
         {QStringLiteral("cancel"), QString(),
          QStringLiteral("Cancels the registered reservation."),

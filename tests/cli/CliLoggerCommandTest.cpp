@@ -397,6 +397,32 @@ QString ReserveFrame()
         + QStringLiteral("071E");
 }
 
+// A logger that recorded 100 samples nobody downloaded yet.
+void HoldsUndownloadedRecords(SimState& s)
+{
+    s.recordCount = 100;
+    s.writePosition = 100;
+    s.startTime = DateValue(2024, 3, 5, 13, 22, 7);
+    s.downloaded = false;
+}
+
+void KeptItsRecords(const SimState& s)
+{
+    EXPECT_EQ(s.recordCount, 100);
+    EXPECT_FALSE(s.recording);
+}
+
+void NotRecording(const SimState& s)
+{
+    EXPECT_FALSE(s.recording);
+}
+
+// The raw battery word that the status read shows as this voltage.
+quint16 BatteryRaw(double volts)
+{
+    return static_cast<quint16>(std::lround(volts / (1.225 / 1023.0 * 2.63)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliSetting,
     ::testing::Values(
@@ -463,6 +489,47 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"ReserveInThePast", SimModel::KV710_TH, {"reserve", "--at", "2020/01/01 10:00"}, 2,
                     {}, {}, [](const SimState& s) { EXPECT_FALSE(s.reserved); },
                     "Date when the reservation can be registered"},
+        // A start clears the logger's memory: records never downloaded are lost only on request.
+        SettingCase{"StartKeepsUndownloadedRecords", SimModel::KV710_TH, {"start"}, 1, {},
+                    HoldsUndownloadedRecords, KeptItsRecords,
+                    "There is data to which as much as one degree is not downloaded"},
+        SettingCase{"StartNoAloneKeepsRecords", SimModel::KV810_TK, {"start", "--no"}, 1, {},
+                    HoldsUndownloadedRecords, KeptItsRecords, "--discard-records"},
+        SettingCase{"StartYesAloneKeepsRecords", SimModel::KV810_TK, {"start", "--yes"}, 1, {},
+                    HoldsUndownloadedRecords, KeptItsRecords, "--discard-records"},
+        SettingCase{"StartDiscardingRecords", SimModel::KV810_TK, {"start", "--discard-records"}, 0,
+                    {"46 41423132", "43 00", "01 *", "11 000A"}, HoldsUndownloadedRecords,
+                    [](const SimState& s) { EXPECT_TRUE(s.recording); }, "Be recording"},
+        SettingCase{"StartAfterDownloadAsksNothing", SimModel::KV810_TK, {"start"}, 0,
+                    {"46 41423132", "43 00", "01 *", "11 000A"},
+                    [](SimState& s) {
+                        HoldsUndownloadedRecords(s);
+                        s.downloaded = true;
+                    },
+                    [](const SimState& s) { EXPECT_TRUE(s.recording); }, "Be recording"},
+        SettingCase{"ReserveKeepsUndownloadedRecords", SimModel::KV710_TH, {"reserve", "--at", ReserveAt()}, 1,
+                    {}, HoldsUndownloadedRecords,
+                    [](const SimState& s) {
+                        KeptItsRecords(s);
+                        EXPECT_FALSE(s.reserved);
+                    },
+                    "Do you download it?"},
+        SettingCase{"StartWithLowBattery", SimModel::KV710_TH, {"start"}, 1, {},
+                    [](SimState& s) { s.batteryRaw = BatteryRaw(2.2); }, NotRecording, "Battery exchange"},
+        SettingCase{"StartAtExactly2_5Volts", SimModel::KV810_TK, {"start", "--discard-records"}, 1, {},
+                    [](SimState& s) { s.batteryRaw = BatteryRaw(2.5); }, NotRecording, "Battery exchange"},
+        SettingCase{"StartWithBatteryLowFlag", SimModel::QY_710TH, {"start"}, 1, {},
+                    [](SimState& s) { s.batteryLow = true; }, NotRecording, "Battery exchange"},
+        SettingCase{"DiscardedRecordsThenLowBattery", SimModel::KV710_TH, {"start", "--discard-records"}, 1,
+                    {},
+                    [](SimState& s) {
+                        HoldsUndownloadedRecords(s);
+                        s.batteryRaw = BatteryRaw(2.2);
+                    },
+                    KeptItsRecords, "Battery exchange"},
+        SettingCase{"ReserveWithLowBattery", SimModel::KV710_TH, {"reserve", "--at", ReserveAt()}, 1, {},
+                    [](SimState& s) { s.batteryRaw = BatteryRaw(2.2); },
+                    [](const SimState& s) { EXPECT_FALSE(s.reserved); }, "Battery exchange"},
         SettingCase{"Cancel", SimModel::QY_710TH, {"cancel"}, 0, {"17 "},
                     [](SimState& s) {
                         s.reserved = true;
