@@ -2,9 +2,11 @@
 
 #include "HardStatus.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 // Rules of the device panel (KelvarinBaseForm) that need no widget, so the panel and the
 // command-line tool share them.
@@ -44,5 +46,66 @@ UndownloadedAnswer AskThroughFrontEnd(const QString& question);
 // The command mode of LogCommand 1: reservation cancel (8) when a reservation is
 // registered, otherwise stop and download (4).
 quint16 LogCommand1Mode(const HardStatus& status);
+
+// ---- what the panel shows ----------------------------------------------------------------
+
+enum class LineColour { Black, Red, Green }; // green and red are pure (0,255,0), (255,0,0)
+
+// One line of the status block: the label ends right-aligned at W/2 - 400 twips, the value
+// starts at W/2 - 200; a gap adds 100 twips before the next line.
+struct StatusLine {
+    QString label;
+    QString value;
+    LineColour colour = LineColour::Black; // of the value; labels are black
+    bool gapAfter = false;
+    bool operator==(const StatusLine&) const = default;
+};
+
+// The status block of a connected logger, in drawing order.
+QList<StatusLine> StatusLines(const HardStatus& status);
+
+// Layouts of the log area.
+enum class LogLayout { NotConnected, Stopped, Recording, Reserved };
+
+struct LogArea {
+    int logCommand0Text = 82; // message numbers of the captions
+    bool logCommand0Enabled = false;
+    int logCommand1Text = 42;
+    bool logCommand1Enabled = false;
+    bool infoEnabled = false;   // KelvarinInfoCommand
+    bool logFrameEnabled = false;
+    bool foldSettings = true;   // false: the settings area stays as it is
+    bool settingCommandEnabled = false;
+    bool operator==(const LogArea&) const = default;
+};
+LogArea LogAreaOf(LogLayout layout);
+
+// RealFrame and RealCommand, enabled or disabled together.
+struct RealArea {
+    bool enabled = false;
+    int captionText = 103;
+    bool operator==(const RealArea&) const = default;
+};
+
+struct PanelState {
+    QList<StatusLine> lines; // empty when a notice is shown
+    QString notice;          // centred on the drawing surface instead of the lines
+    LineColour noticeColour = LineColour::Black;
+    // Unset: a state code the panel does not know leaves the controls as they were.
+    std::optional<LogLayout> layout;
+    std::optional<RealArea> real;
+};
+
+// UpdateKelvarinInfomation without the widgets: what the panel draws and how it sets its
+// controls, from the connection, whether a window records in real time and the status.
+PanelState PanelStateOf(bool connected, bool realTimeRunning, const HardStatus& status);
+
+// What the painted block says, for its accessible description: "label: value" lines.
+QString AccessibleDescription(const PanelState& state);
+
+// The folding settings area: window height in twips and SettingCommand's caption.
+inline constexpr int FoldedHeightTwips = 5310;
+inline constexpr int UnfoldedHeightTwips = 6135;
+int SettingCommandText(bool unfolded);
 
 } // namespace DevicePanel
