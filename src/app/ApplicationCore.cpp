@@ -178,7 +178,7 @@ void CommandModeEnd(const QStringList& replies)
     }
 }
 
-void DataFormOpen(const std::vector<std::vector<double>>& add_data,
+DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
                   const std::vector<double>& set_date, const std::vector<int>& data_type,
                   int data_form_type, const HardStatus& hard_stat)
 {
@@ -186,10 +186,11 @@ void DataFormOpen(const std::vector<std::vector<double>>& add_data,
     FrontEnd* fe = core().frontEnd;
     DataWindow* window = fe ? fe->CreateDataWindow() : nullptr;
     if (!window)
-        return;
+        return nullptr;
     core().loadingDataForm = window;
     window->AllDataSet(add_data, set_date, data_type, data_form_type, hard_stat);
     core().loadingDataForm = nullptr;
+    return window;
 }
 
 void RealDataFormStart(const QString& realInterval)

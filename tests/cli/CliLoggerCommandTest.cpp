@@ -262,7 +262,9 @@ TEST_P(CliRealtime, TakesTheReadingsAndWritesThem)
     EXPECT_EQ(kinds, c.kinds);
     const double gap = (file.set_date[2] - file.set_date[1]) * 86400.0;
     const int interval = QString::fromLatin1(c.interval).chopped(1).toInt();
-    EXPECT_GE(std::lround(gap), interval) << "readings at least the interval apart";
+    // Due times on a steady grid, the first at a whole second: the saved seconds keep the
+    // interval exactly.
+    EXPECT_EQ(std::lround(gap), interval) << "readings the interval apart";
     EXPECT_EQ(file.hard_stat[17].toText(), "AB12");
 }
 
