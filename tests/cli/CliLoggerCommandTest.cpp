@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -226,6 +227,34 @@ TEST_F(CliLogger, DownloadIntoAFolderThatDoesNotExistSendsNothing)
 
 // ---- real time -------------------------------------------------------------------------
 
+QString JournalFolder(const QTemporaryDir& dataHome)
+{
+    return dataHome.filePath(QStringLiteral("Kelvarin Control/journal"));
+}
+
+QStringList Journals(const QTemporaryDir& dataHome)
+{
+    return QDir(JournalFolder(dataHome)).entryList({QStringLiteral("*.journal")}, QDir::Files);
+}
+
+// Complete sample lines in the journals (those that start with a date value).
+int JournalledSamples(const QTemporaryDir& dataHome)
+{
+    int samples = 0;
+    for (const QString& name : Journals(dataHome)) {
+        QFile file(QDir(JournalFolder(dataHome)).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArrayList lines = file.readAll().split('\n');
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].isEmpty() && lines[i].at(0) >= '0' && lines[i].at(0) <= '9')
+                ++samples;
+        }
+    }
+    return samples;
+}
+
+
 struct RealtimeCase {
     const char* name;
     SimModel model;
@@ -246,8 +275,10 @@ TEST_P(CliRealtime, TakesTheReadingsAndWritesThem)
     const RealtimeCase& c = GetParam();
     StartLogger(c.model);
     const QString path = Path("realtime.csv");
+    QTemporaryDir dataHome;
     const CliTest::Result r = CliTest::RunServing(Port() + QStringList{"realtime", "--interval", c.interval, "--count",
-                                                    "2", "-o", path, "--unit", c.unit});
+                                                    "2", "-o", path, "--unit", c.unit},
+                                                  {}, dataHome.path());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Count("31 "), 2);
     EXPECT_EQ(Count("32 "), 2);
@@ -266,6 +297,7 @@ TEST_P(CliRealtime, TakesTheReadingsAndWritesThem)
     // interval exactly.
     EXPECT_EQ(std::lround(gap), interval) << "readings the interval apart";
     EXPECT_EQ(file.hard_stat[17].toText(), "AB12");
+    EXPECT_TRUE(Journals(dataHome).isEmpty()) << "the journal goes once the file is written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,6 +327,50 @@ TEST_F(CliLogger, RealtimeInterruptedStillWritesWhatWasMeasured)
     EXPECT_EQ(file.set_date.size(), static_cast<std::size_t>(Count("32 ")) + 1)
         << "every reading taken is in the file";
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+TEST_F(CliLogger, RealtimeKilledMidRunLosesNoReadingThatWasJournalled)
+{
+    StartLogger(SimModel::KV710_TH);
+    QTemporaryDir dataHome;
+    int journalled = -1;
+    CliTest::RunServing(Port() + QStringList{"realtime", "--interval", "2s", "-o", Path("never.csv")},
+                        [&](QProcess& process) {
+                            if (journalled >= 0 || JournalledSamples(dataHome) < 3)
+                                return;
+                            journalled = JournalledSamples(dataHome);
+                            process.kill(); // SIGKILL: no handler, no saving
+                        },
+                        dataHome.path());
+    ASSERT_GE(journalled, 3);
+    EXPECT_FALSE(QFile::exists(Path("never.csv")));
+    const int answered = Count("32 ");
+
+    const CliTest::Result list = CliTest::RunServing({"recover"}, {}, dataHome.path());
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.startsWith("1  ")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("every 2Second  KV710-TH")) << list.out.toStdString();
+
+    const QString path = Path("recovered.csv");
+    const CliTest::Result saved = CliTest::RunServing({"recover", "-o", path}, {}, dataHome.path());
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    const int recovered = static_cast<int>(file.set_date.size()) - 1;
+    EXPECT_GE(recovered, journalled) << "every reading journalled before the kill";
+    EXPECT_LE(recovered, answered);
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().startsWith("Realtime data")) << "saved as real-time data";
+    ASSERT_EQ(file.channels.size(), 3u);
+    EXPECT_EQ(file.channels[0][0], 11);
+    for (int i = 2; i <= recovered; ++i)
+        EXPECT_EQ(std::lround((file.set_date[i] - file.set_date[i - 1]) * 86400.0), 2) << i;
+    EXPECT_TRUE(Journals(dataHome).isEmpty()) << "a saved journal is removed";
+
+    const CliTest::Result none = CliTest::RunServing({"recover"}, {}, dataHome.path());
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_TRUE(none.out.contains("No real-time recording left to recover")) << none.out.toStdString();
 }
 
 TEST_F(CliLogger, RealtimeFailedReadingEndsTheRecordingAndKeepsTheReadings)
