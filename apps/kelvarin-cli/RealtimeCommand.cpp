@@ -109,10 +109,9 @@ int RealtimeCommand(const CliOptions& options)
 
     const qsizetype before = frontEnd.messages().size();
     const InterruptGuard guard;
-    ApplicationStatus::RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second));
-    CliDataWindow* window = frontEnd.window();
-    if (!window)
+    if (!ApplicationStatus::RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second)))
         return ExitFailure;
+    CliDataWindow* window = frontEnd.window();
     window->setReadingLimit(count);
 
     // Ctrl-C ends after the reading under way: cut off, it would fail with "ComPortError".

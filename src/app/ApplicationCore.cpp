@@ -18,6 +18,7 @@ namespace {
 constexpr int ProgressIntervalMs = 100;
 constexpr int TextDownloading = 46;
 constexpr int TextDataProgressing = 50;
+constexpr int TextUnconnection = 116;
 constexpr int SlotShortestInterval = 30;
 
 struct CoreState {
@@ -193,12 +194,19 @@ DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
     return window;
 }
 
-void RealDataFormStart(const QString& realInterval)
+bool RealDataFormStart(const QString& realInterval)
 {
     QCoreApplication::processEvents();
+    if (!protocolOfCurrentDevice()) {
+        ShowMessage(LangageSet::GetMessageText(TextUnconnection));
+        return false;
+    }
     FrontEnd* fe = core().frontEnd;
-    if (DataWindow* window = fe ? fe->CreateDataWindow() : nullptr)
-        window->RealStart(realInterval);
+    DataWindow* window = fe ? fe->CreateDataWindow() : nullptr;
+    if (!window)
+        return false;
+    window->RealStart(realInterval);
+    return true;
 }
 
 void ProgressStart(quint8 kind)

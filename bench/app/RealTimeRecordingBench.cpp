@@ -1,0 +1,203 @@
+#include "ApplicationCore.h"
+#include "CommandControl.h"
+#include "DataSet.h"
+#include "FrontEnd.h"
+#include "KelvarinSession.h"
+#include "RealTimeController.h"
+#include "SimLogger.h"
+#include "SimulatedAdapterBackend.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+// A real-time recording of a thermocouple logger every 2 seconds, as the data window runs
+// it: the shared controller times the readings, the protocol reads "31"/"32" through the
+// engine from the simulator at the real line speed, every sample is stored and journalled.
+// cpu_percent is the share of one core over the run (the simulator, in this process, counts
+// too); samples and the gaps between the saved (whole-second) stamps show the timing.
+namespace {
+
+class QuietFrontEnd : public FrontEnd {
+public:
+    void MessageOk(const QString&, const QString&) override { ++messages; }
+    bool MessageYesNo(const QString&, const QString&) override { ++messages; return false; }
+    void DevicePanelSetEnabled(bool enabled) override { panelEnabled = enabled; }
+    void UpdateKelvarinInfomation() override {}
+    void MainWindowSetEnabled(bool) override {}
+    void MainWindowToFront() override {}
+    void MainWindowToBack() override {}
+    void Disp_ProgressRatio(double, const QString&, const QString&) override {}
+    void ProgressClose() override {}
+    DataWindow* CreateDataWindow() override { return window; }
+
+    DataWindow* window = nullptr;
+    int messages = 0;
+    bool panelEnabled = true;
+};
+
+// The data window's part of a real-time recording, without its widgets.
+class RecordingWindow : public DataWindow {
+public:
+    explicit RecordingWindow(std::function<void()> closePort)
+        : m_closePort(std::move(closePort))
+    {
+        control.SetEnd([this] { RealEnd(); });
+    }
+
+    void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
+                    const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat) override
+    {
+        data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
+        after(control.FirstStored(channels, data.set_date.back(), data.hard_stat));
+    }
+    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override
+    {
+        const int mark = control.TakePendingMark();
+        if (data.OneDataSet(channels, stamp, mark))
+            after(control.SampleStored(channels, stamp, mark, data.sample_count));
+    }
+    void RealStart(const QString& realInterval) override
+    {
+        ApplicationStatus::SetRealDataForm(this);
+        control.Start(realInterval, DataSet::RealtimeCapacity);
+    }
+    void RealEnd() override
+    {
+        control.Stop();
+        m_closePort();
+        ApplicationStatus::SetRealDataForm(nullptr);
+        data.TrimToCount();
+    }
+    QString Caption() const override { return QStringLiteral("Realtime data"); }
+    double DataSettingProgressRatio() const override { return 100.0; }
+
+    DataSet data;
+    RealTimeController control;
+
+private:
+    void after(RealTimeController::Next next)
+    {
+        if (next != RealTimeController::Next::Continue)
+            RealEnd();
+    }
+
+    std::function<void()> m_closePort;
+};
+
+double ProcessCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs)
+{
+    QDeadlineTimer deadline(limitMs);
+    QTimer look;
+    look.start(20);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void BM_RealTimeRecording(benchmark::State& state)
+{
+    const int seconds = static_cast<int>(state.range(0));
+    QuietFrontEnd frontEnd;
+    SimLogger logger(SimModel::KV810_TK);
+    if (!logger.start()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    auto backend = std::make_unique<SimulatedAdapterBackend>();
+    SimulatedAdapterBackend& adapters = *backend;
+    KelvarinSession session(frontEnd, std::move(backend));
+    session.start();
+    adapters.addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("bench"), 1, &logger);
+    CommandControl& engine = session.engine();
+    if (!WaitUntil([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && !engine.IsRunning()
+                                && frontEnd.panelEnabled; },
+                   30000)) {
+        state.SkipWithError("the logger did not connect");
+        return;
+    }
+    logger.faults().paced = true;
+
+    double cpuPercent = 0.0;
+    std::vector<double> stamps;
+    for (auto _ : state) {
+        RecordingWindow window([&engine] { engine.Port_Close(); });
+        frontEnd.window = &window;
+        const double cpuBefore = ProcessCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        ApplicationStatus::RealDataFormStart(QStringLiteral("2Second "));
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpuPercent = (ProcessCpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9) * 100.0;
+        if (window.control.RequestEnd())
+            window.RealEnd();
+        WaitUntil([&] { return !window.control.recording() && !engine.IsRunning(); }, 5000);
+        stamps.assign(window.data.set_date.begin() + 1, window.data.set_date.end());
+        window.control.DataSettled();
+        frontEnd.window = nullptr;
+    }
+
+    // Gaps between the stamps as saved, to the whole second.
+    double minGap = stamps.size() > 1 ? 1e9 : 0.0;
+    double maxGap = 0.0;
+    int offGrid = 0;
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
+        const double gap = static_cast<double>(std::llround(stamps[i] * 86400.0) - std::llround(stamps[i - 1] * 86400.0));
+        minGap = std::min(minGap, gap);
+        maxGap = std::max(maxGap, gap);
+        offGrid += gap != 2.0 ? 1 : 0;
+    }
+    state.counters["cpu_percent"] = cpuPercent;
+    state.counters["samples"] = static_cast<double>(stamps.size());
+    state.counters["gap_min_s"] = minGap;
+    state.counters["gap_max_s"] = maxGap;
+    state.counters["gaps_not_2s"] = offGrid;
+    state.counters["messages"] = frontEnd.messages;
+    session.stop();
+}
+
+BENCHMARK(BM_RealTimeRecording)
+    ->ArgNames({"seconds"})
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QTemporaryDir dataHome; // the journal
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
