@@ -1,4 +1,5 @@
 #include "ApplicationCore.h"
+#include "BenchSupport.h"
 #include "CommandControl.h"
 #include "DataSet.h"
 #include "FrontEnd.h"
@@ -7,15 +8,10 @@
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,24 +24,6 @@
 // cpu_percent is the share of one core over the run (the simulator, in this process, counts
 // too); samples and the gaps between the saved (whole-second) stamps show the timing.
 namespace {
-
-class QuietFrontEnd : public FrontEnd {
-public:
-    void MessageOk(const QString&, const QString&) override { ++messages; }
-    bool MessageYesNo(const QString&, const QString&) override { ++messages; return false; }
-    void DevicePanelSetEnabled(bool enabled) override { panelEnabled = enabled; }
-    void UpdateKelvarinInfomation() override {}
-    void MainWindowSetEnabled(bool) override {}
-    void MainWindowToFront() override {}
-    void MainWindowToBack() override {}
-    void Disp_ProgressRatio(double, const QString&, const QString&) override {}
-    void ProgressClose() override {}
-    DataWindow* CreateDataWindow() override { return window; }
-
-    DataWindow* window = nullptr;
-    int messages = 0;
-    bool panelEnabled = true;
-};
 
 // The data window's part of a real-time recording, without its widgets.
 class RecordingWindow : public DataWindow {
@@ -96,27 +74,6 @@ private:
     std::function<void()> m_closePort;
 };
 
-double ProcessCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-bool WaitUntil(const std::function<bool()>& done, int limitMs)
-{
-    QDeadlineTimer deadline(limitMs);
-    QTimer look;
-    look.start(20);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 void BM_RealTimeRecording(benchmark::State& state)
 {
     const int seconds = static_cast<int>(state.range(0));
@@ -144,7 +101,7 @@ void BM_RealTimeRecording(benchmark::State& state)
     std::vector<double> stamps;
     for (auto _ : state) {
         RecordingWindow window([&engine] { engine.Port_Close(); });
-        frontEnd.window = &window;
+        frontEnd.createWindow = [&window]() -> DataWindow* { return &window; };
         const double cpuBefore = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
@@ -158,7 +115,7 @@ void BM_RealTimeRecording(benchmark::State& state)
         WaitUntil([&] { return !window.control.recording() && !engine.IsRunning(); }, 5000);
         stamps.assign(window.data.set_date.begin() + 1, window.data.set_date.end());
         window.control.DataSettled();
-        frontEnd.window = nullptr;
+        frontEnd.createWindow = nullptr;
     }
 
     // Gaps between the stamps as saved, to the whole second.
@@ -191,13 +148,5 @@ BENCHMARK(BM_RealTimeRecording)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-    QTemporaryDir dataHome; // the journal
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

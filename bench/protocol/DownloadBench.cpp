@@ -1,5 +1,6 @@
 #include "AdapterDetection.h"
 #include "ApplicationCore.h"
+#include "BenchSupport.h"
 #include "CommandControl.h"
 #include "CommandFrames.h"
 #include "DataSet.h"
@@ -146,45 +147,6 @@ void BM_RealReadingProcessing(benchmark::State& state)
 }
 BENCHMARK(BM_RealReadingProcessing)->ArgName("thermocouple")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-class QuietFrontEnd : public FrontEnd {
-public:
-    void MessageOk(const QString&, const QString&) override { ++messages; }
-    bool MessageYesNo(const QString&, const QString&) override
-    {
-        ++messages;
-        return false;
-    }
-    void DevicePanelSetEnabled(bool enabled) override { panelEnabled = enabled; }
-    void UpdateKelvarinInfomation() override {}
-    void MainWindowSetEnabled(bool) override {}
-    void MainWindowToFront() override {}
-    void MainWindowToBack() override {}
-    void Disp_ProgressRatio(double, const QString&, const QString&) override {}
-    void ProgressClose() override {}
-    DataWindow* CreateDataWindow() override
-    {
-        windows.push_back(std::make_unique<DataSetWindow>());
-        return windows.back().get();
-    }
-
-    int messages = 0;
-    bool panelEnabled = true;
-    std::vector<std::unique_ptr<DataSetWindow>> windows;
-};
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(120000);
-    QTimer look;
-    look.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 // A connected session against a paced simulated logger, counting what crosses the line.
 struct PacedLink {
     explicit PacedLink(SimModel model, int pollMs)
@@ -195,6 +157,10 @@ struct PacedLink {
             return;
         auto backend = std::make_unique<SimulatedAdapterBackend>();
         SimulatedAdapterBackend& adapters = *backend;
+        frontEnd.createWindow = [this] {
+            windows.push_back(std::make_unique<DataSetWindow>());
+            return windows.back().get();
+        };
         session = std::make_unique<KelvarinSession>(frontEnd, std::move(backend));
         session->setPollInterval(pollMs);
         session->start();
@@ -234,6 +200,7 @@ struct PacedLink {
     }
 
     QuietFrontEnd frontEnd;
+    std::vector<std::unique_ptr<DataSetWindow>> windows;
     SimLogger logger;
     std::unique_ptr<KelvarinSession> session;
     bool started = false;
@@ -255,11 +222,11 @@ void BM_FullDownloadPaced(benchmark::State& state)
         state.PauseTiming();
         link.logger.fillMemory(WritePosition, true, 1);
         link.Reset();
-        link.frontEnd.windows.clear();
+        link.windows.clear();
         state.ResumeTiming();
         ApplicationStatus::CommandModeStart(ModeStopDownload);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
-            || link.frontEnd.windows.empty() || link.frontEnd.windows.back()->data.sample_count != FullMemory
+            || link.windows.empty() || link.windows.back()->data.sample_count != FullMemory
             || !link.logger.state().downloaded) {
             state.SkipWithError("the download failed");
             break;
@@ -319,13 +286,8 @@ BENCHMARK(BM_RealReadingPaced)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    Thermistor_TDK_NTCG_Module::Thermistor_TableInit();
-    ThermoCouple_K_JIS_Module::ThermoCouple_TableInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Thermistor_TDK_NTCG_Module::Thermistor_TableInit();
+        ThermoCouple_K_JIS_Module::ThermoCouple_TableInit();
+    });
 }
