@@ -4,9 +4,8 @@
 #include "DataSet.h"
 #include "FrontEnd.h"
 #include "KelvarinSession.h"
+#include "PacedLink.h"
 #include "RealTimeController.h"
-#include "SimLogger.h"
-#include "SimulatedAdapterBackend.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,6 +23,9 @@
 // cpu_percent is the share of one core over the run (the simulator, in this process, counts
 // too); samples and the gaps between the saved (whole-second) stamps show the timing.
 namespace {
+
+// The engine's polling period of the design.
+constexpr int PollMs = 20;
 
 // The data window's part of a real-time recording, without its widgets.
 class RecordingWindow : public DataWindow {
@@ -77,25 +79,13 @@ private:
 void BM_RealTimeRecording(benchmark::State& state)
 {
     const int seconds = static_cast<int>(state.range(0));
-    QuietFrontEnd frontEnd;
-    SimLogger logger(SimModel::KV810_TK);
-    if (!logger.start()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    auto backend = std::make_unique<SimulatedAdapterBackend>();
-    SimulatedAdapterBackend& adapters = *backend;
-    KelvarinSession session(frontEnd, std::move(backend));
-    session.start();
-    adapters.addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("bench"), 1, &logger);
-    CommandControl& engine = session.engine();
-    if (!WaitUntil([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && !engine.IsRunning()
-                                && frontEnd.panelEnabled; },
-                   30000)) {
+    PacedLink link(SimModel::KV810_TK, PollMs);
+    if (!link.started || !link.connected) {
         state.SkipWithError("the logger did not connect");
         return;
     }
-    logger.faults().paced = true;
+    QuietFrontEnd& frontEnd = link.frontEnd;
+    CommandControl& engine = link.session->engine();
 
     double cpuPercent = 0.0;
     std::vector<double> stamps;
@@ -134,7 +124,6 @@ void BM_RealTimeRecording(benchmark::State& state)
     state.counters["gap_max_s"] = maxGap;
     state.counters["gaps_not_2s"] = offGrid;
     state.counters["messages"] = frontEnd.messages;
-    session.stop();
 }
 
 BENCHMARK(BM_RealTimeRecording)

@@ -1,6 +1,7 @@
 #include "AdapterDetection.h"
 #include "ApplicationCore.h"
 #include "BenchSupport.h"
+#include "PacedLink.h"
 #include "CommandControl.h"
 #include "CommandFrames.h"
 #include "DataSet.h"
@@ -147,72 +148,15 @@ void BM_RealReadingProcessing(benchmark::State& state)
 }
 BENCHMARK(BM_RealReadingProcessing)->ArgName("thermocouple")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A connected session against a paced simulated logger, counting what crosses the line.
-struct PacedLink {
-    explicit PacedLink(SimModel model, int pollMs)
-        : logger(model)
-    {
-        started = logger.start();
-        if (!started)
-            return;
-        auto backend = std::make_unique<SimulatedAdapterBackend>();
-        SimulatedAdapterBackend& adapters = *backend;
-        frontEnd.createWindow = [this] {
-            windows.push_back(std::make_unique<DataSetWindow>());
-            return windows.back().get();
-        };
-        session = std::make_unique<KelvarinSession>(frontEnd, std::move(backend));
-        session->setPollInterval(pollMs);
-        session->start();
-        adapters.addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("bench"), 1, &logger);
-        connected = WaitUntil([this] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); });
-        logger.faults().paced = true;
-        session->engine().setRunEndedHandler([this](const QStringList& replies) {
-            commands += static_cast<int>(replies.size());
-            for (const QString& reply : replies)
-                replyBytes += reply.size();
-            ApplicationStatus::CommandModeEnd(replies);
-        });
-    }
-    ~PacedLink()
-    {
-        if (session)
-            session->stop();
-    }
-
-    bool Idle() const { return !session->engine().IsRunning() && frontEnd.panelEnabled; }
-
-    void Reset()
-    {
-        commands = 0;
-        replyBytes = 0;
-        logger.clearReceivedFrames();
-    }
-
-    // The design's waits and the line's speed: 50 ms before every command, 1 ms per
-    // written byte, the reply bytes at 11520 bytes a second.
-    double LinkLimitMs() const
-    {
-        qint64 written = 0;
-        for (const QString& frame : logger.receivedFrames())
-            written += frame.size() + 1;
-        return commands * 50.0 + written * 1.0 + replyBytes / 11520.0 * 1000.0;
-    }
-
-    QuietFrontEnd frontEnd;
-    std::vector<std::unique_ptr<DataSetWindow>> windows;
-    SimLogger logger;
-    std::unique_ptr<KelvarinSession> session;
-    bool started = false;
-    bool connected = false;
-    int commands = 0;
-    qint64 replyBytes = 0;
-};
-
 // Stop, status, 15 blocks of a full wrapped memory, the data set, the downloaded mark.
 void BM_FullDownloadPaced(benchmark::State& state)
 {
     PacedLink link(SimModel::KV710_TH, static_cast<int>(state.range(0)));
+    std::vector<std::unique_ptr<DataSetWindow>> windows;
+    link.frontEnd.createWindow = [&windows] {
+        windows.push_back(std::make_unique<DataSetWindow>());
+        return windows.back().get();
+    };
     if (!link.started || !link.connected) {
         state.SkipWithError("the logger did not connect");
         return;
@@ -222,11 +166,11 @@ void BM_FullDownloadPaced(benchmark::State& state)
         state.PauseTiming();
         link.logger.fillMemory(WritePosition, true, 1);
         link.Reset();
-        link.windows.clear();
+        windows.clear();
         state.ResumeTiming();
         ApplicationStatus::CommandModeStart(ModeStopDownload);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
-            || link.windows.empty() || link.windows.back()->data.sample_count != FullMemory
+            || windows.empty() || windows.back()->data.sample_count != FullMemory
             || !link.logger.state().downloaded) {
             state.SkipWithError("the download failed");
             break;
