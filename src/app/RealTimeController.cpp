@@ -261,6 +261,26 @@ void RealTimeController::Stop()
     m_endRequested = false;
 }
 
+RealFrameControls RealTimeController::FrameControls() const
+{
+    constexpr int TextTemporaryStop = 68;
+    constexpr int TextRecordingRestart = 104;
+    RealFrameControls controls;
+    switch (m_state) {
+    case State::None:
+        controls.autoScrollChecked = false;
+        break;
+    case State::Waiting:
+    case State::Measuring:
+        controls = {m_state == State::Measuring, TextTemporaryStop, true, 93, true, false, true, true};
+        break;
+    case State::Paused:
+        controls = {true, TextRecordingRestart, true, 93, true, true, false, std::nullopt};
+        break;
+    }
+    return controls;
+}
+
 void RealTimeController::DataSettled()
 {
     m_journal.Remove();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The interval handed over by the real-time start dialog ("10Second ", "5Minute").
@@ -42,6 +43,20 @@ private:
     double m_end = 0.0; // 0 until the first sample
     std::vector<double> m_min;
     std::vector<double> m_max;
+};
+
+// The real-time frame of a data window and the buttons that depend on the recording
+// (FormSet_RealMeasuring, FormSet_RealPaused, and after RealEnd).
+struct RealFrameControls {
+    bool frameShown = false;
+    int pauseText = 68;        // RealCommand(0): message 68 "Temporary stop" or 104 "Recording restart"
+    bool pauseEnabled = false;
+    int endText = 93;          // RealCommand(1): "End"
+    bool endEnabled = false;
+    bool saveAndPrintEnabled = true; // FileSaveCommand, PrintOutCommand
+    bool autoScrollEnabled = false;  // RealAutoCheck
+    std::optional<bool> autoScrollChecked; // unset: its check stays as it is
+    bool operator==(const RealFrameControls&) const = default;
 };
 
 // When the readings of a real-time recording are taken, shared by the data window and the
@@ -91,6 +106,9 @@ public:
 
     // The recording's data were saved or the user declined to save them.
     void DataSettled();
+
+    // The frame for the state: hidden until the first reading and after the end.
+    RealFrameControls FrameControls() const;
 
     State state() const { return m_state; }
     bool recording() const { return m_state != State::None; }

@@ -209,6 +209,27 @@ TEST_F(Controlled, EndWaitsForTheReadingUnderWay)
     ApplicationStatus::SetCommandEngine(nullptr);
 }
 
+TEST_F(Controlled, FrameFollowsTheRecording)
+{
+    using Controls = RealFrameControls;
+    // shown, pause text/enabled, end text/enabled, save and print, auto scroll enabled/checked.
+    EXPECT_EQ(control.FrameControls(), (Controls{false, 68, false, 93, false, true, false, false}));
+    control.Start(QStringLiteral("10Second "), 500000);
+    const Controls waiting{false, 68, true, 93, true, false, true, true};
+    EXPECT_EQ(control.FrameControls(), waiting) << "hidden until the first reading";
+    At(0.7);
+    control.Check();
+    Answer(0.75);
+    const Controls measuring{true, 68, true, 93, true, false, true, true};
+    EXPECT_EQ(control.FrameControls(), measuring);
+    control.Pause();
+    EXPECT_EQ(control.FrameControls(), (Controls{true, 104, true, 93, true, true, false, std::nullopt}));
+    control.Resume();
+    EXPECT_EQ(control.FrameControls(), measuring);
+    control.Stop();
+    EXPECT_EQ(control.FrameControls(), (Controls{false, 68, false, 93, false, true, false, false}));
+}
+
 struct IntervalCase {
     const char* text;
     double number;
