@@ -40,6 +40,7 @@ int PrintCommand(const CliOptions& options);
 int StatusCommand(const CliOptions& options);
 int DownloadCommand(const CliOptions& options);
 int RealtimeCommand(const CliOptions& options);
+int RecoverCommand(const CliOptions& options);
 int ClockCommand(const CliOptions& options);
 int NameCommand(const CliOptions& options);
 int ModeCommand(const CliOptions& options);

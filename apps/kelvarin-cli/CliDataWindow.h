@@ -2,15 +2,14 @@
 
 #include "DataSet.h"
 #include "FrontEnd.h"
+#include "RealTimeController.h"
 
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 // The data window of the command-line tool: it holds the data set of a download or of a
-// real-time recording and saves it as a CSV file. A real-time recording runs as in the
-// program's data window: a 100 ms timer asks for a reading once the interval has passed,
-// the first with mode 13, the later ones with mode 14.
+// real-time recording and saves it as a CSV file. A real-time recording is timed by the
+// controller the program's data window uses, which also journals every sample.
 class CliDataWindow : public DataWindow {
 public:
     // `closePort` closes the serial port when a real-time recording ends.
@@ -25,29 +24,25 @@ public:
     QString Caption() const override;
     double DataSettingProgressRatio() const override;
 
+    // The user's end (Ctrl-C): after the reading under way.
+    void RequestEnd();
+
     const DataSet& data() const { return m_data; }
     bool filled() const { return m_filled; }
-    bool recording() const { return m_realState != RealNone; }
+    bool recording() const { return m_control.recording(); }
+    const RealTimeController& control() const { return m_control; }
     // The recording ends by itself after this many readings.
     void setReadingLimit(int readings) { m_readingLimit = readings; }
 
-    bool Save(const QString& path) const;
+    // A saved real-time recording no longer needs its journal.
+    bool Save(const QString& path);
 
 private:
-    enum RealState { RealNone = -1, RealWaiting = 0, RealMeasuring = 1 };
-
-    void realTimerCheck();
-    void readingStored();
+    void afterSample(RealTimeController::Next next);
 
     DataSet m_data;
     bool m_filled = false;
     std::function<void()> m_closePort;
-
-    QTimer m_realTimer;
-    RealState m_realState = RealNone;
-    double m_realInterval = 0.0; // days
-    double m_nextDue = 0.0;
-    double m_intervalNumber = 0.0;
-    int m_intervalUnit = 0;
+    RealTimeController m_control;
     int m_readingLimit = DataSet::RealtimeCapacity;
 };

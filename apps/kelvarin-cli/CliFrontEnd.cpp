@@ -6,19 +6,6 @@
 #include <cmath>
 #include <unistd.h>
 
-namespace {
-
-// Message texts may hold CR LF line breaks.
-QString Lines(const QString& text)
-{
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines;
-}
-
-} // namespace
-
 CliFrontEnd::CliFrontEnd(Answer answer)
     : m_answer(answer)
     , m_terminal(::isatty(STDERR_FILENO) == 1)
@@ -29,7 +16,7 @@ void CliFrontEnd::MessageOk(const QString& text, const QString& title)
 {
     ++m_messages;
     ProgressClose();
-    CliOutput::Err() << title << ": " << Lines(text) << '\n';
+    CliOutput::Err() << title << ": " << CliOutput::Lines(text) << '\n';
     CliOutput::Err().flush();
 }
 
@@ -40,7 +27,7 @@ bool CliFrontEnd::MessageYesNo(const QString& text, const QString& title)
     const bool yes = m_answer == Answer::Yes;
     if (yes)
         ++m_answeredYes;
-    CliOutput::Err() << title << ": " << Lines(text) << (yes ? " [yes]" : " [no]") << '\n';
+    CliOutput::Err() << title << ": " << CliOutput::Lines(text) << (yes ? " [yes]" : " [no]") << '\n';
     CliOutput::Err().flush();
     return yes;
 }
@@ -65,7 +52,7 @@ void CliFrontEnd::Disp_ProgressRatio(double rate, const QString& message, const 
     constexpr int Width = 30;
     const double clamped = std::clamp(rate, 0.0, 100.0);
     const int filled = static_cast<int>(clamped / 100.0 * Width);
-    const QString firstLine = Lines(message).section(QLatin1Char('\n'), -1);
+    const QString firstLine = CliOutput::Lines(message).section(QLatin1Char('\n'), -1);
     CliOutput::Err() << "\r[" << QString(filled, QLatin1Char('#')) << QString(Width - filled, QLatin1Char(' '))
                      << "] " << QString::number(std::lround(clamped)).rightJustified(3) << "% "
                      << firstLine << "\x1b[K";

@@ -25,6 +25,13 @@ void PrintJson(const QJsonObject& object)
     Out().flush();
 }
 
+QString Lines(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 void Error(const QString& message)
 {
     Err() << "kelvarin-cli: " << message << '\n';

@@ -11,6 +11,9 @@ QTextStream& Out();
 QTextStream& Err();
 
 void PrintJson(const QJsonObject& object);
+// A message text with its CR / CR LF line breaks as terminal line breaks.
+QString Lines(QString text);
+
 // "kelvarin-cli: <message>" on stderr.
 void Error(const QString& message);
 

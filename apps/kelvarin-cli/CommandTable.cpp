@@ -19,7 +19,10 @@ QString RecordingOptionsHelp()
         "  --mode loop|onetime record mode\n"
         "  --alarm-high T|off  upper alarm limit (on) or off; humidity models only\n"
         "  --alarm-low T|off   lower alarm limit (on) or off\n"
-        "  --unit C|F          the unit of T (default: the unit setting of the program)\n\n");
+        "  --unit C|F          the unit of T (default: the unit setting of the program)\n"
+        "  --discard-records   start even though the logger holds records never\n"
+        "                      downloaded (a start clears its memory); without it such\n"
+        "                      records stop the command before anything is sent\n\n");
 }
 
 } // namespace
@@ -101,12 +104,29 @@ const std::vector<Command>& Commands()
                         "  --count N   stop after N readings (default: at 500,000 or on Ctrl-C)\n"
                         "  -o FILE.csv the file to write\n"
                         "  --unit C|F  temperatures in Celsius or Fahrenheit\n"
-                        "Ctrl-C ends the recording and still writes what was measured.\n")
+                        "Readings are taken every interval from the first, which waits for the next\n"
+                        "whole second; one that falls while a reading is still under way is left out.\n"
+                        "Ctrl-C ends the recording after the reading under way and still writes\n"
+                        "what was measured. Every reading also goes to a journal in the user's data\n"
+                        "folder, on the disk before the next one; it is removed once FILE.csv is\n"
+                        "written. After a crash, \"recover\" saves what the journal holds.\n")
              + CliSession::OptionsHelp()
              + QStringLiteral("\nExit status: 0 done, 1 no reading or a failed reading (the readings\n"
                               "taken before are written), 2 wrong arguments."),
          &RealtimeCommand, {QStringLiteral("interval"), QStringLiteral("count"), QStringLiteral("o"),
                             QStringLiteral("unit")}},
+        {QStringLiteral("recover"), QStringLiteral("[-o FILE.csv [NUMBER]]"),
+         QStringLiteral("Lists or saves real-time recordings that ended without being saved."),
+         QStringLiteral("A real-time recording (in the program's data window or in \"realtime\")\n"
+                        "journals every reading. A journal left behind by a crash or a power cut\n"
+                        "is listed, numbered, with its first and last reading, their count, the\n"
+                        "interval and the logger model; one still being written is not listed.\n"
+                        "  -o FILE.csv  save the journal's readings as real-time data (the only\n"
+                        "               journal, or the one NUMBER names) and remove the journal\n"
+                        "A line the crash cut off is left out.\n"
+                        "Exit status: 0 done (also when nothing is left to recover), 1 no journal\n"
+                        "to save or the file not written, 2 wrong arguments."),
+         &RecoverCommand, {QStringLiteral("o")}},
         {QStringLiteral("clock"), QString(),
          QStringLiteral("Sets the logger's clock to the computer's."),
          QStringLiteral("Prints the logger's clock as read back afterwards.\n") + CliSession::OptionsHelp()
@@ -128,16 +148,19 @@ const std::vector<Command>& Commands()
          QStringLiteral("Sends the recognition name, the record mode, the clock, the alarms and the\n"
                         "interval as the record start dialog does. What is not given stays as the\n"
                         "logger has it (an interval it does not offer becomes 10; alarms read as\n"
-                        "unset become OFF at 35 and 15 degrees C).\n") + RecordingOptionsHelp()
+                        "unset become OFF at 35 and 15 degrees C). As the device panel does, it first\n"
+                        "checks for records not yet downloaded and then the battery: at 2.5 V or\n"
+                        "less (\"Battery exchange\") nothing is started.\n") + RecordingOptionsHelp()
              + CliSession::OptionsHelp()
-             + QStringLiteral("\nExit status: 0 done, 1 logger or link failure, 2 wrong arguments."),
+             + QStringLiteral("\nExit status: 0 done, 1 records not downloaded, low battery, logger or\n"
+                              "link failure, 2 wrong arguments."),
          &StartCommand, RecordingValueOptions()},
         {QStringLiteral("reserve"), QStringLiteral("--at TIME [RECORDING OPTIONS]"),
          QStringLiteral("Registers a recording that starts at a given time."),
          QStringLiteral("As start, with the start time TIME written \"yyyy/mm/dd hh:nn\"; it lies\n"
                         "between the next whole minute and one month ahead.\n") + RecordingOptionsHelp() + CliSession::OptionsHelp()
-             + QStringLiteral("\nExit status: 0 done, 1 logger or link failure, 2 wrong arguments\n"
-                              "or a time that cannot be reserved."),
+             + QStringLiteral("\nExit status: 0 done, 1 records not downloaded, low battery, logger or\n"
+                              "link failure, 2 wrong arguments or a time that cannot be reserved."),
          &ReserveCommand, RecordingValueOptions() << QStringLiteral("at")},
         {QStringLiteral("cancel"), QString(),
          QStringLiteral("Cancels the registered reservation."),

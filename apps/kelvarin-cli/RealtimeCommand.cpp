@@ -109,19 +109,19 @@ int RealtimeCommand(const CliOptions& options)
 
     const qsizetype before = frontEnd.messages().size();
     const InterruptGuard guard;
-    ApplicationStatus::RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second));
-    CliDataWindow* window = frontEnd.window();
-    if (!window)
+    if (!ApplicationStatus::RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second)))
         return ExitFailure;
+    CliDataWindow* window = frontEnd.window();
     window->setReadingLimit(count);
 
-    // Ending closes the port, so a reading under way is let finish first: cut off, it would
-    // fail with "ComPortError".
+    // Ctrl-C ends after the reading under way: cut off, it would fail with "ComPortError".
     const CommandControl& engine = connection->session().engine();
     QTimer interruptCheck;
-    QObject::connect(&interruptCheck, &QTimer::timeout, &interruptCheck, [window, &engine] {
-        if (interrupted && window->recording() && !engine.IsRunning())
-            window->RealEnd();
+    QObject::connect(&interruptCheck, &QTimer::timeout, &interruptCheck, [window, &interruptCheck] {
+        if (interrupted && window->recording()) {
+            interruptCheck.stop();
+            window->RequestEnd();
+        }
     });
     interruptCheck.start(InterruptPollMs);
 
@@ -143,8 +143,14 @@ int RealtimeCommand(const CliOptions& options)
         CliOutput::Error(QStringLiteral("no reading was taken"));
         return ExitFailure;
     }
+    const RealTimeJournal& journal = window->control().journal();
+    if (!journal.error().isEmpty())
+        CliOutput::Error(QStringLiteral("warning: %1; the readings were not journalled").arg(journal.error()));
     if (!window->Save(path)) {
         CliOutput::Error(LangageSet::GetMessageText(TextNotSaved));
+        if (journal.isOpen())
+            CliOutput::Error(QStringLiteral("the readings are kept in %1; \"kelvarin-cli recover -o FILE.csv\" saves them")
+                                 .arg(QDir::toNativeSeparators(journal.path())));
         return ExitFailure;
     }
     CliOutput::Out() << data.sample_count << " readings written to " << QDir::toNativeSeparators(path) << '\n';

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
+#include "DevicePanel.h"
 #include "LangageSet.h"
 #include "RecordSetup.h"
 #include "SettingCommands.h"
@@ -35,14 +36,6 @@ constexpr int ReservationRegistered = 8;
 constexpr int WordNoReservation = 7;
 constexpr int InfoClock = 19;
 
-// Message texts may hold CR line breaks.
-QString Lines(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // Fills the setting from the options and the logger's status; an exit code other than
 // ExitOk after printing why it cannot.
 using Prepare = std::function<int(HardStatus& setting)>;
@@ -54,9 +47,30 @@ struct SettingRun {
     QString usage;
     // Checks that need no logger; false after printing why.
     std::function<bool(const CliOptions&)> precheck;
+    // A recording is started or reserved: the panel's checks before its record start
+    // dialog run first.
+    bool startsRecording = false;
     Prepare prepare;
     std::function<void(const HardStatus& shown)> print;
 };
+
+// A start clears the logger's memory, so records never downloaded are discarded only on
+// request; a low battery refuses the start (message 108).
+bool CheckRecordStart(const CliOptions& options, const HardStatus& status)
+{
+    const bool discard = options.Has(QStringLiteral("discard-records"));
+    const auto answer = [discard](const QString& question) {
+        CliOutput::Err() << ApplicationStatus::GetAppTitle() << ": " << CliOutput::Lines(question)
+                         << (discard ? " [no: --discard-records]" : "") << '\n';
+        CliOutput::Err().flush();
+        if (discard)
+            return DevicePanel::UndownloadedAnswer::Discard;
+        CliOutput::Error(QStringLiteral("nothing was sent; download the records first (download -o FILE.csv) "
+                                        "or give --discard-records to lose them"));
+        return DevicePanel::UndownloadedAnswer::Stop;
+    };
+    return DevicePanel::Log_StartCheck(status, answer) == DevicePanel::StartCheck::OpenDialog;
+}
 
 // The record start dialog's way: a working copy of the status, the choices written into
 // it, handed to the core, then the mode; its result is the logger's new status.
@@ -73,6 +87,8 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
         return exitCode;
 
     HardStatus setting = ApplicationStatus::GetHardStatus();
+    if (run.startsRecording && !CheckRecordStart(options, setting))
+        return ExitFailure;
     if (run.prepare) {
         const int prepared = run.prepare(setting);
         if (prepared != ExitOk)
@@ -102,7 +118,7 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
 bool CheckName(const QString& name)
 {
     if (RecordSetup::ForbiddenNameCharacter(name)) {
-        CliOutput::Error(Lines(RecordSetup::ForbiddenNameMessage()));
+        CliOutput::Error(CliOutput::Lines(RecordSetup::ForbiddenNameMessage()));
         return false;
     }
     for (const QChar c : name) {
@@ -264,7 +280,8 @@ std::optional<double> ReservationOf(const QString& text)
 
 const QStringList RecordingOptions = {QStringLiteral("interval"), QStringLiteral("name"),
                                       QStringLiteral("mode"),     QStringLiteral("alarm-high"),
-                                      QStringLiteral("alarm-low"), QStringLiteral("unit")};
+                                      QStringLiteral("alarm-low"), QStringLiteral("unit"),
+                                      QStringLiteral("discard-records")};
 
 } // namespace
 
@@ -320,8 +337,9 @@ int StartCommand(const CliOptions& options)
     run.mode = CommandZEQ02001::ModeRecStart;
     run.ownOptions = RecordingOptions;
     run.usage = QStringLiteral("start [--interval 10s|5m] [--name TEXT] [--mode loop|onetime] "
-                               "[--alarm-high T|off] [--alarm-low T|off] [--unit C|F]");
+                               "[--alarm-high T|off] [--alarm-low T|off] [--unit C|F] [--discard-records]");
     run.precheck = PrecheckRecording;
+    run.startsRecording = true;
     run.prepare = [&options](HardStatus& setting) {
         return PrepareRecording(options, setting) ? int(ExitOk) : int(ExitUsage);
     };
@@ -336,7 +354,8 @@ int ReserveCommand(const CliOptions& options)
     run.ownOptions = RecordingOptions;
     run.ownOptions << QStringLiteral("at");
     run.usage = QStringLiteral("reserve --at \"yyyy/mm/dd hh:nn\" [--interval 10s|5m] [--name TEXT] "
-                               "[--mode loop|onetime] [--alarm-high T|off] [--alarm-low T|off] [--unit C|F]");
+                               "[--mode loop|onetime] [--alarm-high T|off] [--alarm-low T|off] [--unit C|F] "
+                               "[--discard-records]");
     run.precheck = [](const CliOptions& o) {
         if (!o.Has(QStringLiteral("at")) || !ReservationOf(o.Value(QStringLiteral("at")))) {
             CliOutput::Error(QStringLiteral("--at takes the start as \"yyyy/mm/dd hh:nn\""));
@@ -344,13 +363,14 @@ int ReserveCommand(const CliOptions& options)
         }
         return PrecheckRecording(o);
     };
+    run.startsRecording = true;
     run.prepare = [&options](HardStatus& setting) {
         if (!PrepareRecording(options, setting))
             return int(ExitUsage);
         const double at = *ReservationOf(options.Value(QStringLiteral("at")));
         const double now = Clock::Now();
         if (!RecordSetup::IsReservable(at, now)) {
-            CliOutput::Error(Lines(RecordSetup::ReservationRangeMessage(now)));
+            CliOutput::Error(CliOutput::Lines(RecordSetup::ReservationRangeMessage(now)));
             return int(ExitUsage);
         }
         setting[12] = StatusValue::dateTime(at);

@@ -1,5 +1,7 @@
 #include "AdapterDetection.h"
 #include "ApplicationCore.h"
+#include "BenchSupport.h"
+#include "PacedLink.h"
 #include "CommandControl.h"
 #include "CommandFrames.h"
 #include "DataSet.h"
@@ -146,106 +148,15 @@ void BM_RealReadingProcessing(benchmark::State& state)
 }
 BENCHMARK(BM_RealReadingProcessing)->ArgName("thermocouple")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-class QuietFrontEnd : public FrontEnd {
-public:
-    void MessageOk(const QString&, const QString&) override { ++messages; }
-    bool MessageYesNo(const QString&, const QString&) override
-    {
-        ++messages;
-        return false;
-    }
-    void DevicePanelSetEnabled(bool enabled) override { panelEnabled = enabled; }
-    void UpdateKelvarinInfomation() override {}
-    void MainWindowSetEnabled(bool) override {}
-    void MainWindowToFront() override {}
-    void MainWindowToBack() override {}
-    void Disp_ProgressRatio(double, const QString&, const QString&) override {}
-    void ProgressClose() override {}
-    DataWindow* CreateDataWindow() override
-    {
-        windows.push_back(std::make_unique<DataSetWindow>());
-        return windows.back().get();
-    }
-
-    int messages = 0;
-    bool panelEnabled = true;
-    std::vector<std::unique_ptr<DataSetWindow>> windows;
-};
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(120000);
-    QTimer look;
-    look.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// A connected session against a paced simulated logger, counting what crosses the line.
-struct PacedLink {
-    explicit PacedLink(SimModel model, int pollMs)
-        : logger(model)
-    {
-        started = logger.start();
-        if (!started)
-            return;
-        auto backend = std::make_unique<SimulatedAdapterBackend>();
-        SimulatedAdapterBackend& adapters = *backend;
-        session = std::make_unique<KelvarinSession>(frontEnd, std::move(backend));
-        session->setPollInterval(pollMs);
-        session->start();
-        adapters.addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("bench"), 1, &logger);
-        connected = WaitUntil([this] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); });
-        logger.faults().paced = true;
-        session->engine().setRunEndedHandler([this](const QStringList& replies) {
-            commands += static_cast<int>(replies.size());
-            for (const QString& reply : replies)
-                replyBytes += reply.size();
-            ApplicationStatus::CommandModeEnd(replies);
-        });
-    }
-    ~PacedLink()
-    {
-        if (session)
-            session->stop();
-    }
-
-    bool Idle() const { return !session->engine().IsRunning() && frontEnd.panelEnabled; }
-
-    void Reset()
-    {
-        commands = 0;
-        replyBytes = 0;
-        logger.clearReceivedFrames();
-    }
-
-    // The design's waits and the line's speed: 50 ms before every command, 1 ms per
-    // written byte, the reply bytes at 11520 bytes a second.
-    double LinkLimitMs() const
-    {
-        qint64 written = 0;
-        for (const QString& frame : logger.receivedFrames())
-            written += frame.size() + 1;
-        return commands * 50.0 + written * 1.0 + replyBytes / 11520.0 * 1000.0;
-    }
-
-    QuietFrontEnd frontEnd;
-    SimLogger logger;
-    std::unique_ptr<KelvarinSession> session;
-    bool started = false;
-    bool connected = false;
-    int commands = 0;
-    qint64 replyBytes = 0;
-};
-
 // Stop, status, 15 blocks of a full wrapped memory, the data set, the downloaded mark.
 void BM_FullDownloadPaced(benchmark::State& state)
 {
     PacedLink link(SimModel::KV710_TH, static_cast<int>(state.range(0)));
+    std::vector<std::unique_ptr<DataSetWindow>> windows;
+    link.frontEnd.createWindow = [&windows] {
+        windows.push_back(std::make_unique<DataSetWindow>());
+        return windows.back().get();
+    };
     if (!link.started || !link.connected) {
         state.SkipWithError("the logger did not connect");
         return;
@@ -255,11 +166,11 @@ void BM_FullDownloadPaced(benchmark::State& state)
         state.PauseTiming();
         link.logger.fillMemory(WritePosition, true, 1);
         link.Reset();
-        link.frontEnd.windows.clear();
+        windows.clear();
         state.ResumeTiming();
         ApplicationStatus::CommandModeStart(ModeStopDownload);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
-            || link.frontEnd.windows.empty() || link.frontEnd.windows.back()->data.sample_count != FullMemory
+            || windows.empty() || windows.back()->data.sample_count != FullMemory
             || !link.logger.state().downloaded) {
             state.SkipWithError("the download failed");
             break;
@@ -319,13 +230,8 @@ BENCHMARK(BM_RealReadingPaced)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    Thermistor_TDK_NTCG_Module::Thermistor_TableInit();
-    ThermoCouple_K_JIS_Module::ThermoCouple_TableInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        Thermistor_TDK_NTCG_Module::Thermistor_TableInit();
+        ThermoCouple_K_JIS_Module::ThermoCouple_TableInit();
+    });
 }

@@ -1,5 +1,6 @@
 #include "AdapterDetection.h"
 #include "ApplicationCore.h"
+#include "BenchSupport.h"
 #include "CommandControl.h"
 #include "FrontEnd.h"
 #include "KelvarinSession.h"
@@ -26,38 +27,6 @@
 // meet: every command waits 50 ms and writes its bytes 1 ms apart, the replies take their
 // bytes / 11520 s on the line, plus 10 %.
 namespace {
-
-class QuietFrontEnd : public FrontEnd {
-public:
-    void MessageOk(const QString&, const QString&) override { ++messages; }
-    bool MessageYesNo(const QString&, const QString&) override { ++messages; return false; }
-    void DevicePanelSetEnabled(bool enabled) override { panelEnabled = enabled; }
-    void UpdateKelvarinInfomation() override { ++redraws; }
-    void MainWindowSetEnabled(bool) override {}
-    void MainWindowToFront() override {}
-    void MainWindowToBack() override {}
-    void Disp_ProgressRatio(double, const QString&, const QString&) override {}
-    void ProgressClose() override {}
-    DataWindow* CreateDataWindow() override { return nullptr; }
-
-    int messages = 0;
-    int redraws = 0;
-    bool panelEnabled = true;
-};
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(60000);
-    // processEvents ignores WaitForMoreEvents when given a time limit; the timer wakes it.
-    QTimer look;
-    look.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 void BM_StatusRead(benchmark::State& state)
 {
@@ -125,14 +94,6 @@ BENCHMARK(BM_StatusRead)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-double ProcessCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The program waiting for a logger: the adapter check runs every 100 ms against the USB
 // adapters of this machine. cpu_percent is the share of one core it takes.
 void BM_IdleAdapterCheck(benchmark::State& state)
@@ -165,11 +126,5 @@ BENCHMARK(BM_IdleAdapterCheck)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

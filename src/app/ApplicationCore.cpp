@@ -18,6 +18,7 @@ namespace {
 constexpr int ProgressIntervalMs = 100;
 constexpr int TextDownloading = 46;
 constexpr int TextDataProgressing = 50;
+constexpr int TextUnconnection = 116;
 constexpr int SlotShortestInterval = 30;
 
 struct CoreState {
@@ -178,7 +179,7 @@ void CommandModeEnd(const QStringList& replies)
     }
 }
 
-void DataFormOpen(const std::vector<std::vector<double>>& add_data,
+DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
                   const std::vector<double>& set_date, const std::vector<int>& data_type,
                   int data_form_type, const HardStatus& hard_stat)
 {
@@ -186,18 +187,26 @@ void DataFormOpen(const std::vector<std::vector<double>>& add_data,
     FrontEnd* fe = core().frontEnd;
     DataWindow* window = fe ? fe->CreateDataWindow() : nullptr;
     if (!window)
-        return;
+        return nullptr;
     core().loadingDataForm = window;
     window->AllDataSet(add_data, set_date, data_type, data_form_type, hard_stat);
     core().loadingDataForm = nullptr;
+    return window;
 }
 
-void RealDataFormStart(const QString& realInterval)
+bool RealDataFormStart(const QString& realInterval)
 {
     QCoreApplication::processEvents();
+    if (!protocolOfCurrentDevice()) {
+        ShowMessage(LangageSet::GetMessageText(TextUnconnection));
+        return false;
+    }
     FrontEnd* fe = core().frontEnd;
-    if (DataWindow* window = fe ? fe->CreateDataWindow() : nullptr)
-        window->RealStart(realInterval);
+    DataWindow* window = fe ? fe->CreateDataWindow() : nullptr;
+    if (!window)
+        return false;
+    window->RealStart(realInterval);
+    return true;
 }
 
 void ProgressStart(quint8 kind)

@@ -53,10 +53,14 @@ DataWindow* GetLoadingDataForm();
 void CommandModeStart(quint16 mode);
 void CommandModeEnd(const QStringList& replies);
 
-void DataFormOpen(const std::vector<std::vector<double>>& add_data,
+// The window that took the data; nullptr when the front end made none.
+DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
                   const std::vector<double>& set_date, const std::vector<int>& data_type,
                   int data_form_type, const HardStatus& hard_stat);
-void RealDataFormStart(const QString& realInterval);
+// A window recording in real time at the interval of the start dialog. With no logger
+// connected any more (unplugged while the dialog was open) it says "Unconnection" and
+// starts nothing: false.
+bool RealDataFormStart(const QString& realInterval);
 
 inline constexpr quint8 ProgressDownload = 0;
 inline constexpr quint8 ProgressFileLoad = 1;

@@ -42,7 +42,7 @@ struct SimState {
     bool loopMode = false; // mode of the stored recording
     bool loopSetting = false; // mode for the next recording ("43" / "50")
 
-    quint16 batteryRaw = 0x0280;
+    quint16 batteryRaw = 0x03B0; // 3.0 V, a fresh cell
     bool batteryLow = false;
     bool batteryAbnormalEnd = false;
 

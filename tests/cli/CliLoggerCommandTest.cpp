@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -226,6 +227,34 @@ TEST_F(CliLogger, DownloadIntoAFolderThatDoesNotExistSendsNothing)
 
 // ---- real time -------------------------------------------------------------------------
 
+QString JournalFolder(const QTemporaryDir& dataHome)
+{
+    return dataHome.filePath(QStringLiteral("Kelvarin Control/journal"));
+}
+
+QStringList Journals(const QTemporaryDir& dataHome)
+{
+    return QDir(JournalFolder(dataHome)).entryList({QStringLiteral("*.journal")}, QDir::Files);
+}
+
+// Complete sample lines in the journals (those that start with a date value).
+int JournalledSamples(const QTemporaryDir& dataHome)
+{
+    int samples = 0;
+    for (const QString& name : Journals(dataHome)) {
+        QFile file(QDir(JournalFolder(dataHome)).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArrayList lines = file.readAll().split('\n');
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].isEmpty() && lines[i].at(0) >= '0' && lines[i].at(0) <= '9')
+                ++samples;
+        }
+    }
+    return samples;
+}
+
+
 struct RealtimeCase {
     const char* name;
     SimModel model;
@@ -246,8 +275,10 @@ TEST_P(CliRealtime, TakesTheReadingsAndWritesThem)
     const RealtimeCase& c = GetParam();
     StartLogger(c.model);
     const QString path = Path("realtime.csv");
+    QTemporaryDir dataHome;
     const CliTest::Result r = CliTest::RunServing(Port() + QStringList{"realtime", "--interval", c.interval, "--count",
-                                                    "2", "-o", path, "--unit", c.unit});
+                                                    "2", "-o", path, "--unit", c.unit},
+                                                  {}, dataHome.path());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Count("31 "), 2);
     EXPECT_EQ(Count("32 "), 2);
@@ -262,8 +293,11 @@ TEST_P(CliRealtime, TakesTheReadingsAndWritesThem)
     EXPECT_EQ(kinds, c.kinds);
     const double gap = (file.set_date[2] - file.set_date[1]) * 86400.0;
     const int interval = QString::fromLatin1(c.interval).chopped(1).toInt();
-    EXPECT_GE(std::lround(gap), interval) << "readings at least the interval apart";
+    // Due times on a steady grid, the first at a whole second: the saved seconds keep the
+    // interval exactly.
+    EXPECT_EQ(std::lround(gap), interval) << "readings the interval apart";
     EXPECT_EQ(file.hard_stat[17].toText(), "AB12");
+    EXPECT_TRUE(Journals(dataHome).isEmpty()) << "the journal goes once the file is written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,6 +327,50 @@ TEST_F(CliLogger, RealtimeInterruptedStillWritesWhatWasMeasured)
     EXPECT_EQ(file.set_date.size(), static_cast<std::size_t>(Count("32 ")) + 1)
         << "every reading taken is in the file";
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+TEST_F(CliLogger, RealtimeKilledMidRunLosesNoReadingThatWasJournalled)
+{
+    StartLogger(SimModel::KV710_TH);
+    QTemporaryDir dataHome;
+    int journalled = -1;
+    CliTest::RunServing(Port() + QStringList{"realtime", "--interval", "2s", "-o", Path("never.csv")},
+                        [&](QProcess& process) {
+                            if (journalled >= 0 || JournalledSamples(dataHome) < 3)
+                                return;
+                            journalled = JournalledSamples(dataHome);
+                            process.kill(); // SIGKILL: no handler, no saving
+                        },
+                        dataHome.path());
+    ASSERT_GE(journalled, 3);
+    EXPECT_FALSE(QFile::exists(Path("never.csv")));
+    const int answered = Count("32 ");
+
+    const CliTest::Result list = CliTest::RunServing({"recover"}, {}, dataHome.path());
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.startsWith("1  ")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("every 2Second  KV710-TH")) << list.out.toStdString();
+
+    const QString path = Path("recovered.csv");
+    const CliTest::Result saved = CliTest::RunServing({"recover", "-o", path}, {}, dataHome.path());
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    const int recovered = static_cast<int>(file.set_date.size()) - 1;
+    EXPECT_GE(recovered, journalled) << "every reading journalled before the kill";
+    EXPECT_LE(recovered, answered);
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().startsWith("Realtime data")) << "saved as real-time data";
+    ASSERT_EQ(file.channels.size(), 3u);
+    EXPECT_EQ(file.channels[0][0], 11);
+    for (int i = 2; i <= recovered; ++i)
+        EXPECT_EQ(std::lround((file.set_date[i] - file.set_date[i - 1]) * 86400.0), 2) << i;
+    EXPECT_TRUE(Journals(dataHome).isEmpty()) << "a saved journal is removed";
+
+    const CliTest::Result none = CliTest::RunServing({"recover"}, {}, dataHome.path());
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_TRUE(none.out.contains("No real-time recording left to recover")) << none.out.toStdString();
 }
 
 TEST_F(CliLogger, RealtimeFailedReadingEndsTheRecordingAndKeepsTheReadings)
@@ -397,6 +475,32 @@ QString ReserveFrame()
         + QStringLiteral("071E");
 }
 
+// A logger that recorded 100 samples nobody downloaded yet.
+void HoldsUndownloadedRecords(SimState& s)
+{
+    s.recordCount = 100;
+    s.writePosition = 100;
+    s.startTime = DateValue(2024, 3, 5, 13, 22, 7);
+    s.downloaded = false;
+}
+
+void KeptItsRecords(const SimState& s)
+{
+    EXPECT_EQ(s.recordCount, 100);
+    EXPECT_FALSE(s.recording);
+}
+
+void NotRecording(const SimState& s)
+{
+    EXPECT_FALSE(s.recording);
+}
+
+// The raw battery word that the status read shows as this voltage.
+quint16 BatteryRaw(double volts)
+{
+    return static_cast<quint16>(std::lround(volts / (1.225 / 1023.0 * 2.63)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliSetting,
     ::testing::Values(
@@ -463,6 +567,47 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"ReserveInThePast", SimModel::KV710_TH, {"reserve", "--at", "2020/01/01 10:00"}, 2,
                     {}, {}, [](const SimState& s) { EXPECT_FALSE(s.reserved); },
                     "Date when the reservation can be registered"},
+        // A start clears the logger's memory: records never downloaded are lost only on request.
+        SettingCase{"StartKeepsUndownloadedRecords", SimModel::KV710_TH, {"start"}, 1, {},
+                    HoldsUndownloadedRecords, KeptItsRecords,
+                    "There is data to which as much as one degree is not downloaded"},
+        SettingCase{"StartNoAloneKeepsRecords", SimModel::KV810_TK, {"start", "--no"}, 1, {},
+                    HoldsUndownloadedRecords, KeptItsRecords, "--discard-records"},
+        SettingCase{"StartYesAloneKeepsRecords", SimModel::KV810_TK, {"start", "--yes"}, 1, {},
+                    HoldsUndownloadedRecords, KeptItsRecords, "--discard-records"},
+        SettingCase{"StartDiscardingRecords", SimModel::KV810_TK, {"start", "--discard-records"}, 0,
+                    {"46 41423132", "43 00", "01 *", "11 000A"}, HoldsUndownloadedRecords,
+                    [](const SimState& s) { EXPECT_TRUE(s.recording); }, "Be recording"},
+        SettingCase{"StartAfterDownloadAsksNothing", SimModel::KV810_TK, {"start"}, 0,
+                    {"46 41423132", "43 00", "01 *", "11 000A"},
+                    [](SimState& s) {
+                        HoldsUndownloadedRecords(s);
+                        s.downloaded = true;
+                    },
+                    [](const SimState& s) { EXPECT_TRUE(s.recording); }, "Be recording"},
+        SettingCase{"ReserveKeepsUndownloadedRecords", SimModel::KV710_TH, {"reserve", "--at", ReserveAt()}, 1,
+                    {}, HoldsUndownloadedRecords,
+                    [](const SimState& s) {
+                        KeptItsRecords(s);
+                        EXPECT_FALSE(s.reserved);
+                    },
+                    "Do you download it?"},
+        SettingCase{"StartWithLowBattery", SimModel::KV710_TH, {"start"}, 1, {},
+                    [](SimState& s) { s.batteryRaw = BatteryRaw(2.2); }, NotRecording, "Battery exchange"},
+        SettingCase{"StartAtExactly2_5Volts", SimModel::KV810_TK, {"start", "--discard-records"}, 1, {},
+                    [](SimState& s) { s.batteryRaw = BatteryRaw(2.5); }, NotRecording, "Battery exchange"},
+        SettingCase{"StartWithBatteryLowFlag", SimModel::QY_710TH, {"start"}, 1, {},
+                    [](SimState& s) { s.batteryLow = true; }, NotRecording, "Battery exchange"},
+        SettingCase{"DiscardedRecordsThenLowBattery", SimModel::KV710_TH, {"start", "--discard-records"}, 1,
+                    {},
+                    [](SimState& s) {
+                        HoldsUndownloadedRecords(s);
+                        s.batteryRaw = BatteryRaw(2.2);
+                    },
+                    KeptItsRecords, "Battery exchange"},
+        SettingCase{"ReserveWithLowBattery", SimModel::KV710_TH, {"reserve", "--at", ReserveAt()}, 1, {},
+                    [](SimState& s) { s.batteryRaw = BatteryRaw(2.2); },
+                    [](const SimState& s) { EXPECT_FALSE(s.reserved); }, "Battery exchange"},
         SettingCase{"Cancel", SimModel::QY_710TH, {"cancel"}, 0, {"17 "},
                     [](SimState& s) {
                         s.reserved = true;

@@ -270,7 +270,7 @@ TEST_F(CoreFacade, ProgressTimerKeepsUpdating)
 
 TEST_F(CoreFacade, RealDataFormStartOpensARecordingWindow)
 {
-    ApplicationStatus::RealDataFormStart("10Second ");
+    EXPECT_TRUE(ApplicationStatus::RealDataFormStart("10Second "));
     RecordingDataWindow* window = frontEnd.lastWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->realStarts, QStringList{"10Second "});
@@ -278,6 +278,16 @@ TEST_F(CoreFacade, RealDataFormStartOpensARecordingWindow)
     // A window that goes away never stays registered.
     frontEnd.windows.clear();
     EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+}
+
+// Unplugged while the real-time start dialog was open: no hidden window waits for readings.
+TEST_F(CoreFacade, RealDataFormStartWithoutALoggerSaysSo)
+{
+    deviceType.clear();
+    EXPECT_FALSE(ApplicationStatus::RealDataFormStart("10Second "));
+    EXPECT_TRUE(frontEnd.windows.empty());
+    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{"Unconnection"});
 }
 
 TEST_F(CoreFacade, NoWindowFromTheFrontEndIsNoFailure)

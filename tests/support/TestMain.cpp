@@ -13,13 +13,15 @@ using TestApplication = QCoreApplication;
 #endif
 
 // Every test program runs with a Qt event loop available and with the per-user
-// configuration folder moved into a temporary folder, so no test reads or writes the
-// real user's settings. Programs that paint run on the offscreen platform unless told
-// otherwise, so they need no display.
+// configuration, data and runtime folders moved into temporary folders, so no test reads
+// or writes the real user's settings, journals or single-instance lock. Programs that paint
+// run on the offscreen platform unless told otherwise, so they need no display.
 int main(int argc, char** argv)
 {
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     // Lock files and sockets of programs the tests start (single instance) go here too.
     QTemporaryDir runtimeHome;
     qputenv("XDG_RUNTIME_DIR", runtimeHome.path().toLocal8Bit());

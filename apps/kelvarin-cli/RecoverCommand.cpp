@@ -1,0 +1,123 @@
+#include "CliCommand.h"
+#include "CliOptions.h"
+#include "CliOutput.h"
+
+#include "DataSet.h"
+#include "DateTimeValue.h"
+#include "File.h"
+#include "LangageSet.h"
+#include "RealTimeJournal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace Cli {
+namespace {
+
+constexpr int TextNotSaved = 58;
+constexpr int TextDateTimePattern = 25;
+
+const QString Usage = QStringLiteral("recover [-o FILE.csv [NUMBER]]");
+
+bool UsageProblem(const CliOptions& options)
+{
+    QStringList problems = options.Errors();
+    for (const QString& option : options.Unknown({QStringLiteral("o")}))
+        problems << QStringLiteral("unknown option %1").arg(option);
+    if (options.Positional().size() > 1)
+        problems << QStringLiteral("unexpected argument \"%1\"").arg(options.Positional().at(1));
+    else if (options.Positional().size() == 1 && !options.Has(QStringLiteral("o")))
+        problems << QStringLiteral("a journal number goes with -o FILE.csv");
+    if (problems.isEmpty())
+        return false;
+    CliOutput::Error(problems.first());
+    CliOutput::Err() << "Usage: kelvarin-cli " << Usage << '\n';
+    CliOutput::Err().flush();
+    return true;
+}
+
+QString Stamp(double value)
+{
+    return DateTimeValue::Format(value, LangageSet::GetMessageText(TextDateTimePattern));
+}
+
+// "1  2024/03/05 13:22:07 - 2024/03/05 14:22:05  1800 readings  every 2Second   KV810-TK  path"
+void List(const QStringList& journals)
+{
+    QTextStream& out = CliOutput::Out();
+    if (journals.isEmpty()) {
+        out << "No real-time recording left to recover.\n";
+        out.flush();
+        return;
+    }
+    for (qsizetype i = 0; i < journals.size(); ++i) {
+        out << (i + 1) << "  ";
+        if (const auto data = RealTimeJournal::Read(journals.at(i))) {
+            out << Stamp(data->set_date[1]) << " - " << Stamp(data->set_date.back()) << "  "
+                << data->sampleCount() << " readings  every " << data->intervalText.trimmed() << "  "
+                << data->hard_stat[0].toText();
+        } else {
+            out << "(no reading)";
+        }
+        out << "  " << QDir::toNativeSeparators(journals.at(i)) << '\n';
+    }
+    out.flush();
+}
+
+} // namespace
+
+int RecoverCommand(const CliOptions& options)
+{
+    if (UsageProblem(options))
+        return ExitUsage;
+    const QStringList journals = RealTimeJournal::Find();
+    if (!options.Has(QStringLiteral("o"))) {
+        List(journals);
+        return ExitOk;
+    }
+
+    const QString path = options.Value(QStringLiteral("o"));
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (path.isEmpty() || QFileInfo(path).isDir() || !folder.isDir() || !folder.isWritable()) {
+        CliOutput::Error(QStringLiteral("cannot write \"%1\"").arg(path));
+        return ExitUsage;
+    }
+    if (journals.isEmpty()) {
+        CliOutput::Error(QStringLiteral("no real-time recording left to recover"));
+        return ExitFailure;
+    }
+    qsizetype index = 0;
+    if (!options.Positional().isEmpty()) {
+        bool ok = false;
+        index = options.Positional().first().toInt(&ok) - 1;
+        if (!ok || index < 0 || index >= journals.size()) {
+            CliOutput::Error(QStringLiteral("the journal number is 1..%1 (see \"kelvarin-cli recover\")")
+                                 .arg(journals.size()));
+            return ExitUsage;
+        }
+    } else if (journals.size() > 1) {
+        CliOutput::Error(QStringLiteral("%1 journals found; give the number of the one to save:").arg(journals.size()));
+        List(journals);
+        return ExitUsage;
+    }
+
+    const QString journal = journals.at(index);
+    const std::optional<RealTimeJournal::Recovered> data = RealTimeJournal::Read(journal);
+    if (!data) {
+        CliOutput::Error(QStringLiteral("%1 holds no reading").arg(QDir::toNativeSeparators(journal)));
+        return ExitFailure;
+    }
+    if (!File::CsvFileSave(path, data->channels, data->set_date, DataFormRealtime, data->hard_stat)) {
+        CliOutput::Error(LangageSet::GetMessageText(TextNotSaved));
+        return ExitFailure;
+    }
+    // Saved: the journal has done its work.
+    RealTimeJournal::Discard(journal);
+    CliOutput::Out() << data->sampleCount() << " readings written to " << QDir::toNativeSeparators(path) << '\n';
+    CliOutput::Out().flush();
+    return ExitOk;
+}
+
+} // namespace Cli

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "RealTimeJournal.h"
+
+#include <QString>
+#include <QTimer>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The interval handed over by the real-time start dialog ("10Second ", "5Minute").
+struct RealInterval {
+    double number = 0.0;
+    int unit = 0;       // 0 seconds, 1 minutes
+    double days = 0.0;  // the interval as a date-time span
+};
+// The leading number of the text (blanks skipped) and minutes when it holds the minutes word.
+RealInterval ParseRealInterval(const QString& text);
+
+// The automatic-scroll window of a real-time data window: 10 intervals wide, at least ten
+// minutes; when a sample reaches its right end it moves so that the sample sits one tenth
+// of the width from the left.
+class AutoScrollWindow {
+public:
+    static constexpr double ValueMargin = 2.5;
+    static double WidthFor(double intervalDays);
+
+    void Reset(double width);
+    // After every stored sample: its stamp and one value per channel.
+    void Move(double stamp, const std::vector<double>& values);
+
+    double width() const { return m_width; }
+    double start() const { return m_start; }
+    double end() const { return m_end; }
+    // The value range shown for a channel: its extremes since the window last moved ± 2.5.
+    double bottom(std::size_t channel) const;
+    double top(std::size_t channel) const;
+
+private:
+    double m_width = 0.0;
+    double m_start = 0.0;
+    double m_end = 0.0; // 0 until the first sample
+    std::vector<double> m_min;
+    std::vector<double> m_max;
+};
+
+// The real-time frame of a data window and the buttons that depend on the recording
+// (FormSet_RealMeasuring, FormSet_RealPaused, and after RealEnd).
+struct RealFrameControls {
+    bool frameShown = false;
+    int pauseText = 68;        // RealCommand(0): message 68 "Temporary stop" or 104 "Recording restart"
+    bool pauseEnabled = false;
+    int endText = 93;          // RealCommand(1): "End"
+    bool endEnabled = false;
+    bool saveAndPrintEnabled = true; // FileSaveCommand, PrintOutCommand
+    bool autoScrollEnabled = false;  // RealAutoCheck
+    std::optional<bool> autoScrollChecked; // unset: its check stays as it is
+    bool operator==(const RealFrameControls&) const = default;
+};
+
+// When the readings of a real-time recording are taken, shared by the data window and the
+// command-line tool. Due times lie on a steady grid from the first request (first + k x
+// interval); a slot that passed while a reading was still under way is skipped, not caught
+// up. The first request of a recording and of every resume waits for the next whole second,
+// so the stamps, saved to the second, keep the interval exactly. Every sample stored also goes
+// to a journal until the data are saved.
+class RealTimeController {
+public:
+    enum class State { None, Waiting, Measuring, Paused };
+    // What the window does after storing a sample.
+    enum class Next { Continue, CapacityReached, End };
+
+    RealTimeController();
+    RealTimeController(const RealTimeController&) = delete;
+    RealTimeController& operator=(const RealTimeController&) = delete;
+
+    // How a reading is asked for (default: the core's CommandModeStart with mode 13 or 14).
+    void SetRequest(std::function<void(quint16 mode)> request);
+    // The window's own end (RealEnd), run when an end waited for the reading under way.
+    void SetEnd(std::function<void()> end);
+    void SetJournalEnabled(bool enabled) { m_journalEnabled = enabled; }
+
+    // RealStart: waiting for the first reading, which is asked for at the next whole second.
+    void Start(const QString& intervalText, qint32 capacity);
+    // RealTimerCheck, on every tick of the timer.
+    void Check();
+
+    // After the window stored the first sample (the data window's hard_stat as it keeps it).
+    Next FirstStored(const std::vector<std::vector<double>>& channels, double stamp,
+                     const HardStatus& hardStat);
+    // After the window stored a later sample with `mark` (from TakePendingMark).
+    Next SampleStored(const std::vector<std::vector<double>>& channels, double stamp, int mark,
+                      qint32 sampleCount);
+    // The segment mark of the next sample: 2 for the first after a resume, else 0.
+    int TakePendingMark();
+
+    void Pause();
+    void Resume();
+
+    // The user's end: at once when no reading is under way (true: the window ends now),
+    // otherwise after it has been stored or has failed (the end handler runs then).
+    bool RequestEnd();
+    // Ends at once (the window's RealEnd, a failure, an unplugged logger): timer stopped.
+    void Stop();
+
+    // The recording's data were saved or the user declined to save them.
+    void DataSettled();
+
+    // The frame for the state: hidden until the first reading and after the end.
+    RealFrameControls FrameControls() const;
+
+    State state() const { return m_state; }
+    bool recording() const { return m_state != State::None; }
+    bool readingUnderWay() const;
+    bool timerActive() const { return m_timer.isActive(); }
+    double nextDue() const { return m_nextDue; }
+    const RealInterval& interval() const { return m_interval; }
+    const RealTimeJournal& journal() const { return m_journal; }
+
+private:
+    void startGrid();
+    void scheduleAfterReading();
+    void armTimer();
+    void journalSample(const std::vector<std::vector<double>>& channels, double stamp, int mark,
+                       const HardStatus* hardStat);
+
+    std::function<void(quint16)> m_request;
+    std::function<void()> m_end;
+    QTimer m_timer;
+    State m_state = State::None;
+    RealInterval m_interval;
+    QString m_intervalText;
+    qint32 m_capacity = 0;
+    double m_gridStart = 0.0;
+    double m_nextDue = 0.0;
+    int m_pendingMark = 0;
+    bool m_inFlight = false;
+    bool m_endRequested = false;
+    bool m_full = false;
+    bool m_journalEnabled = true;
+    RealTimeJournal m_journal;
+};

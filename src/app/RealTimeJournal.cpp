@@ -1,0 +1,277 @@
+#include "RealTimeJournal.h"
+
+#include "ApplicationCore.h"
+#include "ApplicationStatus.h"
+#include "FrontEnd.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Magic[] = "KelvarinJournal 1";
+constexpr char IntervalKey[] = "interval ";
+constexpr char StatusKey[] = "status ";
+constexpr char KindsKey[] = "kinds ";
+constexpr char Suffix[] = ".journal";
+constexpr int DataFormRealtime = 1;
+constexpr int SlotRecordCount = 10;
+
+QByteArray numberText(double value)
+{
+    return QByteArray::number(value, 'g', 17);
+}
+
+std::optional<double> numberOf(QByteArrayView text)
+{
+    bool ok = false;
+    const double value = text.toByteArray().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Slots as "", "n:<number>", "d:<days>" or "t:<percent-encoded text>", tab-separated.
+QByteArray statusText(const HardStatus& status)
+{
+    QByteArrayList fields;
+    for (const StatusValue& value : status) {
+        switch (value.kind()) {
+        case StatusValue::Kind::Empty:
+            fields << QByteArray();
+            break;
+        case StatusValue::Kind::Number:
+            fields << "n:" + numberText(value.toDouble());
+            break;
+        case StatusValue::Kind::DateTime:
+            fields << "d:" + numberText(value.toDouble());
+            break;
+        case StatusValue::Kind::Text:
+            fields << "t:" + value.toText().toUtf8().toPercentEncoding();
+            break;
+        }
+    }
+    return fields.join('\t');
+}
+
+HardStatus statusOf(const QByteArray& text)
+{
+    HardStatus status{};
+    const QByteArrayList fields = text.split('\t');
+    for (int i = 0; i < HardStatusSlotCount && i < fields.size(); ++i) {
+        const QByteArray& field = fields.at(i);
+        const QByteArray body = field.mid(2);
+        if (field.startsWith("t:")) {
+            status[static_cast<std::size_t>(i)] = StatusValue::text(QString::fromUtf8(QByteArray::fromPercentEncoding(body)));
+        } else if (const auto number = numberOf(body); number && field.startsWith("n:")) {
+            status[static_cast<std::size_t>(i)] = StatusValue::number(*number);
+        } else if (number && field.startsWith("d:")) {
+            status[static_cast<std::size_t>(i)] = StatusValue::dateTime(*number);
+        }
+    }
+    return status;
+}
+
+QByteArray sampleLine(const std::vector<std::vector<double>>& channels, double stamp, int mark)
+{
+    QByteArray line = numberText(stamp) + '\t' + QByteArray::number(mark);
+    for (const std::vector<double>& channel : channels)
+        line += '\t' + numberText(channel.size() > 1 ? channel[1] : 0.0);
+    return line + '\n';
+}
+
+QString lockPath(const QString& journal)
+{
+    return journal + QStringLiteral(".lock");
+}
+
+} // namespace
+
+RealTimeJournal::RealTimeJournal() = default;
+
+RealTimeJournal::~RealTimeJournal() = default;
+
+bool RealTimeJournal::Begin(const QString& intervalText,
+                            const std::vector<std::vector<double>>& channels, double stamp,
+                            int mark, const HardStatus& hardStat)
+{
+    const QString folder = Folder();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot create the journal folder %1").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    const QString name = QStringLiteral("realtime-%1-%2%3")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QLatin1String(Suffix));
+    const QString path = QDir(folder).filePath(name);
+    auto lock = std::make_unique<QLockFile>(lockPath(path));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        m_error = QStringLiteral("cannot lock the journal %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        m_error = QStringLiteral("cannot write the journal %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    m_file = std::move(file);
+    m_lock = std::move(lock);
+    m_channelCount = channels.size();
+
+    QByteArray head = QByteArray(Magic) + '\n';
+    head += IntervalKey + QUrl::toPercentEncoding(intervalText) + '\n';
+    head += StatusKey + statusText(hardStat) + '\n';
+    QByteArrayList kinds;
+    for (const std::vector<double>& channel : channels)
+        kinds << numberText(channel.empty() ? 0.0 : channel[0]);
+    head += KindsKey + kinds.join(' ') + '\n';
+    return writeLine(head + sampleLine(channels, stamp, mark));
+}
+
+bool RealTimeJournal::Append(const std::vector<std::vector<double>>& channels, double stamp,
+                             int mark)
+{
+    if (!m_file)
+        return false;
+    return writeLine(sampleLine(channels, stamp, mark));
+}
+
+bool RealTimeJournal::writeLine(const QByteArray& line)
+{
+    // One write per line and the data on the disk before the next reading.
+    if (m_file->write(line) != line.size() || !m_file->flush() || ::fdatasync(m_file->handle()) != 0) {
+        m_error = QStringLiteral("cannot write the journal %1").arg(QDir::toNativeSeparators(m_file->fileName()));
+        return false;
+    }
+    return true;
+}
+
+void RealTimeJournal::Remove()
+{
+    if (!m_file)
+        return;
+    const QString path = m_file->fileName();
+    m_file->close();
+    m_file.reset();
+    QFile::remove(path);
+    m_lock.reset(); // unlocks and removes the lock file
+}
+
+bool RealTimeJournal::isOpen() const
+{
+    return m_file != nullptr;
+}
+
+QString RealTimeJournal::path() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
+
+QString RealTimeJournal::Folder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(ApplicationStatus::GetAppTitle() + QStringLiteral("/journal"));
+}
+
+QStringList RealTimeJournal::Find()
+{
+    const QDir folder(Folder());
+    QStringList found;
+    const QFileInfoList entries = folder.entryInfoList({QStringLiteral("*") + QLatin1String(Suffix)},
+                                                       QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& entry : entries) {
+        // A lock whose process is gone is stale and taken over; a live one is a running
+        // recording.
+        QLockFile lock(lockPath(entry.filePath()));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        found << entry.filePath();
+    }
+    return found;
+}
+
+std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = file.readAll();
+    QByteArrayList lines = content.split('\n');
+    // The text after the last line end is a line the crash cut off.
+    lines.removeLast();
+    if (lines.isEmpty() || lines.first() != Magic)
+        return std::nullopt;
+
+    Recovered data;
+    data.path = path;
+    data.set_date = {0.0};
+    data.data_type = {0};
+    bool kindsRead = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        if (line.startsWith(IntervalKey)) {
+            data.intervalText = QUrl::fromPercentEncoding(line.mid(qsizetype(sizeof(IntervalKey)) - 1));
+        } else if (line.startsWith(StatusKey)) {
+            data.hard_stat = statusOf(line.mid(qsizetype(sizeof(StatusKey)) - 1));
+        } else if (line.startsWith(KindsKey) && !kindsRead) {
+            for (const QByteArray& kind : line.mid(qsizetype(sizeof(KindsKey)) - 1).split(' ')) {
+                if (const auto value = numberOf(kind))
+                    data.channels.push_back({*value});
+            }
+            kindsRead = !data.channels.empty();
+        } else if (kindsRead) {
+            const QByteArrayList fields = line.split('\t');
+            if (fields.size() != qsizetype(data.channels.size()) + 2)
+                continue;
+            std::vector<double> values;
+            for (const QByteArray& field : fields) {
+                const auto value = numberOf(field);
+                if (!value)
+                    break;
+                values.push_back(*value);
+            }
+            if (values.size() != std::size_t(fields.size()))
+                continue;
+            data.set_date.push_back(values[0]);
+            data.data_type.push_back(static_cast<int>(values[1]));
+            for (std::size_t k = 0; k < data.channels.size(); ++k)
+                data.channels[k].push_back(values[k + 2]);
+        }
+    }
+    if (data.sampleCount() < 1)
+        return std::nullopt;
+    data.hard_stat[SlotRecordCount] = StatusValue::number(data.sampleCount());
+    return data;
+}
+
+bool RealTimeJournal::Discard(const QString& path)
+{
+    QFile::remove(lockPath(path));
+    return QFile::remove(path);
+}
+
+std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered()
+{
+    std::vector<Opened> opened;
+    for (const QString& path : Find()) {
+        const std::optional<Recovered> data = Read(path);
+        if (!data)
+            continue;
+        if (DataWindow* window = ApplicationStatus::DataFormOpen(data->channels, data->set_date, data->data_type,
+                                                                 DataFormRealtime, data->hard_stat))
+            opened.push_back({window, path});
+    }
+    return opened;
+}

@@ -1,0 +1,129 @@
+#include "RealTimeJournal.h"
+
+#include "ApplicationCore.h"
+#include "RecordingFrontEnd.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+HardStatus WindowStatus()
+{
+    HardStatus s{};
+    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
+    s[7] = StatusValue::dateTime(45356.5);
+    s[8] = StatusValue::number(2);
+    s[9] = StatusValue::number(0);
+    s[17] = StatusValue::text(QStringLiteral("A\tB\n%"));
+    return s;
+}
+
+std::vector<std::vector<double>> Sample(double t, double h)
+{
+    return {{11, t}, {13, h}, {14, t - 10}};
+}
+
+class Journal : public ::testing::Test {
+protected:
+    void SetUp() override { QDir(RealTimeJournal::Folder()).removeRecursively(); }
+    void TearDown() override { QDir(RealTimeJournal::Folder()).removeRecursively(); }
+
+    // Three samples written; the journal is left open.
+    void WriteThree(RealTimeJournal& journal)
+    {
+        ASSERT_TRUE(journal.Begin(QStringLiteral("2Second "), Sample(20.25, 50.5), 45356.5, 1, WindowStatus()))
+            << journal.error().toStdString();
+        ASSERT_TRUE(journal.Append(Sample(20.5, 51), 45356.5 + 2.0 / 86400, 0));
+        ASSERT_TRUE(journal.Append(Sample(-3.75, 49), 45356.5 + 10.0 / 86400, 2));
+    }
+};
+
+TEST_F(Journal, ReadsBackEverySampleAndTheStatus)
+{
+    RealTimeJournal journal;
+    WriteThree(journal);
+    const std::optional<RealTimeJournal::Recovered> data = RealTimeJournal::Read(journal.path());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->intervalText, QStringLiteral("2Second "));
+    ASSERT_EQ(data->sampleCount(), 3);
+    EXPECT_EQ(data->set_date, (std::vector<double>{0, 45356.5, 45356.5 + 2.0 / 86400, 45356.5 + 10.0 / 86400}));
+    EXPECT_EQ(data->data_type, (std::vector<int>{0, 1, 0, 2}));
+    ASSERT_EQ(data->channels.size(), 3u);
+    EXPECT_EQ(data->channels[0], (std::vector<double>{11, 20.25, 20.5, -3.75}));
+    EXPECT_EQ(data->channels[1], (std::vector<double>{13, 50.5, 51, 49}));
+    EXPECT_EQ(data->channels[2], (std::vector<double>{14, 10.25, 10.5, -13.75}));
+    HardStatus expected = WindowStatus();
+    expected[10] = StatusValue::number(3);
+    EXPECT_EQ(data->hard_stat, expected);
+}
+
+TEST_F(Journal, ATornLastLineAndABrokenLineAreLeftOut)
+{
+    RealTimeJournal journal;
+    WriteThree(journal);
+    QFile file(journal.path());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("45356.6\t0\t1\t2\n"); // a channel short
+    file.write("45356.7\t0\t1\tx\t3\n");
+    file.write("45356.8\t0\t21.5\t5"); // cut off by the crash
+    file.close();
+    const auto data = RealTimeJournal::Read(journal.path());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->sampleCount(), 3);
+}
+
+TEST_F(Journal, NoJournalNoData)
+{
+    ASSERT_TRUE(QDir().mkpath(RealTimeJournal::Folder()));
+    const QString other = QDir(RealTimeJournal::Folder()).filePath(QStringLiteral("x.journal"));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("something else\n45356.8\t0\t21.5\n");
+    file.close();
+    EXPECT_FALSE(RealTimeJournal::Read(other));
+    EXPECT_FALSE(RealTimeJournal::Read(other + QStringLiteral(".missing")));
+}
+
+TEST_F(Journal, ARunningRecordingIsNotOfferedAndARemovedOneIsGone)
+{
+    RealTimeJournal journal;
+    WriteThree(journal);
+    EXPECT_TRUE(RealTimeJournal::Find().isEmpty()) << "still being written";
+    const QString path = journal.path();
+    journal.Remove();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(RealTimeJournal::Find().isEmpty());
+}
+
+TEST_F(Journal, LeftBehindJournalsOpenAsRealTimeWindows)
+{
+    QString path;
+    {
+        RealTimeJournal journal;
+        WriteThree(journal);
+        path = journal.path();
+        // The lock goes with the object, as with a process that ended; the file stays.
+    }
+    ASSERT_EQ(RealTimeJournal::Find(), QStringList{path});
+    RecordingFrontEnd frontEnd;
+    ApplicationStatus::SetFrontEnd(&frontEnd);
+    const std::vector<RealTimeJournal::Opened> opened = RealTimeJournal::OpenRecovered();
+    ApplicationStatus::SetFrontEnd(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path, path);
+    ASSERT_EQ(frontEnd.windows.size(), 1u);
+    EXPECT_EQ(opened[0].window, frontEnd.windows[0].get());
+    const auto& all = frontEnd.windows[0]->allDataSets;
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].dataFormType, 1);
+    EXPECT_EQ(all[0].setDate.size(), 4u);
+    EXPECT_TRUE(QFile::exists(path)) << "kept until the window's data are saved";
+    EXPECT_TRUE(RealTimeJournal::Discard(path));
+    EXPECT_TRUE(RealTimeJournal::Find().isEmpty());
+}
+
+} // namespace
