@@ -60,10 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{"--unit=F", "download", "--demo", "-o", "OUT"},
                       QStringList{"download", "-o", "OUT", "--demo", "--unit", "F"}));
 
-// "mode" is a command too; here it is the value of start's --name.
+// "mode" is a command too; here it is the value of start's --name. The demo logger holds
+// records never downloaded, so the start has to be told to discard them.
 TEST(CliCommandLine, OptionValueThatNamesACommandStaysAValue)
 {
-    const CliTest::Result r = CliTest::RunServing({"--name", "mode", "start", "--demo"});
+    const CliTest::Result r =
+        CliTest::RunServing({"--name", "mode", "start", "--demo", "--discard-records"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     static const QRegularExpression nameLine(QStringLiteral("^Recognition name +mode$"),
                                              QRegularExpression::MultilineOption);
