@@ -114,9 +114,27 @@ TEST_F(MainFormTest, WindowItemBringsItsWindowForwardAndRestoresAMinimisedOne)
     EXPECT_EQ(mainForm->mdiArea()->activeSubWindow(), HostOf(first));
 }
 
+// A logger that counts as attached: a real-time window opens only for one.
+class AttachedLogger : public DeviceProtocol {
+public:
+    AttachedLogger()
+    {
+        ApplicationStatus::RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), this);
+        ApplicationStatus::SetDeviceTypeSource([] { return QStringLiteral("ZEQ02001"); });
+    }
+    ~AttachedLogger() override
+    {
+        ApplicationStatus::SetDeviceTypeSource({});
+        ApplicationStatus::RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), nullptr);
+    }
+    void ModeCommandSet(quint16) override {}
+    void ModeResult(const QStringList&) override {}
+};
+
 TEST_F(MainFormTest, SettingIsGreyedWhileARealTimeWindowRecords)
 {
     Start();
+    const AttachedLogger logger;
     QAction* setting = Find<QAction>(QStringLiteral("MenuSub_1_0"));
     EXPECT_TRUE(setting->isEnabled());
     ApplicationStatus::RealDataFormStart(QStringLiteral("1Second "));
