@@ -4,7 +4,6 @@
 #include "DateTimeValue.h"
 #include "File.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -112,14 +111,3 @@ void BM_DataSetAppend(benchmark::State& state)
 BENCHMARK(BM_DataSetAppend)->Arg(1000)->Arg(499999)->Unit(benchmark::kNanosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
