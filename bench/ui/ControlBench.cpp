@@ -7,7 +7,8 @@
 #include "LangageSet.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
-#include "UiDialogs.h"
+#include "DialogBackend.h"
+#include "Module_Dialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,11 +39,15 @@ public:
     double DataSettingProgressRatio() const override { return 100.0; }
 };
 
-class SilentDialogs : public UiDialogs {
+class SilentDialogs : public DialogBackend {
 public:
+    SilentDialogs() { Module_Dialog::SetBackend(this); }
+    ~SilentDialogs() override { Module_Dialog::SetBackend(nullptr); }
     void MessageOk(QWidget*, const QString&, const QString&) override {}
     bool MessageYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    Answer MessageYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::No; }
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 QProcessEnvironment Environment(const QTemporaryDir& runtime, const QTemporaryDir& config)
@@ -96,8 +101,8 @@ void BM_SecondStartHandsOverFile(benchmark::State& state)
         return;
     }
     SilentDialogs dialogs;
-    MainForm mainForm(dialogs);
-    GuiFrontEnd frontEnd(mainForm, dialogs);
+    MainForm mainForm;
+    GuiFrontEnd frontEnd(mainForm);
     ApplicationStatus::SetFrontEnd(&frontEnd);
     mainForm.SetDataWindowFactory([] { return new ShownWindow; });
     mainForm.show();
