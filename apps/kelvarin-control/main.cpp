@@ -7,7 +7,6 @@
 #include "SingleInstance.h"
 
 #include "ApplicationStatus.h"
-#include "RealTimeJournal.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -88,10 +87,7 @@ int main(int argc, char** argv)
     mainForm.SetDataWindowFactory([&mainForm]() -> HostedDataWindow* { return new DataForm(mainForm.mdiArea()); });
     mainForm.show();
     // Recordings a crash cut short come back as unsaved data windows.
-    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered()) {
-        if (auto* form = dynamic_cast<DataForm*>(opened.window))
-            form->SetRecoveredJournal(opened.path);
-    }
+    DataForm::OpenRecoveredJournals();
     logger->session().start();
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &mainForm,
                      [&mainForm](const QStringList& paths) {

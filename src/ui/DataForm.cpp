@@ -489,6 +489,14 @@ void DataForm::SetRecoveredJournal(const QString& path)
     m_journal = path;
 }
 
+void DataForm::OpenRecoveredJournals()
+{
+    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered()) {
+        if (auto* form = dynamic_cast<DataForm*>(opened.window))
+            form->SetRecoveredJournal(opened.path);
+    }
+}
+
 void DataForm::DiscardJournal()
 {
     if (!m_journal.isEmpty())

@@ -61,6 +61,9 @@ public:
     // are saved or the user chose not to save them.
     void SetRecoveredJournal(const QString& path);
 
+    // The journals of recordings a crash cut short, each opened as an unsaved data window.
+    static void OpenRecoveredJournals();
+
     const DataSet& Data() const { return m_data; }
     int LayoutMode() const { return m_layoutMode; }
     GraphNavigator& Navigator() const { return *m_navigator; }

@@ -7,6 +7,7 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "RealTimeJournal.h"
 #include "Settings.h"
 #include "Twips.h"
 
@@ -298,6 +299,51 @@ TEST_F(DataFormTest, ThePanelToggleHidesAndShowsTheInformation)
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(toggle->text(), QStringLiteral("▲▲"));
     EXPECT_TRUE(Control(form, QStringLiteral("MianControlPicture"))->isVisible());
+}
+
+TEST_F(DataFormTest, ARecordingCutShortComesBackUntilSavedOrDeclined)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* what;
+        DialogBackend::Answer answer;
+        QString saveAs;
+        bool journalKept;
+    };
+    const Case cases[] = {
+        {"saved", DialogBackend::Answer::Yes, folder.filePath(QStringLiteral("kept.csv")), false},
+        {"declined", DialogBackend::Answer::No, QString(), false},
+        {"save chooser cancelled", DialogBackend::Answer::Yes, QString(), true},
+    };
+    for (const Case& c : cases) {
+        QString journalPath;
+        {
+            RealTimeJournal journal;
+            HardStatus status{};
+            status[17] = StatusValue::text(QStringLiteral("RT01"));
+            ASSERT_TRUE(journal.Begin(QStringLiteral("1Second "), {{11, 20.0}}, 45356.5, 1, status)) << c.what;
+            ASSERT_TRUE(journal.Append({{11, 20.5}}, 45356.5 + 1.0 / 86400, 0)) << c.what;
+            journalPath = journal.path();
+        } // left behind, as a crash leaves it
+        DataForm::OpenRecoveredJournals();
+        DataForm* form = ShownForm();
+        ASSERT_NE(form, nullptr) << c.what;
+        EXPECT_EQ(form->Data().sample_count, 2) << c.what;
+        EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Realtime data - Recognition name:RT01"))) << c.what;
+        EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled()) << c.what;
+        EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible()) << "not recording: " << c.what;
+
+        dialogs.yesNoCancelAnswers = {c.answer};
+        dialogs.saveAnswers = {c.saveAs};
+        EXPECT_EQ(Host(form)->close(), !c.journalKept) << c.what;
+        EXPECT_EQ(QFile::exists(journalPath), c.journalKept) << c.what;
+        if (c.journalKept) {
+            dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+            EXPECT_TRUE(Host(form)->close()) << c.what;
+            EXPECT_FALSE(QFile::exists(journalPath)) << c.what;
+        }
+        QTest::qWait(1);
+    }
 }
 
 } // namespace
