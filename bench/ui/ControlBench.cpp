@@ -6,9 +6,8 @@
 #include "HostedDataWindow.h"
 #include "LangageSet.h"
 #include "MainForm.h"
+#include "SilentDialogs.h"
 #include "SingleInstance.h"
-#include "DialogBackend.h"
-#include "Module_Dialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,17 +36,6 @@ public:
     void RealEnd() override {}
     QString Caption() const override { return windowTitle(); }
     double DataSettingProgressRatio() const override { return 100.0; }
-};
-
-class SilentDialogs : public DialogBackend {
-public:
-    SilentDialogs() { Module_Dialog::SetBackend(this); }
-    ~SilentDialogs() override { Module_Dialog::SetBackend(nullptr); }
-    void MessageOk(QWidget*, const QString&, const QString&) override {}
-    bool MessageYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    Answer MessageYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::No; }
-    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 QProcessEnvironment Environment(const QTemporaryDir& runtime, const QTemporaryDir& config)

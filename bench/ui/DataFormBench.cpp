@@ -1,11 +1,10 @@
 #include "BenchData.h"
 #include "DataForm.h"
-#include "DialogBackend.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "GuiFrontEnd.h"
 #include "MainForm.h"
-#include "Module_Dialog.h"
+#include "SilentDialogs.h"
 
 #include "ApplicationCore.h"
 #include "Settings.h"
@@ -22,17 +21,6 @@
 namespace {
 
 constexpr int Samples = 500000;
-
-class SilentDialogs : public DialogBackend {
-public:
-    SilentDialogs() { Module_Dialog::SetBackend(this); }
-    ~SilentDialogs() override { Module_Dialog::SetBackend(nullptr); }
-    void MessageOk(QWidget*, const QString&, const QString&) override {}
-    bool MessageYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    Answer MessageYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::No; }
-    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
 
 double PeakMegabytes()
 {

@@ -189,6 +189,7 @@ TEST_F(DataFormTest, ScrollBarsAppearBelowTheMinimumSize)
         EXPECT_EQ(Control(form, QStringLiteral("WindowVScroll"))->isVisible(), c.windowBars) << what.toStdString();
         EXPECT_EQ(Control(form, QStringLiteral("G_VScroll"))->isVisible(), c.graphBar) << what.toStdString();
         EXPECT_TRUE(Control(form, QStringLiteral("G_Just_Command"))->isVisible());
+        SavePicture(*Host(form), QStringLiteral("data_form_") + what);
     }
 }
 
