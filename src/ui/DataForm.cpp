@@ -360,7 +360,7 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
     if (!m_data.OneDataSet(channels, stamp, MarkContinue))
         return;
     m_list->ListAddRow(m_data.sample_count);
-    m_info->SetInfo(m_info->accessibleDescription().section(QLatin1Char('\n'), 0, 0), m_data.DataInfoTexts());
+    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
     m_layoutMode = 3;
     m_navigator->ScheduleRedrawAll();
 }
@@ -396,7 +396,8 @@ void DataForm::SetCaption()
                   + QLatin1Char(' ') + LangageSet::GetInfoTitle(1) + QLatin1Char(':') + items.value(1);
     }
     setWindowTitle(caption);
-    m_info->SetInfo(m_data.data_form_type == DataFormFile ? caption : kind, items);
+    m_panelTitle = m_data.data_form_type == DataFormFile ? caption : kind;
+    m_info->SetInfo(m_panelTitle, items);
 }
 
 void DataForm::SizeFromSettings()

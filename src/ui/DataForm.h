@@ -101,6 +101,7 @@ private:
     int m_layoutMode = 0;
     double m_progress = 0.0;
     QString m_journal;
+    QString m_panelTitle;
 
     QScrollArea* m_windowPicture = nullptr;
     QWidget* m_panel = nullptr;

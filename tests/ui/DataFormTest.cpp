@@ -347,4 +347,27 @@ TEST_F(DataFormTest, ARecordingCutShortComesBackUntilSavedOrDeclined)
     }
 }
 
+TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
+{
+    ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
+    DataForm* form = forms.last();
+    form->RealStart(QStringLiteral("1Second "));
+    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), form);
+    form->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
+    form->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
+    EXPECT_EQ(form->Data().sample_count, 2);
+    EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 2);
+    EXPECT_EQ(form->LayoutMode(), 3);
+    EXPECT_TRUE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+    EXPECT_FALSE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
+
+    form->RealEnd();
+    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+    EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+    EXPECT_TRUE(Host(form)->close());
+    EXPECT_EQ(dialogs.messages.size(), 1) << "unsaved samples ask once";
+}
+
 } // namespace
