@@ -370,4 +370,26 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
     EXPECT_EQ(dialogs.messages.size(), 1) << "unsaved samples ask once";
 }
 
+TEST_F(DataFormTest, EveryControlHasItsNameAnAccessibleNameAndTheKeyboard)
+{
+    DataForm* form = OpenFile();
+    ASSERT_NE(form, nullptr);
+    const char* names[] = {"PrintOutCommand",  "FileSaveCommand",  "MianControlDispSelectCommand",
+                           "MainTabStrip",     "DataDispCheck_0",  "DataDispCheck_2",
+                           "G_Close_Command_1", "GraphPrintOutCommand", "G_Just_Command",
+                           "G_ZOOM_IN_Command_0", "G_Left_Command"};
+    for (const char* name : names) {
+        QWidget* control = Control(form, QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
+        EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0) << name;
+    }
+    for (const char* name : {"WindowPicture", "BasePicture", "MianControlPicture", "DataSaveFrame", "RealFrame",
+                             "Graph_Picture", "List_Picture", "GraphControlPicture", "DataDispFrame",
+                             "SepaGraphControlPicture_0", "ValDispFrame_1", "GraphControlFrame_0"})
+        EXPECT_NE(Control(form, QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_TRUE(Control(form, QStringLiteral("DataInfoPicture"))->accessibleDescription().contains(
+        QStringLiteral("Firmware version: v1.02")));
+}
+
 } // namespace
