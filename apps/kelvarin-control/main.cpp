@@ -1,14 +1,15 @@
 #include "CliOptions.h"
+#include "DataForm.h"
 #include "GuiFrontEnd.h"
 #include "KelvarinSession.h"
 #include "LoggerSession.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
-#include "UiDialogs.h"
 
 #include "ApplicationStatus.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QTextStream>
 #include <cstdio>
 
@@ -74,9 +75,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvarin-control"));
 
-    WidgetDialogs dialogs;
-    MainForm mainForm(dialogs);
-    GuiFrontEnd frontEnd(mainForm, dialogs);
+    MainForm mainForm;
+    GuiFrontEnd frontEnd(mainForm);
     QString error;
     const std::unique_ptr<LoggerSession> logger = LoggerSession::Create(options, frontEnd, error);
     if (!logger) {
@@ -84,7 +84,10 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
+    mainForm.SetDataWindowFactory([&mainForm]() -> HostedDataWindow* { return new DataForm(mainForm.mdiArea()); });
     mainForm.show();
+    // Recordings a crash cut short come back as unsaved data windows.
+    DataForm::OpenRecoveredJournals();
     logger->session().start();
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &mainForm,
                      [&mainForm](const QStringList& paths) {

@@ -6,8 +6,8 @@
 #include "HostedDataWindow.h"
 #include "LangageSet.h"
 #include "MainForm.h"
+#include "SilentDialogs.h"
 #include "SingleInstance.h"
-#include "UiDialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,13 +36,6 @@ public:
     void RealEnd() override {}
     QString Caption() const override { return windowTitle(); }
     double DataSettingProgressRatio() const override { return 100.0; }
-};
-
-class SilentDialogs : public UiDialogs {
-public:
-    void MessageOk(QWidget*, const QString&, const QString&) override {}
-    bool MessageYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 QProcessEnvironment Environment(const QTemporaryDir& runtime, const QTemporaryDir& config)
@@ -96,8 +89,8 @@ void BM_SecondStartHandsOverFile(benchmark::State& state)
         return;
     }
     SilentDialogs dialogs;
-    MainForm mainForm(dialogs);
-    GuiFrontEnd frontEnd(mainForm, dialogs);
+    MainForm mainForm;
+    GuiFrontEnd frontEnd(mainForm);
     ApplicationStatus::SetFrontEnd(&frontEnd);
     mainForm.SetDataWindowFactory([] { return new ShownWindow; });
     mainForm.show();

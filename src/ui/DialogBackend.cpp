@@ -14,6 +14,19 @@ bool QtDialogBackend::MessageYesNo(QWidget* owner, const QString& text, const QS
            == QMessageBox::Yes;
 }
 
+DialogBackend::Answer QtDialogBackend::MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title)
+{
+    switch (QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString QtDialogBackend::OpenFileName(QWidget* owner, const QString& title, const QString& start,
                                       const QString& filter)
 {

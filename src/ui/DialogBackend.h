@@ -8,11 +8,15 @@ class QWidget;
 // dialogs; tests put a scripted backend in their place so no test waits on a modal loop.
 class DialogBackend {
 public:
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~DialogBackend() = default;
 
     virtual void MessageOk(QWidget* owner, const QString& text, const QString& title) = 0;
     // true for Yes.
     virtual bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
+    // Closing the box counts as Cancel.
+    virtual Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) = 0;
     // The chosen file, or an empty text when cancelled. The open chooser takes existing
     // files only. `start` is a folder, or for saving a folder and the proposed file name;
     // the save chooser does not ask about replacing (the caller asks about the file it
@@ -28,6 +32,7 @@ class QtDialogBackend : public DialogBackend {
 public:
     void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
     bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) override;
+    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
     QString OpenFileName(QWidget* owner, const QString& title, const QString& start,
                          const QString& filter) override;
     QString SaveFileName(QWidget* owner, const QString& title, const QString& start,

@@ -52,6 +52,7 @@ void GraphNavigator::RedrawAll()
             m_data.channels[i].view.graph_image = QImage();
     }
     UpdatePictures();
+    emit redrawnAll();
 }
 
 void GraphNavigator::RedrawChannel(int channel)

@@ -53,6 +53,10 @@ public:
     QPointF DragFrom() const;
     QPointF DragTo() const { return m_dragTo; }
 
+signals:
+    // Every displayed graph was rendered again.
+    void redrawnAll();
+
 private:
     void RunStep(GraphNavigation::Operation operation, int channel);
     void UpdatePictures();

@@ -2,22 +2,22 @@
 
 #include "MainForm.h"
 #include "MessageForm.h"
-#include "UiDialogs.h"
+#include "DialogBackend.h"
+#include "Module_Dialog.h"
 
-GuiFrontEnd::GuiFrontEnd(MainForm& mainForm, UiDialogs& dialogs)
+GuiFrontEnd::GuiFrontEnd(MainForm& mainForm)
     : m_mainForm(mainForm)
-    , m_dialogs(dialogs)
 {
 }
 
 void GuiFrontEnd::MessageOk(const QString& text, const QString& title)
 {
-    m_dialogs.MessageOk(&m_mainForm, text, title);
+    Module_Dialog::Backend().MessageOk(&m_mainForm, text, title);
 }
 
 bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
-    return m_dialogs.MessageYesNo(&m_mainForm, text, title);
+    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, text, title);
 }
 
 void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)

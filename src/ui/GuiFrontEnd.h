@@ -3,14 +3,13 @@
 #include "FrontEnd.h"
 
 class MainForm;
-class UiDialogs;
 
-// The windows as the core's front end: messages owned by the main window, the device panel
+// The windows as the core's front end: messages (through Module_Dialog's backend) owned by the main window, the device panel
 // (when there is one), the main window's work area, the progress dialog and new data
 // windows in the work area.
 class GuiFrontEnd : public FrontEnd {
 public:
-    GuiFrontEnd(MainForm& mainForm, UiDialogs& dialogs);
+    explicit GuiFrontEnd(MainForm& mainForm);
 
     void MessageOk(const QString& text, const QString& title) override;
     bool MessageYesNo(const QString& text, const QString& title) override;
@@ -26,5 +25,4 @@ public:
 
 private:
     MainForm& m_mainForm;
-    UiDialogs& m_dialogs;
 };

@@ -3,14 +3,15 @@
 #include "AppSettingForm.h"
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
+#include "DialogBackend.h"
 #include "File.h"
 #include "HardStatus.h"
 #include "LangageSet.h"
 #include "MainFormGeometry.h"
 #include "MessageForm.h"
+#include "Module_Dialog.h"
 #include "Settings.h"
 #include "Twips.h"
-#include "UiDialogs.h"
 #include "VersionForm.h"
 #include "WindowSelectForm.h"
 
@@ -51,8 +52,6 @@ constexpr int TextVersionItem = 33;
 constexpr int TextWebPageItem = 23;
 constexpr int TextWebPage = 18;
 constexpr int TextPanelItem = 21;
-constexpr int TextOpened = 55;
-constexpr int TextFilter = 16;
 constexpr int TextNotOpened = 57;
 constexpr int TextUnconnection = 116;
 
@@ -126,9 +125,8 @@ QScreen* ScreenFor(const QRect& rect)
 
 } // namespace
 
-MainForm::MainForm(UiDialogs& dialogs, QWidget* parent)
+MainForm::MainForm(QWidget* parent)
     : QMainWindow(parent)
-    , m_dialogs(dialogs)
     , m_mdi(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -480,7 +478,7 @@ void MainForm::OpenItem()
     ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
     const bool opened = CsvFileOpen(QString());
     if (!opened)
-        m_dialogs.MessageOk(this, Text(TextNotOpened), ApplicationStatus::GetAppTitle());
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened), ApplicationStatus::GetAppTitle());
     ApplicationStatus::ProgressEnd();
 }
 
@@ -490,12 +488,9 @@ bool MainForm::CsvFileOpen(const QString& path)
         return false;
     QString chosen = path;
     if (chosen.isEmpty()) {
-        const QString folder = QFileInfo(File::DirPathGet()).absolutePath();
-        chosen = m_dialogs.OpenFileName(this, Text(TextOpened), folder,
-                                        Text(TextFilter) + QStringLiteral(";;*"));
+        chosen = Module_Dialog::OpenFileSelect(this);
         if (chosen.isEmpty())
             return false;
-        File::DirPathSet(chosen);
     }
     File::CsvData data;
     if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }))
@@ -524,7 +519,7 @@ void MainForm::OpenFiles(const QStringList& paths)
                 },
                 [] { ApplicationStatus::ProgressEnd(); }});
     if (!refused.isEmpty()) {
-        m_dialogs.MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + refused.join(QStringLiteral("\r\n")),
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + refused.join(QStringLiteral("\r\n")),
                             ApplicationStatus::GetAppTitle());
     }
 }

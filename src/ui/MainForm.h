@@ -15,7 +15,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMimeData;
-class UiDialogs;
 
 // The main window: the work area with the device panel and the data windows, the menus,
 // file drops, and its own size and position kept in the settings.
@@ -25,7 +24,7 @@ class MainForm : public QMainWindow {
 public:
     static constexpr int WindowItemCount = 10;
 
-    explicit MainForm(UiDialogs& dialogs, QWidget* parent = nullptr);
+    explicit MainForm(QWidget* parent = nullptr);
     ~MainForm() override;
 
     void SetDataWindowFactory(DataWindowFactory factory);
@@ -89,7 +88,6 @@ private:
     void bringWindowToFront(QMdiSubWindow* window, bool restore);
     bool acceptsDrop(const QMimeData* data) const;
 
-    UiDialogs& m_dialogs;
     DataWindowFactory m_factory;
     DevicePanelView* m_panel = nullptr;
     QPointer<QMdiSubWindow> m_panelWindow;

@@ -2,12 +2,15 @@
 
 #include "ApplicationStatus.h"
 #include "CommandControl.h"
+#include "DataForm.h"
+#include "DataInfoPicture.h"
 #include "Download.h"
 #include "KelvarinSession.h"
 #include "MessageForm.h"
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -104,6 +107,36 @@ TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
     // Unplugged: the status line says so.
     adapters->removeDevice(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return loggerLine->text() == QStringLiteral("Unconnection"); }, 5000));
+}
+
+TEST_F(DownloadWindowTest, ADownloadOpensTheProgramsDataWindow)
+{
+    QPointer<DataForm> form;
+    mainForm->SetDataWindowFactory([&]() -> HostedDataWindow* {
+        form = new DataForm(mainForm->mdiArea());
+        return form.data();
+    });
+    ASSERT_TRUE(logger->start());
+    logger->fillMemory(300);
+    adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    const QString name = ApplicationStatus::GetHardStatus()[17].toText();
+
+    ApplicationStatus::CommandModeStart(CommandZEQ02001::ModeStopDownload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isVisible() && Idle(); }, 60000));
+
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Download data - Recognition name:") + name
+                                               + QStringLiteral(" First record date:")))
+        << form->windowTitle().toStdString();
+    EXPECT_EQ(form->Data().sample_count, 300);
+    const QString info = form->findChild<DataInfoPicture*>()->accessibleDescription();
+    EXPECT_TRUE(info.contains(QStringLiteral("Model name: KV710-TH"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Record point: 300"))) << info.toStdString();
+    EXPECT_TRUE(form->findChild<QCheckBox*>(QStringLiteral("DataDispCheck_1"))->isChecked());
+    EXPECT_FALSE(form->findChild<QCheckBox*>(QStringLiteral("DataDispCheck_2"))->isChecked());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("FileSaveCommand"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("G_Right_Command"))->isEnabled());
+    EXPECT_EQ(mainForm->dataWindows().value(0), form.data());
 }
 
 } // namespace

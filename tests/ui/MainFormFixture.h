@@ -31,8 +31,8 @@ protected:
 
     MainForm& Start()
     {
-        mainForm = std::make_unique<MainForm>(dialogs);
-        frontEnd = std::make_unique<GuiFrontEnd>(*mainForm, dialogs);
+        mainForm = std::make_unique<MainForm>();
+        frontEnd = std::make_unique<GuiFrontEnd>(*mainForm);
         ApplicationStatus::SetFrontEnd(frontEnd.get());
         mainForm->SetDataWindowFactory(windows.factory());
         mainForm->show();

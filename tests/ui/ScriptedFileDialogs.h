@@ -38,6 +38,11 @@ public:
         return answer;
     }
 
+    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) override
+    {
+        return MessageYesNo(owner, text, title) ? Answer::Yes : Answer::No;
+    }
+
     QString OpenFileName(QWidget*, const QString& title, const QString& start, const QString& filter) override
     {
         return NextFile({title, start, filter});

@@ -2,6 +2,7 @@
 
 #include "ApplicationCore.h"
 #include "LangageSet.h"
+#include "Module_Dialog.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -45,6 +46,16 @@ void TestDataWindow::RealEnd()
     ApplicationStatus::SetRealDataForm(nullptr);
 }
 
+ScriptedDialogs::ScriptedDialogs()
+{
+    Module_Dialog::SetBackend(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    Module_Dialog::SetBackend(nullptr);
+}
+
 void ScriptedDialogs::MessageOk(QWidget* owner, const QString& text, const QString& title)
 {
     messages << text;
@@ -60,12 +71,27 @@ bool ScriptedDialogs::MessageYesNo(QWidget* owner, const QString& text, const QS
     return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
 }
 
+DialogBackend::Answer ScriptedDialogs::MessageYesNoCancel(QWidget* owner, const QString& text,
+                                                           const QString& title)
+{
+    messages << text;
+    titles << title;
+    owners << owner;
+    return yesNoCancelAnswers.isEmpty() ? Answer::Cancel : yesNoCancelAnswers.takeFirst();
+}
+
 QString ScriptedDialogs::OpenFileName(QWidget*, const QString& title, const QString&,
                                       const QString& filter)
 {
     openTitles << title;
     openFilters << filter;
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget*, const QString&, const QString& start, const QString&)
+{
+    saveStarts << start;
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 
 DataWindowFactory TestWindowFactory::factory()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HostedDataWindow.h"
-#include "UiDialogs.h"
+#include "DialogBackend.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,16 +38,26 @@ private:
     double m_ratio = 0.0;
 };
 
-// Answers message boxes and file dialogs at once and records them.
-class ScriptedDialogs : public UiDialogs {
+// Answers message boxes and file dialogs at once and records them; it is the program's
+// dialog backend while it lives.
+class ScriptedDialogs : public DialogBackend {
 public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
     void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
     bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) override;
+    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
     QString OpenFileName(QWidget* owner, const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString SaveFileName(QWidget* owner, const QString& title, const QString& start,
                          const QString& filter) override;
 
     QList<bool> yesNoAnswers;   // in order; No once used up
+    QList<Answer> yesNoCancelAnswers; // in order; Cancel once used up
     QStringList openAnswers;    // in order; cancelled once used up
+    QStringList saveAnswers;    // in order; cancelled once used up
+    QStringList saveStarts;
     QStringList messages;
     QStringList titles;
     QList<QWidget*> owners;

@@ -1,0 +1,133 @@
+#include "BenchData.h"
+#include "DataForm.h"
+#include "GraphNavigator.h"
+#include "GraphPicture.h"
+#include "GuiFrontEnd.h"
+#include "MainForm.h"
+#include "SilentDialogs.h"
+
+#include "ApplicationCore.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int Samples = 500000;
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The program's main window making the program's data windows, with a 500,000-sample,
+// 3-channel file to open.
+struct Program {
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral("big.csv"));
+    SilentDialogs dialogs;
+    MainForm mainForm;
+    GuiFrontEnd frontEnd{mainForm};
+    QPointer<DataForm> form;
+    bool ready = false;
+
+    Program()
+    {
+        Settings::SetStorageFolder(folder.path());
+        ready = BenchData::MakeFile(file, Samples, 3);
+        ApplicationStatus::SetFrontEnd(&frontEnd);
+        mainForm.SetDataWindowFactory([this]() -> HostedDataWindow* {
+            form = new DataForm(mainForm.mdiArea());
+            return form.data();
+        });
+        mainForm.resize(1280, 1000);
+        mainForm.show();
+        QCoreApplication::processEvents();
+    }
+
+    ~Program()
+    {
+        ApplicationStatus::SetFrontEnd(nullptr);
+        Settings::SetStorageFolder(QString());
+    }
+
+    // Opens the file and returns once every displayed graph was drawn for the shown window.
+    bool Open()
+    {
+        bool drawn = false;
+        mainForm.OpenFiles({file});
+        if (!form)
+            return false;
+        QObject::connect(&form->Navigator(), &GraphNavigator::redrawnAll, [&drawn] { drawn = true; });
+        while (!drawn)
+            QCoreApplication::processEvents();
+        return true;
+    }
+
+    void Close()
+    {
+        if (form)
+            form->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// Reading the file, the data set, the layout, the first rendering of the graphs and the list
+// model, into a shown data window.
+void BM_OpenFile500kIntoDataWindow(benchmark::State& state)
+{
+    Program program;
+    if (!program.ready) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    for (auto _ : state) {
+        if (!program.Open()) {
+            state.SkipWithError("no window opened");
+            return;
+        }
+        state.PauseTiming();
+        program.Close();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenFile500kIntoDataWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One size change of the window: each displayed graph of 500,000 samples is drawn once.
+void BM_ResizeRedraw(benchmark::State& state)
+{
+    Program program;
+    if (!program.ready || !program.Open()) {
+        state.SkipWithError("no window opened");
+        return;
+    }
+    program.form->DataDispCheckValue(2, 1);
+    QMdiSubWindow* host = qobject_cast<QMdiSubWindow*>(program.form->parentWidget());
+    host->resize(1200, 1130);
+    int redraws = 0;
+    QObject::connect(&program.form->Navigator(), &GraphNavigator::redrawnAll, [&redraws] { ++redraws; });
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const int before = redraws;
+        host->resize(1200 + (++step % 2), 1130);
+        while (redraws == before)
+            QCoreApplication::processEvents();
+    }
+    const auto* picture = program.form->findChild<GraphPicture*>(QStringLiteral("GraphPicture_0"));
+    state.counters["graph_w"] = picture->width();
+    state.counters["graph_h"] = picture->height();
+}
+BENCHMARK(BM_ResizeRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace

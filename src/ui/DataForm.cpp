@@ -1,0 +1,523 @@
+#include "DataForm.h"
+
+#include "ApplicationCore.h"
+#include "ApplicationStatus.h"
+#include "DataInfoPicture.h"
+#include "DataListView.h"
+#include "DialogBackend.h"
+#include "File.h"
+#include "GraphButtons.h"
+#include "GraphNavigator.h"
+#include "GraphPicture.h"
+#include "LangageSet.h"
+#include "Module_Dialog.h"
+#include "PrintOutForm.h"
+#include "RealTimeJournal.h"
+#include "Settings.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+constexpr int TextPanelShown = 7;
+constexpr int TextPanelHidden = 9;
+constexpr int TextGraphTab = 40;
+constexpr int TextSaveQuestion = 51;
+constexpr int TextNotSaved = 58;
+constexpr int TextListTab = 70;
+constexpr int TextPrint = 71;
+constexpr int TextDisplayData = 112;
+constexpr int TextSave = 115;
+
+constexpr int SlotFileName = 28;
+constexpr double StripWidthTwips = 570;
+constexpr double DefaultSizeRatio = 0.9;
+
+QString Text(int index)
+{
+    return LangageSet::GetMessageText(index);
+}
+
+bool StartsHidden(double kind)
+{
+    // Dew point channels.
+    return kind == 14.0 || kind == 15.0;
+}
+
+// A label that toggles its channel's check box when clicked.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
+        : QLabel(text, parent), m_clicked(std::move(clicked))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+QPushButton* CommandButton(const QString& name, int text, QWidget* parent)
+{
+    auto* button = new QPushButton(Text(text), parent);
+    button->setObjectName(name);
+    button->setAccessibleName(button->text());
+    return button;
+}
+
+} // namespace
+
+DataForm::DataForm(QWidget* sizeReference)
+    : m_navigator(new GraphNavigator(m_data, m_dates, this))
+    , m_sizeReference(sizeReference)
+{
+    setObjectName(QStringLiteral("DataForm"));
+    BuildControls();
+}
+
+DataForm::~DataForm()
+{
+    if (ApplicationStatus::GetRealDataForm() == this)
+        ApplicationStatus::SetRealDataForm(nullptr);
+}
+
+void DataForm::BuildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_windowPicture = new QScrollArea(this);
+    m_windowPicture->setObjectName(QStringLiteral("WindowPicture"));
+    m_windowPicture->setFrameShape(QFrame::NoFrame);
+    m_windowPicture->setWidgetResizable(true);
+    m_windowPicture->horizontalScrollBar()->setObjectName(QStringLiteral("WindowHScroll"));
+    m_windowPicture->verticalScrollBar()->setObjectName(QStringLiteral("WindowVScroll"));
+    outer->addWidget(m_windowPicture);
+
+    auto* base = new QWidget;
+    base->setObjectName(QStringLiteral("BasePicture"));
+    base->setMinimumSize(Twips::ToPixelsX(MinWidthTwips, *this), Twips::ToPixelsY(MinHeightTwips, *this));
+    auto* baseLayout = new QVBoxLayout(base);
+    baseLayout->setContentsMargins(0, 0, 0, 0);
+    baseLayout->setSpacing(0);
+    baseLayout->addWidget(BuildPanel());
+
+    m_panelToggle = new QToolButton(base);
+    m_panelToggle->setObjectName(QStringLiteral("MianControlDispSelectCommand"));
+    QFont small = m_panelToggle->font();
+    small.setPointSize(6);
+    m_panelToggle->setFont(small);
+    m_panelToggle->setFixedWidth(Twips::ToPixelsX(2895, *this));
+    m_panelToggle->setText(Text(TextPanelShown));
+    m_panelToggle->setAccessibleName(QStringLiteral("Hide the information panel"));
+    connect(m_panelToggle, &QToolButton::clicked, this, &DataForm::PanelToggle);
+    baseLayout->addWidget(m_panelToggle, 0, Qt::AlignHCenter);
+
+    m_tabs = new QTabWidget(base);
+    m_tabs->setObjectName(QStringLiteral("MainTabStrip"));
+    m_tabs->setAccessibleName(QStringLiteral("Graph and list"));
+    m_tabs->addTab(BuildGraphPage(), Text(TextGraphTab));
+    auto* listPage = new QWidget;
+    listPage->setObjectName(QStringLiteral("List_Picture"));
+    auto* listLayout = new QVBoxLayout(listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new DataListView(listPage);
+    listLayout->addWidget(m_list);
+    m_tabs->addTab(listPage, Text(TextListTab));
+    auto* tabMargins = new QHBoxLayout;
+    const int side = Twips::ToPixelsX(100, *this);
+    tabMargins->setContentsMargins(side, 0, side, side);
+    tabMargins->addWidget(m_tabs);
+    baseLayout->addLayout(tabMargins, 1);
+    m_windowPicture->setWidget(base);
+}
+
+QWidget* DataForm::BuildPanel()
+{
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("MianControlPicture"));
+    auto* layout = new QHBoxLayout(m_panel);
+    layout->setContentsMargins(0, 0, Twips::ToPixelsX(100, *this), 0);
+    m_info = new DataInfoPicture(m_panel);
+    layout->addWidget(m_info, 1);
+
+    auto* right = new QVBoxLayout;
+    m_realFrame = new QGroupBox(m_panel);
+    m_realFrame->setObjectName(QStringLiteral("RealFrame"));
+    auto* realLayout = new QVBoxLayout(m_realFrame);
+    auto* interval = new QLabel(m_realFrame);
+    interval->setObjectName(QStringLiteral("RealIntervalLabel"));
+    realLayout->addWidget(interval);
+    m_realFrame->hide();
+    right->addWidget(m_realFrame);
+    right->addStretch();
+
+    auto* saveFrame = new QFrame(m_panel);
+    saveFrame->setObjectName(QStringLiteral("DataSaveFrame"));
+    auto* saveLayout = new QHBoxLayout(saveFrame);
+    m_printButton = CommandButton(QStringLiteral("PrintOutCommand"), TextPrint, saveFrame);
+    m_saveButton = CommandButton(QStringLiteral("FileSaveCommand"), TextSave, saveFrame);
+    for (QPushButton* button : {m_printButton, m_saveButton}) {
+        button->setMinimumSize(Twips::ToPixelsX(1095, *this), Twips::ToPixelsY(495, *this));
+        saveLayout->addWidget(button);
+    }
+    m_saveButton->setEnabled(false);
+    m_printButton->setEnabled(false);
+    connect(m_printButton, &QPushButton::clicked, this, &DataForm::PrintOutCommand);
+    connect(m_saveButton, &QPushButton::clicked, this, &DataForm::FileSaveCommand);
+    right->addWidget(saveFrame);
+    layout->addLayout(right);
+    return m_panel;
+}
+
+QWidget* DataForm::BuildGraphPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Graph_Picture"));
+    page->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_graphScroll = new QScrollArea(page);
+    m_graphScroll->setObjectName(QStringLiteral("GraphScrollArea"));
+    m_graphScroll->setFrameShape(QFrame::NoFrame);
+    m_graphScroll->setWidgetResizable(true);
+    m_graphScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_graphScroll->verticalScrollBar()->setObjectName(QStringLiteral("G_VScroll"));
+    m_graphs = new QWidget;
+    m_graphs->setObjectName(QStringLiteral("GraphStack"));
+    m_graphLayout = new QVBoxLayout(m_graphs);
+    m_graphLayout->setContentsMargins(0, 0, 0, 0);
+    m_graphLayout->setSpacing(0);
+    m_graphLayout->addStretch();
+    m_graphScroll->setWidget(m_graphs);
+    layout->addWidget(m_graphScroll, 1);
+
+    auto* bar = new QFrame(page);
+    bar->setObjectName(QStringLiteral("GraphControlPicture"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto* barLayout = new QHBoxLayout(bar);
+    m_dispFrame = new QGroupBox(Text(TextDisplayData), bar);
+    m_dispFrame->setObjectName(QStringLiteral("DataDispFrame"));
+    m_dispLayout = new QHBoxLayout(m_dispFrame);
+    m_dispLayout->setSpacing(0);
+    barLayout->addWidget(m_dispFrame);
+    barLayout->addStretch();
+    m_graphPrintButton = CommandButton(QStringLiteral("GraphPrintOutCommand"), TextPrint, bar);
+    connect(m_graphPrintButton, &QPushButton::clicked, this, &DataForm::PrintOutCommand);
+    m_navigator->AddNavigationControl(m_graphPrintButton);
+    barLayout->addWidget(m_graphPrintButton);
+    barLayout->addWidget(new GraphTimeButtons(*m_navigator, bar));
+    layout->addWidget(bar);
+    m_navigator->SetNavigationEnabled(false);
+    return page;
+}
+
+void DataForm::ClearChannelControls()
+{
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        m_navigator->SetPicture(static_cast<int>(i), nullptr);
+        delete m_channels[i].row;
+        delete m_channels[i].check;
+        delete m_channels[i].label;
+    }
+    m_channels.clear();
+}
+
+void DataForm::CreateChannelControls()
+{
+    const int graphHeight = Twips::ToPixelsY(MinGraphHeightTwips, *this);
+    for (std::size_t c = 0; c < m_data.channels.size(); ++c) {
+        const int i = static_cast<int>(c);
+        const QString title = LangageSet::GetColumnTitle(static_cast<int>(m_data.channels[c].view.kind));
+        ChannelControls controls;
+
+        controls.row = new QWidget(m_graphs);
+        controls.row->setObjectName(QStringLiteral("GraphRow_%1").arg(i));
+        controls.row->setMinimumHeight(graphHeight);
+        auto* rowLayout = new QHBoxLayout(controls.row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        controls.picture = new GraphPicture(*m_navigator, i, controls.row);
+        controls.picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        rowLayout->addWidget(controls.picture, 1);
+
+        auto* strip = new QWidget(controls.row);
+        strip->setObjectName(QStringLiteral("SepaGraphControlPicture_%1").arg(i));
+        strip->setFixedWidth(Twips::ToPixelsX(StripWidthTwips, *this));
+        auto* stripLayout = new QVBoxLayout(strip);
+        stripLayout->setContentsMargins(2, 2, 2, 2);
+        auto* close = new QToolButton(strip);
+        close->setObjectName(QStringLiteral("G_Close_Command_%1").arg(i));
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        close->setAccessibleName(QStringLiteral("Hide the graph of ") + title);
+        close->setFocusPolicy(Qt::TabFocus);
+        controls.close = close;
+        stripLayout->addWidget(close, 0, Qt::AlignHCenter);
+        stripLayout->addStretch();
+        stripLayout->addWidget(new GraphValueButtons(*m_navigator, i, strip), 0, Qt::AlignHCenter);
+        rowLayout->addWidget(strip);
+        m_graphLayout->insertWidget(i, controls.row, 1);
+
+        controls.check = new QCheckBox(m_dispFrame);
+        controls.check->setObjectName(QStringLiteral("DataDispCheck_%1").arg(i));
+        controls.check->setAccessibleName(title);
+        controls.check->setChecked(!StartsHidden(m_data.channels[c].view.kind));
+        QCheckBox* check = controls.check;
+        controls.label = new ClickLabel(title + QStringLiteral("   "), [check] {
+            if (check->checkState() != Qt::PartiallyChecked)
+                check->setChecked(!check->isChecked());
+        }, m_dispFrame);
+        controls.label->setObjectName(QStringLiteral("DataDispLabel_%1").arg(i));
+        controls.label->setAccessibleName(title);
+        m_dispLayout->addWidget(controls.check);
+        m_dispLayout->addWidget(controls.label);
+        connect(controls.check, &QCheckBox::toggled, this, &DataForm::LayoutGraphs);
+        connect(close, &QToolButton::clicked, check, [check] { check->setChecked(false); });
+        m_channels.push_back(controls);
+    }
+}
+
+void DataForm::LayoutGraphs()
+{
+    int displayed = 0;
+    for (const ChannelControls& controls : m_channels)
+        displayed += controls.check->isChecked() ? 1 : 0;
+    for (std::size_t c = 0; c < m_channels.size(); ++c) {
+        const ChannelControls& controls = m_channels[c];
+        const bool shown = controls.check->isChecked();
+        controls.row->setVisible(shown);
+        // The last displayed graph keeps its check box; its label can still hide it.
+        controls.check->setEnabled(!shown || displayed > 1);
+        controls.close->setEnabled(displayed > 1);
+        m_navigator->SetPicture(static_cast<int>(c), shown ? controls.picture : nullptr);
+    }
+    if (m_layoutMode != 0)
+        m_navigator->ScheduleRedrawAll();
+}
+
+void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
+                          const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat)
+{
+    m_layoutMode = 0;
+    m_progress = 0.0;
+    m_data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
+    DataGraph::DateViewInit(m_dates, m_data);
+    SetCaption();
+    ClearChannelControls();
+    CreateChannelControls();
+    m_list->AllDataSet(m_data);
+    m_progress = ::DataSettingProgressRatio(m_list->model()->rowCount(), m_data.sample_count);
+    m_tabs->setCurrentIndex(0);
+    m_panel->show();
+    m_panelToggle->setText(Text(TextPanelShown));
+    SizeFromSettings();
+    if (m_sizeReference != nullptr)
+        setWindowIcon(m_sizeReference->window()->windowIcon());
+
+    // The real-time frame belongs to a running recording, not to the data kind: a recording
+    // recovered from its journal is saved like a download.
+    const bool recording = ApplicationStatus::GetRealDataForm() == this;
+    m_realFrame->setVisible(recording);
+    m_saveButton->setEnabled(data_form_type != DataFormFile && !recording);
+    m_printButton->setEnabled(true);
+    m_navigator->SetNavigationEnabled(true);
+
+    m_layoutMode = 1;
+    LayoutGraphs();
+    show();
+    if (QWidget* host = parentWidget()) {
+        host->show();
+        host->raise();
+    }
+    raise();
+}
+
+void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
+{
+    if (!m_data.OneDataSet(channels, stamp, MarkContinue))
+        return;
+    m_list->ListAddRow(m_data.sample_count);
+    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
+    m_layoutMode = 3;
+    m_navigator->ScheduleRedrawAll();
+}
+
+void DataForm::RealStart(const QString& realInterval)
+{
+    m_data.data_form_type = DataFormRealtime;
+    ApplicationStatus::SetRealDataForm(this);
+    m_realFrame->findChild<QLabel*>(QStringLiteral("RealIntervalLabel"))->setText(realInterval);
+    m_realFrame->show();
+    m_saveButton->setEnabled(false);
+    show();
+}
+
+void DataForm::RealEnd()
+{
+    if (ApplicationStatus::GetRealDataForm() == this)
+        ApplicationStatus::SetRealDataForm(nullptr);
+    m_realFrame->hide();
+    m_data.TrimToCount();
+    m_saveButton->setEnabled(m_data.sample_count > 0);
+}
+
+void DataForm::SetCaption()
+{
+    const QStringList items = m_data.DataInfoTexts();
+    const QString kind = LangageSet::GetDataKindText(m_data.data_form_type);
+    QString caption;
+    if (m_data.data_form_type == DataFormFile) {
+        caption = kind + QStringLiteral(" - \"") + m_data.hard_stat[SlotFileName].toText() + QLatin1Char('"');
+    } else {
+        caption = kind + QStringLiteral(" - ") + LangageSet::GetInfoTitle(0) + QLatin1Char(':') + items.value(0)
+                  + QLatin1Char(' ') + LangageSet::GetInfoTitle(1) + QLatin1Char(':') + items.value(1);
+    }
+    setWindowTitle(caption);
+    m_panelTitle = m_data.data_form_type == DataFormFile ? caption : kind;
+    m_info->SetInfo(m_panelTitle, items);
+}
+
+void DataForm::SizeFromSettings()
+{
+    QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+    const QString section = QString::fromLatin1(SettingsKey::DataFormSection);
+    bool widthOk = false;
+    bool heightOk = false;
+    const double width = Settings::Read(section, QString::fromLatin1(SettingsKey::SizeW)).toDouble(&widthOk);
+    const double height = Settings::Read(section, QString::fromLatin1(SettingsKey::SizeH)).toDouble(&heightOk);
+    QSize size = m_sizeReference != nullptr ? m_sizeReference->size() * DefaultSizeRatio : frame->sizeHint();
+    if (widthOk && width > 0)
+        size.setWidth(Twips::ToPixelsX(width, *this));
+    if (heightOk && height > 0)
+        size.setHeight(Twips::ToPixelsY(height, *this));
+    frame->resize(size);
+}
+
+void DataForm::SaveSize() const
+{
+    const QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+    if (frame->isMinimized() || frame->isMaximized() || m_data.channels.empty())
+        return;
+    const QString section = QString::fromLatin1(SettingsKey::DataFormSection);
+    Settings::Write(section, QString::fromLatin1(SettingsKey::SizeW),
+                    QString::number(std::lround(Twips::FromPixelsX(frame->width(), *this))));
+    Settings::Write(section, QString::fromLatin1(SettingsKey::SizeH),
+                    QString::number(std::lround(Twips::FromPixelsY(frame->height(), *this))));
+}
+
+void DataForm::closeEvent(QCloseEvent* event)
+{
+    // The save question was asked by whoever closes the window (HostedDataWindow).
+    if (ApplicationStatus::GetRealDataForm() == this)
+        RealEnd();
+    else
+        SaveSize();
+    event->accept();
+}
+
+void DataForm::PanelToggle()
+{
+    const bool show = !m_panel->isVisible();
+    m_panel->setVisible(show);
+    m_panelToggle->setText(Text(show ? TextPanelShown : TextPanelHidden));
+    m_panelToggle->setAccessibleName(show ? QStringLiteral("Hide the information panel")
+                                          : QStringLiteral("Show the information panel"));
+    m_tabs->setFocus();
+}
+
+void DataForm::DataDispCheckValue(int kind_num, int val)
+{
+    if (kind_num >= 0 && static_cast<std::size_t>(kind_num) < m_channels.size())
+        m_channels[static_cast<std::size_t>(kind_num)].check->setChecked(val != 0);
+}
+
+bool DataForm::FileSaveCheck()
+{
+    if (m_data.sample_count < 1 || m_data.saved)
+        return true;
+    const QString question = QStringLiteral(" '") + windowTitle() + QStringLiteral("' ") + Text(TextSaveQuestion);
+    switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle())) {
+    case DialogBackend::Answer::Yes:
+        return FileSaveCommand();
+    case DialogBackend::Answer::No:
+        DiscardJournal();
+        return true;
+    case DialogBackend::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool DataForm::FileSaveCommand()
+{
+    const QString path = Module_Dialog::SaveFileSelect(this, m_data.default_file_name);
+    if (path.isEmpty())
+        return false;
+    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type, m_data.hard_stat)) {
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotSaved), ApplicationStatus::GetAppTitle());
+        return false;
+    }
+    m_data.saved = true;
+    DiscardJournal();
+    return true;
+}
+
+void DataForm::SetRecoveredJournal(const QString& path)
+{
+    m_journal = path;
+}
+
+void DataForm::OpenRecoveredJournals()
+{
+    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered()) {
+        if (auto* form = dynamic_cast<DataForm*>(opened.window))
+            form->SetRecoveredJournal(opened.path);
+    }
+}
+
+void DataForm::DiscardJournal()
+{
+    if (!m_journal.isEmpty())
+        RealTimeJournal::Discard(std::exchange(m_journal, QString()));
+}
+
+QString DataForm::PrintInfoText() const
+{
+    const QStringList items = m_data.DataInfoTexts();
+    const QString crlf = QStringLiteral("\r\n");
+    const auto line = [&](int i) { return LangageSet::GetInfoTitle(i) + QLatin1Char(' ') + items.value(i); };
+    return windowTitle() + crlf + crlf + line(0) + crlf + crlf + line(5) + crlf + line(6);
+}
+
+void DataForm::PrintOutCommand()
+{
+    std::vector<QImage> images;
+    for (std::size_t c = 0; c < m_data.channels.size(); ++c) {
+        const bool shown = c < m_channels.size() && m_channels[c].check->isChecked();
+        images.push_back(shown ? m_data.channels[c].view.graph_image : QImage());
+    }
+    PrintOutForm::RecDataPrintOut(this, windowTitle(), m_tabs->currentIndex() + 1, PrintInfoText(), images, m_data);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "HostedDataWindow.h"
+
+#include "DataSet.h"
+#include "DateView.h"
+
+#include <QWidget>
+#include <vector>
+
+class DataInfoPicture;
+class DataListView;
+class GraphNavigator;
+class GraphPicture;
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// A data window: the information panel with save and print, and the tab strip with the
+// stacked graphs (sharing one time view) and the list of one data set.
+class DataForm : public QWidget, public HostedDataWindow {
+    Q_OBJECT
+
+public:
+    // The content's minimum size; below it the window scrolls.
+    static constexpr double MinWidthTwips = 8550;
+    static constexpr double MinHeightTwips = 6412.5;
+    // The smallest height of one graph; below it the graphs scroll.
+    static constexpr double MinGraphHeightTwips = 2000;
+
+    // `sizeReference`: the widget whose size gives the default window size (0.9 of it).
+    explicit DataForm(QWidget* sizeReference = nullptr);
+    ~DataForm() override;
+
+    // HostedDataWindow
+    QWidget* Widget() override { return this; }
+    bool FileSaveCheck() override;
+
+    // DataWindow
+    void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
+                    const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat) override;
+    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
+    void RealStart(const QString& realInterval) override;
+    void RealEnd() override;
+    QString Caption() const override { return windowTitle(); }
+    double DataSettingProgressRatio() const override { return m_progress; }
+
+    // Sets channel `kind_num`'s display check box as a click would.
+    void DataDispCheckValue(int kind_num, int val);
+    // The save command: asks for the file and writes it; true when the data were saved.
+    bool FileSaveCommand();
+    void PrintOutCommand();
+    // The journal of a crashed recording these data came from; it is removed once the data
+    // are saved or the user chose not to save them.
+    void SetRecoveredJournal(const QString& path);
+
+    // The journals of recordings a crash cut short, each opened as an unsaved data window.
+    static void OpenRecoveredJournals();
+
+    const DataSet& Data() const { return m_data; }
+    int LayoutMode() const { return m_layoutMode; }
+    GraphNavigator& Navigator() const { return *m_navigator; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct ChannelControls {
+        GraphPicture* picture = nullptr;
+        QWidget* row = nullptr;
+        QAbstractButton* close = nullptr;
+        QCheckBox* check = nullptr;
+        QLabel* label = nullptr;
+    };
+
+    void BuildControls();
+    QWidget* BuildPanel();
+    QWidget* BuildGraphPage();
+    void CreateChannelControls();
+    void ClearChannelControls();
+    void SetCaption();
+    void SizeFromSettings();
+    void SaveSize() const;
+    void PanelToggle();
+    void LayoutGraphs();
+    QString PrintInfoText() const;
+    void DiscardJournal();
+
+    DataSet m_data;
+    DateView m_dates;
+    GraphNavigator* m_navigator;
+    QWidget* m_sizeReference;
+    // 0 while a data set is set up; 1 after loading, 3 after a real-time sample.
+    int m_layoutMode = 0;
+    double m_progress = 0.0;
+    QString m_journal;
+    QString m_panelTitle;
+
+    QScrollArea* m_windowPicture = nullptr;
+    QWidget* m_panel = nullptr;
+    DataInfoPicture* m_info = nullptr;
+    QGroupBox* m_realFrame = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QToolButton* m_panelToggle = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QScrollArea* m_graphScroll = nullptr;
+    QWidget* m_graphs = nullptr;
+    QVBoxLayout* m_graphLayout = nullptr;
+    QGroupBox* m_dispFrame = nullptr;
+    QHBoxLayout* m_dispLayout = nullptr;
+    QPushButton* m_graphPrintButton = nullptr;
+    DataListView* m_list = nullptr;
+    std::vector<ChannelControls> m_channels;
+};
