@@ -137,10 +137,8 @@ TEST_F(MainFormTest, SettingIsGreyedWhileARealTimeWindowRecords)
     const AttachedLogger logger;
     QAction* setting = Find<QAction>(QStringLiteral("MenuSub_1_0"));
     EXPECT_TRUE(setting->isEnabled());
-    // As the core starts it once a logger is connected.
-    ASSERT_NE(mainForm->CreateDataWindow(), nullptr);
+    ASSERT_TRUE(ApplicationStatus::RealDataFormStart(QStringLiteral("1Second ")));
     ASSERT_EQ(windows.made.size(), 1);
-    windows.made.front()->RealStart(QStringLiteral("1Second "));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !setting->isEnabled(); }, 150));
     windows.made.front()->RealEnd();
     // The window menu check runs every 100 ms; nothing else is asked to run it.
