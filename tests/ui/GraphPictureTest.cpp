@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "GraphButtons.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
@@ -5,6 +6,7 @@
 #include "DataSet.h"
 #include "DateView.h"
 #include "GraphDraw.h"
+#include "TestPrinters.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -116,6 +118,17 @@ TEST_F(GraphWindow, EveryControlHasItsNameAndAnAccessibleName)
     EXPECT_EQ(Find<QWidget>("GraphPicture_1")->accessibleDescription(),
               QStringLiteral("Humidity [%RH], 121 samples; in view: minimum 40.00, maximum 50.00, average 45.00"));
     EXPECT_EQ(Find<QAbstractButton>("G_Just_Command")->text(), QStringLiteral("All range display"));
+}
+
+// Tab goes through each graph and its value buttons, row by row, then the time buttons.
+TEST_F(GraphWindow, KeyboardAndScreenReaderReachEveryControlInLayoutOrder)
+{
+    ExpectAccessible(window.get());
+    EXPECT_EQ(TabOrder(window.get()),
+              (QStringList{"GraphPicture_0", "G_ZOOM_IN_Command_0", "G_ZOOM_OUT_Command_0", "G_UP_Command_0",
+                           "G_DOWN_Command_0", "GraphPicture_1", "G_ZOOM_IN_Command_1", "G_ZOOM_OUT_Command_1",
+                           "G_UP_Command_1", "G_DOWN_Command_1", "G_Date_Zoom_In_Command",
+                           "G_Date_Zoom_Out_Command", "G_Left_Command", "G_Right_Command", "G_Just_Command"}));
 }
 
 TEST_F(GraphWindow, AClickGivesOneStepAndHoldingRepeats)

@@ -225,6 +225,25 @@ TEST_F(MainFormTest, WindowSelectionListsAllAndForgetsAWindowThatCloses)
     EXPECT_EQ(mainForm->mdiArea()->activeSubWindow(), HostOf(chosen));
 }
 
+// With windows listed in the Window menu and the selection item shown, every menu and item
+// is named and reachable from the keyboard; so are the dialogs the menus open.
+TEST_F(MainFormTest, MenusAndDialogsServeKeyboardAndScreenReader)
+{
+    Start();
+    for (int i = 0; i < 12; ++i)
+        OpenWindow();
+    mainForm->WindowCheck();
+    ExpectAccessible(mainForm.get());
+    for (const char* item : {"MenuSub_1_0", "MenuSub_2_13", "MenuSub_3_0"}) {
+        const qsizetype before = mainForm->findChildren<QDialog*>().size();
+        Find<QAction>(QString::fromLatin1(item))->trigger();
+        const QList<QDialog*> dialogs = mainForm->findChildren<QDialog*>();
+        ASSERT_GT(dialogs.size(), before) << item;
+        ExpectAccessible(dialogs.last());
+        dialogs.last()->close();
+    }
+}
+
 TEST_F(MainFormTest, OpenItemAsksForAFileAndSaysWhenNoneWasOpened)
 {
     Start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibilityCheck.h"
 #include "HostedDataWindow.h"
 #include "UiDialogs.h"
 
