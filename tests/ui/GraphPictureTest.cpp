@@ -131,6 +131,25 @@ TEST_F(GraphWindow, KeyboardAndScreenReaderReachEveryControlInLayoutOrder)
                            "G_Date_Zoom_Out_Command", "G_Left_Command", "G_Right_Command", "G_Just_Command"}));
 }
 
+// A window may make its graph before its data arrive; the name then comes with the data.
+TEST(GraphPictureName, FollowsTheDataThatArriveAfterThePicture)
+{
+    DataSet data;
+    DateView dates;
+    QWidget window;
+    auto* navigator = new GraphNavigator(data, dates, &window);
+    auto* picture = new GraphPicture(*navigator, 0, &window);
+    window.show();
+    EXPECT_EQ(AccessibilityProblems(&window), QStringList{});
+
+    data.AllDataSet({{13, 50.0}}, {0.0, Start}, {0, 1}, DataFormDownload, {});
+    DataGraph::DateViewInit(dates, data);
+    navigator->RedrawAll();
+    EXPECT_EQ(picture->accessibleName(), QStringLiteral("Humidity [%RH] graph"));
+    EXPECT_TRUE(picture->accessibleDescription().startsWith(QStringLiteral("Humidity [%RH], 1 samples")))
+        << picture->accessibleDescription().toStdString();
+}
+
 TEST_F(GraphWindow, AClickGivesOneStepAndHoldingRepeats)
 {
     QAbstractButton* zoomIn = Find("G_Date_Zoom_In_Command");
