@@ -1,5 +1,7 @@
 #include "GuiFrontEnd.h"
 
+#include "ConnectionDiagnosis.h"
+
 #include "MainForm.h"
 #include "MessageForm.h"
 #include "UiDialogs.h"
@@ -12,12 +14,12 @@ GuiFrontEnd::GuiFrontEnd(MainForm& mainForm, UiDialogs& dialogs)
 
 void GuiFrontEnd::MessageOk(const QString& text, const QString& title)
 {
-    m_dialogs.MessageOk(&m_mainForm, text, title);
+    m_dialogs.MessageOk(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
 }
 
 bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
-    return m_dialogs.MessageYesNo(&m_mainForm, text, title);
+    return m_dialogs.MessageYesNo(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
 }
 
 void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)

@@ -5,9 +5,9 @@
 class MainForm;
 class UiDialogs;
 
-// The windows as the core's front end: messages owned by the main window, the device panel
-// (when there is one), the main window's work area, the progress dialog and new data
-// windows in the work area.
+// The windows as the core's front end: messages owned by the main window (a connection
+// failure with the reasons found for it), the device panel (when there is one), the main
+// window's work area, the progress dialog and new data windows in the work area.
 class GuiFrontEnd : public FrontEnd {
 public:
     GuiFrontEnd(MainForm& mainForm, UiDialogs& dialogs);
