@@ -45,15 +45,20 @@ QString Explained(const QString& message)
 {
     if (!IsConnectionFailure(message))
         return message;
-    const QString lineEnd = QStringLiteral("\r\n");
-    QStringList lines = message.split(lineEnd);
-    // After the failure, before a question that may follow it.
-    qsizetype at = 1;
+    QStringList reasons;
     for (const QString& reason : {PortTrouble(CurrentPortPath()), ResetPulseNote()}) {
         if (!reason.isEmpty())
-            lines.insert(at++, reason + QLatin1Char('.'));
+            reasons << reason + QLatin1Char('.');
     }
-    return lines.join(lineEnd);
+    if (reasons.isEmpty())
+        return message;
+    // A paragraph of its own after the failure, before a question that may follow it.
+    const QString lineEnd = QStringLiteral("\r\n");
+    const qsizetype firstEnd = message.indexOf(lineEnd);
+    QString text = message.left(firstEnd) + lineEnd + lineEnd + reasons.join(lineEnd);
+    if (firstEnd >= 0)
+        text += lineEnd + lineEnd + message.mid(firstEnd + lineEnd.size());
+    return text;
 }
 
 } // namespace ConnectionDiagnosis

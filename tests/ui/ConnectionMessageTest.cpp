@@ -64,18 +64,19 @@ TEST_F(ConnectionMessageTest, DeviceThatDoesNotExistIsNamedWithWhatToDo)
     const QString path = QStringLiteral("/nonexistent/kelvarin-tty");
     const std::optional<QString> question = FailedConnection(std::make_unique<ManualAdapterBackend>(path));
     ASSERT_TRUE(question.has_value());
-    EXPECT_EQ(*question, NotBegun() + QStringLiteral("\r\n") + path
+    EXPECT_EQ(*question, NotBegun() + QStringLiteral("\r\n\r\n") + path
                              + QStringLiteral(" does not exist: the logger is unplugged or the device path "
                                               "is wrong; plug the logger in, or check the path (No such "
-                                              "file or directory).\r\n")
+                                              "file or directory).\r\n\r\n")
                              + Retry());
 
     // The same reasons follow a port error; other messages of the core stay as they are.
     ApplicationStatus::ShowMessage(QStringLiteral("ComPortError"));
     ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_TRUE(dialogs.messages[1].startsWith(QStringLiteral("ComPortError\r\n") + path
-                                               + QStringLiteral(" does not exist")))
-        << dialogs.messages[1].toStdString();
+    EXPECT_EQ(dialogs.messages[1], QStringLiteral("ComPortError\r\n\r\n") + path
+                                       + QStringLiteral(" does not exist: the logger is unplugged or the device "
+                                                        "path is wrong; plug the logger in, or check the path "
+                                                        "(No such file or directory)."));
     ApplicationStatus::ShowMessage(QStringLiteral("TimeOut"));
     EXPECT_EQ(dialogs.messages.value(2), QStringLiteral("TimeOut"));
 }
@@ -91,9 +92,9 @@ TEST_F(ConnectionMessageTest, RefusedResetPulseNamesTheUdevRule)
         FailedConnection(PluggedAdapter(logger.portPath(), UsbFault::PermissionDenied));
     ASSERT_TRUE(question.has_value());
     EXPECT_EQ(*question, NotBegun()
-                             + QStringLiteral("\r\nNo permission to open the adapter's USB device "
+                             + QStringLiteral("\r\n\r\nNo permission to open the adapter's USB device "
                                               "/dev/bus/usb/001/005: install the udev rule, reload udev and "
-                                              "plug the logger in again (Permission denied); going on without the reset pulse.\r\n")
+                                              "plug the logger in again (Permission denied); going on without the reset pulse.\r\n\r\n")
                              + Retry());
     session.reset();
 }
