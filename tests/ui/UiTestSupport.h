@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AccessibilityCheck.h"
+#include "AccessibilityCheck.h" // ExpectAccessible(window): the keyboard and screen-reader check of any window
 #include "HostedDataWindow.h"
 #include "UiDialogs.h"
 
