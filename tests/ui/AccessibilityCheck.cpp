@@ -32,28 +32,38 @@ bool IsQtPart(const QWidget* widget)
     return widget->objectName().startsWith(QLatin1String("qt_"));
 }
 
-// A widget Qt made as part of a control (a spin box's text field, a scroll area's bars, an
-// item view's headers, operated by the mouse while the view takes the keys) or that lives
-// in another window than the one checked.
-bool Judged(const QWidget* widget, const QWidget* root)
-{
-    for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
-        if (w->isWindow() || IsQtPart(w))
-            return false;
-        if (qobject_cast<const QHeaderView*>(w) && qobject_cast<const QAbstractItemView*>(w->parentWidget()))
-            return false;
-    }
-    return true;
-}
-
 bool IsOperable(const QWidget* widget)
 {
     if (qobject_cast<const QAbstractSlider*>(widget))
-        return true; // scroll bars of a scroll area are Qt's parts, caught by Judged()
+        return true; // scroll bars of a scroll area are its parts, see Judged()
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
         || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
         || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTabBar*>(widget)
         || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// False for a widget Qt made as part of a control (a spin box's text field, an item view's
+// headers, operated by the mouse while the view takes the keys, a scroll area's bars) and
+// for one in another window than the one checked. Qt's containers (a tab widget's pages, a
+// scroll area's viewport) are passed through: what they hold is judged. A tab widget's tab
+// bar is Qt's too, but the user operates it.
+bool Judged(const QWidget* widget, const QWidget* root)
+{
+    if (widget != root && widget->isWindow())
+        return false;
+    if (IsQtPart(widget) && !qobject_cast<const QTabBar*>(widget))
+        return false;
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (IsOperable(w))
+            return false;
+        if (w == root)
+            break;
+        const QString name = w->objectName();
+        if (w->isWindow()
+            || (name.startsWith(QLatin1String("qt_scrollarea_")) && name.endsWith(QLatin1String("container"))))
+            return false;
+    }
+    return true;
 }
 
 bool TakesTab(const QWidget* widget)
@@ -76,6 +86,10 @@ QList<QWidget*> Controls(QWidget* root)
         controls << root;
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!Judged(widget, root) || !widget->isVisibleTo(root))
+            continue;
+        // A container that hands its focus on (a tab widget to its tab bar) is judged
+        // through the control it hands it to.
+        if (widget->focusProxy() && !IsOperable(widget) && Judged(widget->focusProxy(), root))
             continue;
         if (IsOperable(widget) || TakesTab(widget))
             controls << widget;

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -72,6 +74,42 @@ TEST(AccessibilityCheck, ControlOfAnotherWindowIsNotJudgedHere)
     other.show();
     EXPECT_TRUE(AccessibilityProblems(&window).isEmpty());
     EXPECT_EQ(AccessibilityProblems(&other), QStringList{"StrayCommand (QToolButton): no accessible name"});
+}
+
+// Controls on a tab widget's page or in a scroll area are judged like any other, and so is a
+// scroll area that takes focus (it scrolls by keys). The tab bar is named by its current tab.
+TEST(AccessibilityCheck, LooksIntoTabPagesAndScrollAreas)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    layout->addWidget(tabs);
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* onPage = new QToolButton(page);
+    onPage->setObjectName(QStringLiteral("OnPageCommand"));
+    pageLayout->addWidget(onPage);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("GraphScroll"));
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    auto* scrolled = new QToolButton(content);
+    scrolled->setObjectName(QStringLiteral("ScrolledCommand"));
+    contentLayout->addWidget(scrolled);
+    scroll->setWidget(content);
+    pageLayout->addWidget(scroll);
+    tabs->addTab(page, QStringLiteral("Graph"));
+    window.show();
+
+    EXPECT_EQ(AccessibilityProblems(&window),
+              (QStringList{"OnPageCommand (QToolButton): no accessible name",
+                           "GraphScroll (QScrollArea): no accessible name",
+                           "ScrolledCommand (QToolButton): no accessible name"}));
+    onPage->setAccessibleName(QStringLiteral("Zoom in on time"));
+    scroll->setAccessibleName(QStringLiteral("Graphs"));
+    scrolled->setAccessibleName(QStringLiteral("Scroll earlier"));
+    EXPECT_TRUE(AccessibilityProblems(&window).isEmpty()) << AccessibilityProblems(&window).join(u'\n').toStdString();
+    EXPECT_EQ(TabOrder(&window), (QStringList{"qt_tabwidget_tabbar", "OnPageCommand", "GraphScroll", "ScrolledCommand"}));
 }
 
 class DialogAccessibility : public ::testing::Test {
