@@ -9,10 +9,10 @@
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "CommandControl.h"
+#include "ConnectionDiagnosis.h"
 #include "KelvarinSession.h"
 #include "LoggerSession.h"
 #include "LangageSet.h"
-#include "PortDiagnosis.h"
 #include "PortTable.h"
 #include "Settings.h"
 
@@ -47,19 +47,19 @@ void ReportPortTrouble(const CliOptions& options, qint32 portNumber)
 {
     const QString path = options.Has(QStringLiteral("port")) ? options.Value(QStringLiteral("port"))
                                                              : PortTable::DevicePath(portNumber);
-    if (path.isEmpty() || options.Has(QStringLiteral("demo")))
+    if (options.Has(QStringLiteral("demo")))
         return;
-    const PortCheck check = PortDiagnosis::CheckPort(path);
-    if (!check.ok())
-        CliOutput::Error(check.text);
+    const QString trouble = ConnectionDiagnosis::PortTrouble(path);
+    if (!trouble.isEmpty())
+        CliOutput::Error(trouble);
 }
 
 // A reset pulse that could not be given is no failure: the port search goes on without it.
 void ReportResetPulse()
 {
-    const UsbResult& pulse = ApplicationStatus::LastResetPulse();
-    if (pulse.fault != UsbFault::None && pulse.fault != UsbFault::NoUsbDevice)
-        CliOutput::Error(QStringLiteral("note: %1; going on without the reset pulse").arg(pulse.text));
+    const QString note = ConnectionDiagnosis::ResetPulseNote();
+    if (!note.isEmpty())
+        CliOutput::Error(QStringLiteral("note: ") + note);
 }
 
 } // namespace

@@ -26,9 +26,7 @@ GraphPicture::GraphPicture(GraphNavigator& navigator, int channel, QWidget* pare
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    if (static_cast<std::size_t>(channel) < navigator.Data().channels.size())
-        setAccessibleName(DataGraph::ChannelName(navigator.Data().channels[static_cast<std::size_t>(channel)].view)
-                          + QStringLiteral(" graph"));
+    setAccessibleName(QStringLiteral("Graph"));
     m_navigator.SetPicture(channel, this);
     UpdateDescription();
 }
@@ -50,6 +48,8 @@ void GraphPicture::UpdateDescription()
         return;
     const ChannelData& channel = data.channels[static_cast<std::size_t>(m_channel)];
     const ChannelView& view = channel.view;
+    // A window may make its pictures before its data arrive: the name follows the data.
+    setAccessibleName(DataGraph::ChannelName(view) + QStringLiteral(" graph"));
     QString text = QStringLiteral("%1, %2 samples").arg(DataGraph::ChannelName(view)).arg(data.sample_count);
     if (view.view_min_index != 0) {
         text += QStringLiteral("; in view: minimum %1, maximum %2, average %3")

@@ -1,5 +1,7 @@
 #include "GuiFrontEnd.h"
 
+#include "ConnectionDiagnosis.h"
+
 #include "MainForm.h"
 #include "MessageForm.h"
 #include "DialogBackend.h"
@@ -12,12 +14,12 @@ GuiFrontEnd::GuiFrontEnd(MainForm& mainForm)
 
 void GuiFrontEnd::MessageOk(const QString& text, const QString& title)
 {
-    Module_Dialog::Backend().MessageOk(&m_mainForm, text, title);
+    Module_Dialog::Backend().MessageOk(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
 }
 
 bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
-    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, text, title);
+    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
 }
 
 void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)

@@ -4,9 +4,9 @@
 
 class MainForm;
 
-// The windows as the core's front end: messages (through Module_Dialog's backend) owned by the main window, the device panel
-// (when there is one), the main window's work area, the progress dialog and new data
-// windows in the work area.
+// The windows as the core's front end: messages owned by the main window (a connection
+// failure with the reasons found for it), the device panel (when there is one), the main
+// window's work area, the progress dialog and new data windows in the work area.
 class GuiFrontEnd : public FrontEnd {
 public:
     explicit GuiFrontEnd(MainForm& mainForm);

@@ -380,9 +380,11 @@ void MainForm::WindowMenuUpdate(const QList<QMdiSubWindow*>& windows)
             item->setChecked(false);
             continue;
         }
-        const QString caption = QString::number(i + 1) + QLatin1Char(' ') + CaptionOf(windows[i]);
-        // A caption's "&" is text, not an accelerator.
-        item->setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+        // The item's number is its mnemonic ("1" to "9", then the "0" of "10"); a caption's
+        // "&" is text.
+        QString number = QString::number(i + 1);
+        number.insert(number.size() - 1, QLatin1Char('&'));
+        item->setText(number + QLatin1Char(' ') + CaptionOf(windows[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setChecked(windows[i] == active);
     }
     m_windowSelectItem->setVisible(windows.size() > WindowItemCount);

@@ -201,10 +201,12 @@ void PrintOutForm::BuildControls()
 
     setTabOrder(m_startBox, m_endBox);
     setTabOrder(m_endBox, m_printerCombo);
-    setTabOrder(m_printerCombo, m_okCommand);
-    setTabOrder(m_okCommand, m_cancelCommand);
-    setTabOrder(m_cancelCommand, m_infoCheck);
+    // The information beside them is filled in before the print is started, so the
+    // buttons come last.
+    setTabOrder(m_printerCombo, m_infoCheck);
     setTabOrder(m_infoCheck, m_infoText);
+    setTabOrder(m_infoText, m_okCommand);
+    setTabOrder(m_okCommand, m_cancelCommand);
 
     connect(m_startBox, &QSpinBox::valueChanged, this, &PrintOutForm::StartChosen);
     connect(m_endBox, &QSpinBox::valueChanged, this, &PrintOutForm::EndChosen);

@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "DataListView.h"
 #include "TestPrinters.h"
 
@@ -138,6 +139,12 @@ TEST_F(DataListViewTest, ListInitEmptiesTheList)
     list.ListInit();
     EXPECT_EQ(list.model()->rowCount(), 0);
     EXPECT_EQ(list.model()->columnCount(), 0);
+}
+
+TEST_F(DataListViewTest, ListIsNamedAndTakesTheKeyboard)
+{
+    list.AllDataSet(MakeData(3, {11, 13}));
+    ExpectAccessible(&list);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "GraphButtons.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
@@ -5,6 +6,7 @@
 #include "DataSet.h"
 #include "DateView.h"
 #include "GraphDraw.h"
+#include "TestPrinters.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -116,6 +118,36 @@ TEST_F(GraphWindow, EveryControlHasItsNameAndAnAccessibleName)
     EXPECT_EQ(Find<QWidget>("GraphPicture_1")->accessibleDescription(),
               QStringLiteral("Humidity [%RH], 121 samples; in view: minimum 40.00, maximum 50.00, average 45.00"));
     EXPECT_EQ(Find<QAbstractButton>("G_Just_Command")->text(), QStringLiteral("All range display"));
+}
+
+// Tab goes through each graph and its value buttons, row by row, then the time buttons.
+TEST_F(GraphWindow, KeyboardAndScreenReaderReachEveryControlInLayoutOrder)
+{
+    ExpectAccessible(window.get());
+    EXPECT_EQ(TabOrder(window.get()),
+              (QStringList{"GraphPicture_0", "G_ZOOM_IN_Command_0", "G_ZOOM_OUT_Command_0", "G_UP_Command_0",
+                           "G_DOWN_Command_0", "GraphPicture_1", "G_ZOOM_IN_Command_1", "G_ZOOM_OUT_Command_1",
+                           "G_UP_Command_1", "G_DOWN_Command_1", "G_Date_Zoom_In_Command",
+                           "G_Date_Zoom_Out_Command", "G_Left_Command", "G_Right_Command", "G_Just_Command"}));
+}
+
+// A window may make its graph before its data arrive; the name then comes with the data.
+TEST(GraphPictureName, FollowsTheDataThatArriveAfterThePicture)
+{
+    DataSet data;
+    DateView dates;
+    QWidget window;
+    auto* navigator = new GraphNavigator(data, dates, &window);
+    auto* picture = new GraphPicture(*navigator, 0, &window);
+    window.show();
+    EXPECT_EQ(AccessibilityProblems(&window), QStringList{});
+
+    data.AllDataSet({{13, 50.0}}, {0.0, Start}, {0, 1}, DataFormDownload, {});
+    DataGraph::DateViewInit(dates, data);
+    navigator->RedrawAll();
+    EXPECT_EQ(picture->accessibleName(), QStringLiteral("Humidity [%RH] graph"));
+    EXPECT_TRUE(picture->accessibleDescription().startsWith(QStringLiteral("Humidity [%RH], 1 samples")))
+        << picture->accessibleDescription().toStdString();
 }
 
 TEST_F(GraphWindow, AClickGivesOneStepAndHoldingRepeats)

@@ -23,13 +23,25 @@
 
 namespace {
 
+// A menu item's text as the menu shows it: mnemonic marks gone, "&&" a single "&".
+QString ShownText(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 QStringList VisibleWindowItems(const MainForm& form)
 {
     QStringList items;
     for (int k = 3; k <= 12; ++k) {
         const auto* item = form.findChild<QAction*>(QStringLiteral("MenuSub_2_%1").arg(k));
         if (item->isVisible())
-            items << item->text();
+            items << ShownText(item->text());
     }
     return items;
 }
@@ -241,6 +253,28 @@ TEST_F(MainFormTest, WindowSelectionListsAllAndForgetsAWindowThatCloses)
     dialog->windowList()->setCurrentRow(static_cast<int>(row));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKCommand")), Qt::LeftButton);
     EXPECT_EQ(mainForm->mdiArea()->activeSubWindow(), HostOf(chosen));
+}
+
+// With windows listed in the Window menu and the selection item shown, every menu and item
+// is named and reachable from the keyboard; so are the dialogs the menus open.
+TEST_F(MainFormTest, MenusAndDialogsServeKeyboardAndScreenReader)
+{
+    Start();
+    for (int i = 0; i < 12; ++i)
+        OpenWindow();
+    mainForm->WindowCheck();
+    ExpectAccessible(mainForm.get());
+    // The number of a listed window is its key in the open Window menu.
+    EXPECT_TRUE(Find<QAction>(QStringLiteral("MenuSub_2_3"))->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(Find<QAction>(QStringLiteral("MenuSub_2_12"))->text().startsWith(QStringLiteral("1&0 ")));
+    for (const char* item : {"MenuSub_1_0", "MenuSub_2_13", "MenuSub_3_0"}) {
+        const qsizetype before = mainForm->findChildren<QDialog*>().size();
+        Find<QAction>(QString::fromLatin1(item))->trigger();
+        const QList<QDialog*> dialogs = mainForm->findChildren<QDialog*>();
+        ASSERT_GT(dialogs.size(), before) << item;
+        ExpectAccessible(dialogs.last());
+        dialogs.last()->close();
+    }
 }
 
 TEST_F(MainFormTest, OpenItemAsksForAFileAndSaysWhenNoneWasOpened)

@@ -1,4 +1,5 @@
 #include "PrintOutForm.h"
+#include "AccessibilityCheck.h"
 
 #include "PdfText.h"
 #include "PrintTestData.h"
@@ -96,6 +97,30 @@ TEST_F(PrintOutFormTest, WithoutPrintersSaysSoAndPrintsIntoAPdfFile)
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(pages.front().contains(QStringLiteral("Info title")));
 }
+
+struct PrintKindCase {
+    int tab;
+    QStringList tabOrder;
+};
+
+class PrintOutFormKeyboardTest : public PrintOutFormTest, public ::testing::WithParamInterface<PrintKindCase> {};
+
+// Tab goes from the range to the printer, to the information beside them, then to the buttons.
+TEST_P(PrintOutFormKeyboardTest, EveryControlIsNamedAndTabFollowsTheLayout)
+{
+    FilePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"), m_folder.path());
+    Open(GetParam().tab, PrintTest::MinuteData(250, 3));
+    ExpectAccessible(&m_form);
+    EXPECT_EQ(TabOrder(&m_form), GetParam().tabOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrintOutFormKeyboardTest,
+                         ::testing::Values(PrintKindCase{RecDataPrintOut::ListPrint,
+                                                         {"ListStartCombo", "ListEndCombo", "PrinterCombo",
+                                                          "InfoCheck", "InfoText", "OKCommand", "CancelCommand"}},
+                                           PrintKindCase{RecDataPrintOut::GraphPrint,
+                                                         {"PrinterCombo", "InfoCheck", "InfoText", "OKCommand",
+                                                          "CancelCommand"}}));
 
 TEST_F(PrintOutFormTest, OffersThePrintersWithTheDefaultChosenAndThePdfEntryLast)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessibilityCheck.h" // ExpectAccessible(window): the keyboard and screen-reader check of any window
 #include "HostedDataWindow.h"
 #include "DialogBackend.h"
 

@@ -1,0 +1,64 @@
+#include "ConnectionDiagnosis.h"
+
+#include "AdapterDetection.h"
+#include "ApplicationStatus.h"
+#include "LangageSet.h"
+#include "PortDiagnosis.h"
+#include "PortTable.h"
+
+#include <QStringList>
+
+namespace ConnectionDiagnosis {
+namespace {
+
+constexpr int TextNotBegun = 107; // "The communication was not able to begin"
+
+} // namespace
+
+QString PortTrouble(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const PortCheck check = PortDiagnosis::CheckPort(path);
+    return check.ok() ? QString() : check.text;
+}
+
+QString ResetPulseNote()
+{
+    const UsbResult& pulse = ApplicationStatus::LastResetPulse();
+    if (pulse.fault == UsbFault::None || pulse.fault == UsbFault::NoUsbDevice)
+        return {};
+    return QStringLiteral("%1; going on without the reset pulse").arg(pulse.text);
+}
+
+QString CurrentPortPath()
+{
+    return PortTable::DevicePath(ApplicationStatus::GetComPortNumber());
+}
+
+bool IsConnectionFailure(const QString& message)
+{
+    return message == u"ComPortError" || message.startsWith(LangageSet::GetMessageText(TextNotBegun));
+}
+
+QString Explained(const QString& message)
+{
+    if (!IsConnectionFailure(message))
+        return message;
+    QStringList reasons;
+    for (const QString& reason : {PortTrouble(CurrentPortPath()), ResetPulseNote()}) {
+        if (!reason.isEmpty())
+            reasons << reason + QLatin1Char('.');
+    }
+    if (reasons.isEmpty())
+        return message;
+    // A paragraph of its own after the failure, before a question that may follow it.
+    const QString lineEnd = QStringLiteral("\r\n");
+    const qsizetype firstEnd = message.indexOf(lineEnd);
+    QString text = message.left(firstEnd) + lineEnd + lineEnd + reasons.join(lineEnd);
+    if (firstEnd >= 0)
+        text += lineEnd + lineEnd + message.mid(firstEnd + lineEnd.size());
+    return text;
+}
+
+} // namespace ConnectionDiagnosis
