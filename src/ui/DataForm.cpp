@@ -109,6 +109,7 @@ void DataForm::BuildControls()
     outer->setContentsMargins(0, 0, 0, 0);
     m_windowPicture = new QScrollArea(this);
     m_windowPicture->setObjectName(QStringLiteral("WindowPicture"));
+    m_windowPicture->setAccessibleName(QStringLiteral("Data window"));
     m_windowPicture->setFrameShape(QFrame::NoFrame);
     m_windowPicture->setWidgetResizable(true);
     m_windowPicture->horizontalScrollBar()->setObjectName(QStringLiteral("WindowHScroll"));
@@ -202,6 +203,7 @@ QWidget* DataForm::BuildGraphPage()
 
     m_graphScroll = new QScrollArea(page);
     m_graphScroll->setObjectName(QStringLiteral("GraphScrollArea"));
+    m_graphScroll->setAccessibleName(QStringLiteral("Graphs"));
     m_graphScroll->setFrameShape(QFrame::NoFrame);
     m_graphScroll->setWidgetResizable(true);
     m_graphScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -390,6 +390,7 @@ TEST_F(DataFormTest, EveryControlHasItsNameAnAccessibleNameAndTheKeyboard)
         EXPECT_NE(Control(form, QString::fromLatin1(name)), nullptr) << name;
     EXPECT_TRUE(Control(form, QStringLiteral("DataInfoPicture"))->accessibleDescription().contains(
         QStringLiteral("Firmware version: v1.02")));
+    ExpectAccessible(form);
 }
 
 } // namespace
