@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "GuiFrontEnd.h"
+#include "KelvarinBaseForm.h"
 #include "KelvarinSession.h"
 #include "LoggerSession.h"
 #include "MainForm.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
+    // The main window's work area owns the panel from here on.
+    auto* panel = new KelvarinBaseForm;
+    mainForm.SetDevicePanel(panel);
+    panel->UpdateKelvarinInfomation();
     mainForm.show();
     logger->session().start();
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &mainForm,
