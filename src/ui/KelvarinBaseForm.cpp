@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,11 +58,35 @@ QString Text(int index)
     return LangageSet::GetMessageText(index);
 }
 
+// A caption padded with spaces to fall onto a second line in a narrow button breaks there.
+// A long caption breaks at the space nearest its middle.
+QString ButtonLines(const QString& caption)
+{
+    static const QRegularExpression padding(QStringLiteral(" {3,}"));
+    QString lines = QString(caption).replace(padding, QStringLiteral("\n")).trimmed();
+    constexpr int LongCaption = 24;
+    if (lines.contains(QLatin1Char('\n')) || lines.size() <= LongCaption)
+        return lines;
+    const int middle = int(lines.size() / 2);
+    const int before = int(lines.lastIndexOf(QLatin1Char(' '), middle));
+    const int after = int(lines.indexOf(QLatin1Char(' '), middle));
+    const int at = before < 0 ? after : (after < 0 || middle - before <= after - middle) ? before : after;
+    if (at > 0)
+        lines[at] = QLatin1Char('\n');
+    return lines;
+}
+
+void SetCaption(QPushButton* button, const QString& caption)
+{
+    button->setText(ButtonLines(caption));
+    button->setAccessibleName(caption.simplified());
+}
+
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setAccessibleName(caption.simplified());
+    SetCaption(button, caption);
     return button;
 }
 
@@ -105,6 +131,7 @@ void KelvarinStatusPicture::SetState(const DevicePanel::PanelState& state)
 {
     m_state = state;
     setAccessibleDescription(DevicePanel::AccessibleDescription(state));
+    updateGeometry();
     update();
 }
 
@@ -116,14 +143,40 @@ QFont KelvarinStatusPicture::BlockFont() const
     return block;
 }
 
+QSize KelvarinStatusPicture::minimumSizeHint() const
+{
+    const QFontMetrics metrics(BlockFont());
+    const int margin = metrics.averageCharWidth();
+    const int gap = Twips::ToPixelsY(GapTwips, *this);
+    int widestLabel = 0;
+    int widestValue = 0;
+    int height = gap;
+    for (const DevicePanel::StatusLine& line : m_state.lines) {
+        widestLabel = std::max(widestLabel, metrics.horizontalAdvance(line.label));
+        widestValue = std::max(widestValue, metrics.horizontalAdvance(line.value));
+        height += metrics.height() + (line.gapAfter ? gap : 0);
+    }
+    // Wide enough for the widest value after either label column (see LabelRight).
+    const int valueGap = Twips::ToPixelsX(LabelEndTwips - ValueStartTwips, *this);
+    const int width = std::max({Twips::ToPixelsX(3975, *this),
+                                2 * (widestValue + margin - Twips::ToPixelsX(ValueStartTwips, *this)),
+                                widestLabel + margin + valueGap + widestValue + margin});
+    return {width, height};
+}
+
 int KelvarinStatusPicture::LabelRight() const
 {
-    return width() / 2 - Twips::ToPixelsX(LabelEndTwips, *this);
+    // The designed column, moved right where a label would be cut off at the left edge.
+    const QFontMetrics metrics(BlockFont());
+    int widest = 0;
+    for (const DevicePanel::StatusLine& line : m_state.lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line.label));
+    return std::max(width() / 2 - Twips::ToPixelsX(LabelEndTwips, *this), widest + metrics.averageCharWidth());
 }
 
 int KelvarinStatusPicture::ValueLeft() const
 {
-    return width() / 2 - Twips::ToPixelsX(ValueStartTwips, *this);
+    return LabelRight() + Twips::ToPixelsX(LabelEndTwips - ValueStartTwips, *this);
 }
 
 void KelvarinStatusPicture::paintEvent(QPaintEvent*)
@@ -189,6 +242,7 @@ KelvarinBaseForm::KelvarinBaseForm(std::function<bool()> connected, QWidget* par
     (new QVBoxLayout(m_realFrame))->addWidget(m_realCommand);
 
     m_settingCommand = MakeButton(this, QStringLiteral("SettingCommand"), QString());
+    m_settingCommand->setAccessibleName(QStringLiteral("More settings"));
 
     auto* rightColumn = new QVBoxLayout;
     rightColumn->addWidget(image);
@@ -213,8 +267,9 @@ KelvarinBaseForm::KelvarinBaseForm(std::function<bool()> connected, QWidget* par
     grid->addWidget(statusFrame, 0, 0);
     grid->addLayout(rightColumn, 0, 1);
     grid->addWidget(m_settingFrame, 1, 0, 1, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
+    m_logFrame->setMinimumWidth(Twips::ToPixelsX(2535, *this));
+    m_realFrame->setMinimumWidth(Twips::ToPixelsX(2535, *this));
+    grid->setColumnStretch(0, 1);
     grid->setRowStretch(0, 1);
 
     connect(m_infoCommand, &QPushButton::clicked, this,
@@ -230,9 +285,9 @@ KelvarinBaseForm::KelvarinBaseForm(std::function<bool()> connected, QWidget* par
     connect(recoNameSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::RecoNameSet(this); });
     connect(recModeSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::RecModeSet(this); });
 
-    setFixedWidth(Twips::ToPixelsX(PanelWidthTwips, *this));
     SetUnfolded(false);
     ApplyLogArea(DevicePanel::LogAreaOf(DevicePanel::LogLayout::NotConnected));
+
 }
 
 void KelvarinBaseForm::DevicePanelSetEnabled(bool enabled)
@@ -251,9 +306,9 @@ void KelvarinBaseForm::UpdateKelvarinInfomation()
     if (state.real) {
         m_realFrame->setEnabled(state.real->enabled);
         m_realCommand->setEnabled(state.real->enabled);
-        m_realCommand->setText(Text(state.real->captionText));
-        m_realCommand->setAccessibleName(m_realCommand->text().simplified());
+        SetCaption(m_realCommand, Text(state.real->captionText));
     }
+    FitToContents();
 }
 
 void KelvarinBaseForm::ApplyLogArea(const DevicePanel::LogArea& area)
@@ -261,8 +316,7 @@ void KelvarinBaseForm::ApplyLogArea(const DevicePanel::LogArea& area)
     const int texts[2] = {area.logCommand0Text, area.logCommand1Text};
     const bool enabled[2] = {area.logCommand0Enabled, area.logCommand1Enabled};
     for (int i = 0; i < 2; ++i) {
-        m_logCommand[i]->setText(Text(texts[i]));
-        m_logCommand[i]->setAccessibleName(m_logCommand[i]->text().simplified());
+        SetCaption(m_logCommand[i], Text(texts[i]));
         m_logCommand[i]->setEnabled(enabled[i]);
     }
     m_infoCommand->setEnabled(area.infoEnabled);
@@ -276,14 +330,23 @@ void KelvarinBaseForm::SetUnfolded(bool unfolded)
 {
     m_unfolded = unfolded;
     m_settingCommand->setText(Text(DevicePanel::SettingCommandText(unfolded)));
-    m_settingCommand->setAccessibleName(QStringLiteral("More settings"));
     m_settingFrame->setVisible(unfolded);
-    const int designed = Twips::ToPixelsY(
-        unfolded ? DevicePanel::UnfoldedHeightTwips : DevicePanel::FoldedHeightTwips, *this);
-    // Large fonts must not cut the lowest controls off.
-    setFixedHeight(std::max(designed, layout() ? layout()->minimumSize().height() : 0));
+    FitToContents();
+}
+
+void KelvarinBaseForm::FitToContents()
+{
+    const int designedHeight = Twips::ToPixelsY(
+        m_unfolded ? DevicePanel::UnfoldedHeightTwips : DevicePanel::FoldedHeightTwips, *this);
+    // Large fonts or long values must not cut anything off: the designed size is the least.
+    layout()->activate();
+    const QSize least = layout()->minimumSize();
+    setFixedHeight(std::max(designedHeight, least.height()));
+    setMinimumWidth(std::max(Twips::ToPixelsX(PanelWidthTwips, *this), least.width()));
     if (auto* host = qobject_cast<QMdiSubWindow*>(parentWidget()))
         host->adjustSize();
+    else
+        adjustSize();
 }
 
 void KelvarinBaseForm::LogCommand0Click()
@@ -312,8 +375,10 @@ void KelvarinBaseForm::RealCommandClick()
         recording->RealEnd();
         return;
     }
-    auto* form = RealStartForm::Open(this);
-    connect(form, &RealStartForm::startRefused, this, &KelvarinBaseForm::UpdateKelvarinInfomation);
+    RealStartForm::Open(this, [panel = QPointer<KelvarinBaseForm>(this)] {
+        if (panel)
+            panel->UpdateKelvarinInfomation();
+    });
 }
 
 void KelvarinBaseForm::closeEvent(QCloseEvent* event)

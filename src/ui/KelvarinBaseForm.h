@@ -21,6 +21,7 @@ public:
     // Where a line's label ends and its value starts, in pixels.
     int LabelRight() const;
     int ValueLeft() const;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +53,7 @@ protected:
 private:
     void ApplyLogArea(const DevicePanel::LogArea& area);
     void SetUnfolded(bool unfolded);
+    void FitToContents();
     void LogCommand0Click();
     void LogCommand1Click();
     void RealCommandClick();

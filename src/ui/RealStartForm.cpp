@@ -85,9 +85,10 @@ RealStartForm::RealStartForm(QWidget* owner)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-RealStartForm* RealStartForm::Open(QWidget* owner)
+RealStartForm* RealStartForm::Open(QWidget* owner, std::function<void()> refused)
 {
     auto* form = new RealStartForm(owner);
+    form->m_refused = std::move(refused);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->open();
     return form;
@@ -110,7 +111,9 @@ void RealStartForm::ShowInterval()
 void RealStartForm::Start()
 {
     const QString interval = m_combo->currentText();
+    // The dialog may be gone once the core has let events run.
+    const std::function<void()> refused = m_refused;
     accept();
-    if (!ApplicationStatus::RealDataFormStart(interval))
-        emit startRefused();
+    if (!ApplicationStatus::RealDataFormStart(interval) && refused)
+        refused();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QRadioButton;
@@ -13,16 +14,14 @@ class RealStartForm : public QDialog {
 public:
     explicit RealStartForm(QWidget* owner);
     // Opens the dialog modal to its owner without waiting; it deletes itself when closed.
-    static RealStartForm* Open(QWidget* owner);
-
-signals:
-    // The core started nothing (the logger is gone); it has said so.
-    void startRefused();
+    // `refused` runs when the core started nothing (the logger is gone; it has said so).
+    static RealStartForm* Open(QWidget* owner, std::function<void()> refused = {});
 
 private:
     void ShowInterval();
     void Start();
 
+    std::function<void()> m_refused;
     int m_unit = 0;
     // Choosing an item does not change it, so a change of unit always selects 10.
     int m_value = 10;
