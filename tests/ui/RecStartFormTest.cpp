@@ -95,8 +95,10 @@ protected:
 
     void Click(const QString& name, int times = 1)
     {
+        // Near the left edge: an option button takes clicks on its mark and caption only.
+        QAbstractButton* button = Control<QAbstractButton>(name);
         for (int i = 0; i < times; ++i)
-            QTest::mouseClick(Control<QAbstractButton>(name), Qt::LeftButton);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
     }
 
     QString Text(const QString& label) const { return form->findChild<QLabel*>(label)->text(); }
@@ -135,6 +137,7 @@ TEST_F(RecStartFormTest, ReservationStartsAtTheNextTenMinutesAndItsPartsWrapAndC
 
     PickPart(ReservePart::Hour);
     EXPECT_EQ(form->selectedPart(), ReservePart::Hour);
+    SavePicture(*form, QStringLiteral("rec-start-reserve-hour"));
     Click(QStringLiteral("ReserveDateVScrollUp"), 14);
     EXPECT_EQ(form->reservation(), At(2026, 5, 10, 0, 41)) << "23 wraps to 0 on the same date";
 
