@@ -383,10 +383,12 @@ RecStartForm::RecStartForm(QWidget* owner)
     topRow->addWidget(m_clockFrame, 2);
     topRow->addWidget(m_nameFrame, 1);
     auto* left = new QVBoxLayout;
+    m_leftColumn = left;
     left->addLayout(topRow);
     left->addWidget(m_recModeFrame);
     left->addWidget(m_alarmFrame);
     auto* right = new QVBoxLayout;
+    m_rightColumn = right;
     right->addWidget(m_reserveFrame);
     right->addWidget(m_intervalFrame);
     right->addStretch(1);
@@ -451,11 +453,15 @@ RecStartForm* RecStartForm::OpenSingle(QWidget* owner, Mode mode)
     for (QGroupBox* frame : {form->m_clockFrame, form->m_nameFrame, form->m_recModeFrame, form->m_alarmFrame,
                              form->m_reserveFrame, form->m_intervalFrame})
         frame->setVisible(frame == shown);
+    // The buttons go directly below the one frame, centred.
+    form->m_rightColumn->removeWidget(form->m_commandPicture);
+    form->m_leftColumn->addWidget(form->m_commandPicture, 0, Qt::AlignHCenter);
     form->setWindowTitle(Message(caption));
     form->m_okCommand->setText(Message(TextSetting));
     form->m_okCommand->setAccessibleName(Message(TextSetting));
     form->m_mode = mode;
-    form->setMinimumWidth(Twips::ToPixelsX(SingleWidthTwips, *form));
+    // The window is 3780 twips wide; the frame leaves 120 on each side.
+    shown->setMinimumWidth(Twips::ToPixelsX(SingleWidthTwips - 240, *form));
     form->open();
     return form;
 }

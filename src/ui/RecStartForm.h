@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 // The reservation time as drawn in the record start dialog, with the selected part marked.
 // A mouse press picks the date, the hour or the minute; Left and Right do the same from the
@@ -110,5 +111,7 @@ private:
     QComboBox* m_intervalCombo;
     QLabel* m_endLabel;
     QWidget* m_commandPicture;
+    QVBoxLayout* m_leftColumn;
+    QVBoxLayout* m_rightColumn;
     QPushButton* m_okCommand;
 };
