@@ -339,6 +339,8 @@ void KelvarinBaseForm::FitToContents()
     const int designedHeight = Twips::ToPixelsY(
         m_unfolded ? DevicePanel::UnfoldedHeightTwips : DevicePanel::FoldedHeightTwips, *this);
     // Large fonts or long values must not cut anything off: the designed size is the least.
+    // The status block's new size must reach this layout now, not after the next event round.
+    m_picture->parentWidget()->updateGeometry();
     layout()->activate();
     const QSize least = layout()->minimumSize();
     setFixedHeight(std::max(designedHeight, least.height()));

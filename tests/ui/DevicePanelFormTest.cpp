@@ -185,6 +185,27 @@ TEST_F(DevicePanelForm, DrawsTheStatusLinesAndSaysWhatTheyShow)
     SavePicture(*panel, QStringLiteral("device-panel-reserved-low-battery"));
 }
 
+TEST_F(DevicePanelForm, TheBlockIsWideEnoughForItsLongestValue)
+{
+    Show(StoppedLogger());
+    HardStatus status = StoppedLogger();
+    status[2] = num(5);
+    status[7] = StatusValue::dateTime(46367.5);
+    status[8] = num(10);
+    status[9] = num(0);
+    status[10] = num(360);
+    status[11] = StatusValue::dateTime(46367.6);
+    Show(status);
+    auto* picture = panel->findChild<KelvarinStatusPicture*>(QStringLiteral("KelvarinStatusPicture"));
+    const QFontMetrics metrics(picture->font());
+    int widest = 0;
+    for (const DevicePanel::StatusLine& line : Drawn().lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line.value));
+    QApplication::processEvents();
+    EXPECT_GE(picture->width(), picture->ValueLeft() + widest);
+    EXPECT_EQ(HostOf(panel)->widget()->width(), panel->width());
+}
+
 TEST_F(DevicePanelForm, AnUnknownStateCodeLeavesTheButtonsAsTheyWere)
 {
     HardStatus status = StoppedLogger();
