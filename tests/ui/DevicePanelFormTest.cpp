@@ -187,7 +187,9 @@ TEST_F(DevicePanelForm, DrawsTheStatusLinesAndSaysWhatTheyShow)
 
 TEST_F(DevicePanelForm, TheBlockIsWideEnoughForItsLongestValue)
 {
+    connected = false;
     Show(StoppedLogger());
+    connected = true;
     HardStatus status = StoppedLogger();
     status[2] = num(5);
     status[7] = StatusValue::dateTime(46367.5);
@@ -197,11 +199,13 @@ TEST_F(DevicePanelForm, TheBlockIsWideEnoughForItsLongestValue)
     status[11] = StatusValue::dateTime(46367.6);
     Show(status);
     auto* picture = panel->findChild<KelvarinStatusPicture*>(QStringLiteral("KelvarinStatusPicture"));
-    const QFontMetrics metrics(picture->font());
+    QFont block = picture->font();
+    block.setPointSize(10);
+    const QFontMetrics metrics(block);
     int widest = 0;
     for (const DevicePanel::StatusLine& line : Drawn().lines)
         widest = std::max(widest, metrics.horizontalAdvance(line.value));
-    QApplication::processEvents();
+    // At once, not after another round of events.
     EXPECT_GE(picture->width(), picture->ValueLeft() + widest);
     EXPECT_EQ(HostOf(panel)->widget()->width(), panel->width());
 }
