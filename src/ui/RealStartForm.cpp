@@ -1,6 +1,7 @@
 #include "RealStartForm.h"
 
 #include "ApplicationCore.h"
+#include "FormParts.h"
 #include "LangageSet.h"
 
 #include <QComboBox>
@@ -97,15 +98,7 @@ RealStartForm* RealStartForm::Open(QWidget* owner, std::function<void()> refused
 void RealStartForm::ShowInterval()
 {
     (m_unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
-    m_combo->clear();
-    m_combo->addItems(ApplicationStatus::IntervalComboSet(m_unit));
-    const QString word = LangageSet::GetStatusText(m_unit == 0 ? StatusSecond : StatusMinute);
-    int index = m_combo->findText(QString::number(m_value) + word);
-    if (index < 0) {
-        m_value = 10;
-        index = m_combo->findText(QString::number(m_value) + word);
-    }
-    m_combo->setCurrentIndex(index);
+    m_value = FormParts::IntervalComboShow(m_combo, m_unit, m_value);
 }
 
 void RealStartForm::Start()

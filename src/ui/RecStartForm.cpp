@@ -5,6 +5,7 @@
 #include "ArrowControl.h"
 #include "Clock.h"
 #include "DateTimeValue.h"
+#include "FormParts.h"
 #include "LangageSet.h"
 #include "Twips.h"
 
@@ -481,15 +482,8 @@ void RecStartForm::ShowInterval()
 {
     const int unit = m_work[SlotIntervalUnit].toInt() == 0 ? 0 : 1;
     (unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
-    m_intervalCombo->clear();
-    m_intervalCombo->addItems(ApplicationStatus::IntervalComboSet(unit));
-    const QString word = LangageSet::GetStatusText(unit == 0 ? StatusSecond : StatusMinute);
-    int index = m_intervalCombo->findText(QString::number(m_work[SlotInterval].toInt()) + word);
-    if (index < 0 || m_work[SlotInterval].isEmpty()) {
-        m_work[SlotInterval] = StatusValue::number(10);
-        index = m_intervalCombo->findText(QStringLiteral("10") + word);
-    }
-    m_intervalCombo->setCurrentIndex(index);
+    m_work[SlotInterval] =
+        StatusValue::number(FormParts::IntervalComboShow(m_intervalCombo, unit, m_work[SlotInterval].toInt()));
 }
 
 void RecStartForm::NameEdited(const QString& name)

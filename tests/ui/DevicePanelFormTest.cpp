@@ -4,6 +4,7 @@
 #include "KelvarinBaseForm.h"
 #include "RealStartForm.h"
 #include "RecStartForm.h"
+#include "StatusRecords.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -18,20 +19,11 @@ StatusValue num(double value)
     return StatusValue::number(value);
 }
 
-// A stopped logger with a good battery that holds no records.
+// A stopped logger with a good battery, no records, both alarms off.
 HardStatus StoppedLogger()
 {
-    HardStatus s;
-    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    s[1] = StatusValue::text(QStringLiteral("1.02"));
-    s[2] = num(4);
-    s[3] = num(7);
-    s[4] = num(9);
-    s[5] = num(11);
-    s[6] = num(3.0);
-    s[10] = num(0);
+    HardStatus s = StoppedLoggerStatus();
     s[17] = StatusValue::text(QStringLiteral("AB12"));
-    s[18] = num(16);
     s[19] = num(3);
     s[20] = num(3);
     s[29] = num(13);

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DateTimeValue.h"
 #include "CommandControl.h"
+#include "KelvarinBaseForm.h"
 #include "KelvarinSession.h"
 #include "RealStartForm.h"
 #include "RecStartForm.h"
@@ -400,6 +401,28 @@ TEST_F(RecStartFrames, SingleSettingFormsWriteOnlyTheirSetting)
         ASSERT_EQ(frames.size(), 1) << frames.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(frames[0].startsWith(QLatin1String(c.code)));
     }
+}
+
+TEST_F(RecStartFrames, PanelDownloadsFirstWhenAskedAboutUndownloadedRecords)
+{
+    auto* panel = new KelvarinBaseForm;
+    mainForm->SetDevicePanel(panel);
+    logger->state().recording = false;
+    logger->fillMemory(120);
+    panel->UpdateKelvarinInfomation();
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("KelvarinInfoCommand")), Qt::LeftButton);
+    auto* start = panel->findChild<QPushButton*>(QStringLiteral("LogCommand_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Idle() && panel->isEnabled() && start->isEnabled(); }, 30000))
+        << panel->findChild<QWidget*>(QStringLiteral("KelvarinStatusPicture"))->accessibleDescription().toStdString()
+        << " enabled " << panel->isEnabled();
+
+    dialogs.yesNoAnswers = {true};
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.value(0), DevicePanel::UndownloadedQuestion());
+    EXPECT_EQ(panel->findChild<RecStartForm*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.made.isEmpty() && Idle(); }, 30000));
+    EXPECT_EQ(windows.made.front()->samples, 120);
+    EXPECT_FALSE(logger->state().recording) << "nothing was started";
 }
 
 TEST_F(RecStartFrames, AnUnpluggedLoggerIsReportedAtOk)
