@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QDesktopServices>
@@ -117,9 +118,21 @@ TEST_F(MainFormTest, WindowItemBringsItsWindowForwardAndRestoresAMinimisedOne)
 TEST_F(MainFormTest, SettingIsGreyedWhileARealTimeWindowRecords)
 {
     Start();
+    // The core starts a real-time window only with a logger's protocol in place.
+    struct IdleProtocol : DeviceProtocol {
+        void ModeCommandSet(quint16) override {}
+        void ModeResult(const QStringList&) override {}
+    } protocol;
+    const QString type = QString::fromLatin1(ApplicationStatus::DrivenDeviceType);
+    ApplicationStatus::RegisterDeviceProtocol(type, &protocol);
+    ApplicationStatus::SetDeviceTypeSource([type] { return type; });
+    const auto detach = qScopeGuard([&] {
+        ApplicationStatus::SetDeviceTypeSource({});
+        ApplicationStatus::RegisterDeviceProtocol(type, nullptr);
+    });
     QAction* setting = Find<QAction>(QStringLiteral("MenuSub_1_0"));
     EXPECT_TRUE(setting->isEnabled());
-    ApplicationStatus::RealDataFormStart(QStringLiteral("1Second "));
+    ASSERT_TRUE(ApplicationStatus::RealDataFormStart(QStringLiteral("1Second ")));
     ASSERT_EQ(windows.made.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !setting->isEnabled(); }, 150));
     windows.made.front()->RealEnd();

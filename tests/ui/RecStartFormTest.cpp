@@ -251,12 +251,13 @@ TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
 
     EXPECT_EQ(form->clockTimer().interval(), 10);
     EXPECT_TRUE(form->clockTimer().isActive());
-    QTest::qWait(30);
     EXPECT_EQ(Text(QStringLiteral("ClockSetLabel")), QStringLiteral("2026/05/10 10:37:20"));
-    EXPECT_EQ(Text(QStringLiteral("RecEndDateLabel")), QStringLiteral("2026/05/12 04:17:20"))
-        << "now plus 150000 seconds";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(QStringLiteral("RecEndDateLabel")) == QStringLiteral("2026/05/12 04:17:20"); }, 2000))
+        << "now plus 150000 seconds, not " << Text(QStringLiteral("RecEndDateLabel")).toStdString();
+    // The clock timer shows the moving time and the estimate of the reservation.
+    now += DateTimeValue::OneSecond;
     Click(QStringLiteral("ReserveCheck"));
-    QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(QStringLiteral("ClockSetLabel")) == QStringLiteral("2026/05/10 10:37:21"); }, 2000));
     EXPECT_EQ(Text(QStringLiteral("RecEndDateLabel")), QStringLiteral("2026/05/12 04:19:50"))
         << "the reservation plus 149990 seconds";
 }
