@@ -367,6 +367,7 @@ RecStartForm::RecStartForm(QWidget* owner)
     // Buttons
     m_commandPicture = new QWidget(this);
     m_commandPicture->setObjectName(QStringLiteral("CommandPicture"));
+    m_commandPicture->setAccessibleName(QStringLiteral("Buttons"));
     m_okCommand = new QPushButton(Message(TextCaption), m_commandPicture);
     m_okCommand->setObjectName(QStringLiteral("ActionCommand_0"));
     m_okCommand->setAccessibleName(Message(TextCaption));
