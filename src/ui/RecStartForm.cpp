@@ -401,6 +401,7 @@ RecStartForm::RecStartForm(QWidget* owner)
     columns->setSizeConstraint(QLayout::SetFixedSize);
 
     // Load
+    m_clockTimer.setObjectName(QStringLiteral("ClocksetTimer"));
     m_clockTimer.setInterval(ClockTimerMs);
     connect(&m_clockTimer, &QTimer::timeout, this, &RecStartForm::ShowClock);
     m_clockTimer.start();
