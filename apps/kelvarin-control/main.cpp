@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 #include "DataForm.h"
 #include "GuiFrontEnd.h"
+#include "KelvarinBaseForm.h"
 #include "KelvarinSession.h"
 #include "LoggerSession.h"
 #include "MainForm.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
     }
 
     mainForm.SetDataWindowFactory([&mainForm]() -> HostedDataWindow* { return new DataForm(mainForm.mdiArea()); });
+    // The main window's work area owns the panel from here on.
+    auto* panel = new KelvarinBaseForm;
+    mainForm.SetDevicePanel(panel);
+    panel->UpdateKelvarinInfomation();
     mainForm.show();
     // Recordings a crash cut short come back as unsaved data windows.
     DataForm::OpenRecoveredJournals();

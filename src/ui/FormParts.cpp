@@ -1,5 +1,9 @@
 #include "FormParts.h"
 
+#include "ApplicationCore.h"
+#include "LangageSet.h"
+
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,6 +30,21 @@ OkCancelRow MakeOkCancel(QWidget* dialog, const QString& okCaption, const QStrin
     row->addWidget(ok);
     row->addWidget(cancel);
     return {row, ok, cancel};
+}
+
+int IntervalComboShow(QComboBox* combo, int unit, int value)
+{
+    constexpr int Fallback = 10;
+    combo->clear();
+    combo->addItems(ApplicationStatus::IntervalComboSet(unit));
+    const QString word = LangageSet::GetStatusText(unit == 0 ? 0 : 1);
+    int index = combo->findText(QString::number(value) + word);
+    if (index < 0) {
+        value = Fallback;
+        index = combo->findText(QString::number(value) + word);
+    }
+    combo->setCurrentIndex(index);
+    return value;
 }
 
 } // namespace FormParts

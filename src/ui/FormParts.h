@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -19,5 +20,9 @@ struct OkCancelRow {
 };
 // The two buttons at the right of a row, children of `dialog`.
 OkCancelRow MakeOkCancel(QWidget* dialog, const QString& okCaption, const QString& cancelCaption);
+
+// Fills an interval list for the unit (0 seconds, 1 minutes) and selects `value` followed by
+// the unit word; a value not in the list becomes 10. Returns the value selected.
+int IntervalComboShow(QComboBox* combo, int unit, int value);
 
 } // namespace FormParts

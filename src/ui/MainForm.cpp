@@ -178,6 +178,9 @@ void MainForm::SetDevicePanel(DevicePanelView* panel)
     m_panel = panel;
     if (m_panel != nullptr) {
         auto* host = new PanelHost;
+        // A fixed window: no minimise or maximise box.
+        host->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                             | Qt::WindowCloseButtonHint);
         host->setWidget(m_panel->Widget());
         m_mdi->addSubWindow(host);
         m_panelWindow = host;

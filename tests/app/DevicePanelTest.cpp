@@ -2,6 +2,7 @@
 
 #include "ApplicationCore.h"
 #include "RecordingFrontEnd.h"
+#include "StatusRecords.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -20,20 +21,9 @@ StatusValue num(double value)
     return StatusValue::number(value);
 }
 
-// A stopped logger with a good battery that holds no records.
 HardStatus StoppedLogger()
 {
-    HardStatus s;
-    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    s[1] = StatusValue::text(QStringLiteral("1.02"));
-    s[2] = num(4);
-    s[3] = num(7);
-    s[4] = num(9);
-    s[5] = num(11);
-    s[6] = num(3.0);
-    s[10] = num(0);
-    s[18] = num(16);
-    return s;
+    return StoppedLoggerStatus();
 }
 
 class PanelFrontEnd : public ::testing::Test {

@@ -1,0 +1,112 @@
+#include "RealStartForm.h"
+
+#include "ApplicationCore.h"
+#include "FormParts.h"
+#include "LangageSet.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TextCaption = 64;
+constexpr int TextIntervalFrame = 84;
+constexpr int TextCapacityNote = 125;
+constexpr int TextRecordingStart = 103;
+constexpr int TextCancel = 38;
+constexpr int StatusSecond = 0;
+constexpr int StatusMinute = 1;
+
+} // namespace
+
+RealStartForm::RealStartForm(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("RealStartForm"));
+    setWindowTitle(LangageSet::GetMessageText(TextCaption));
+    if (owner)
+        setWindowIcon(owner->window()->windowIcon());
+
+    auto* frame = new QGroupBox(LangageSet::GetMessageText(TextIntervalFrame), this);
+    frame->setObjectName(QStringLiteral("IntervalFrame"));
+    m_secondOption = new QRadioButton(LangageSet::GetStatusText(StatusSecond), frame);
+    m_secondOption->setObjectName(QStringLiteral("IntervalUnitSecOption"));
+    m_minuteOption = new QRadioButton(LangageSet::GetStatusText(StatusMinute), frame);
+    m_minuteOption->setObjectName(QStringLiteral("IntervalUnitMinOption"));
+    m_combo = new QComboBox(frame);
+    m_combo->setObjectName(QStringLiteral("IntervalCombo"));
+    m_combo->setAccessibleName(LangageSet::GetMessageText(TextIntervalFrame));
+    for (QRadioButton* option : {m_secondOption, m_minuteOption})
+        option->setAccessibleName(option->text().trimmed());
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(m_secondOption);
+    row->addWidget(m_minuteOption);
+    row->addWidget(m_combo, 1);
+
+    auto* note = new QLabel(LangageSet::GetMessageText(TextCapacityNote), this);
+    note->setObjectName(QStringLiteral("MessLabel"));
+    note->setWordWrap(true);
+
+    auto* start = new QPushButton(LangageSet::GetMessageText(TextRecordingStart), this);
+    start->setObjectName(QStringLiteral("ActionCommand_0"));
+    start->setDefault(true);
+    auto* cancel = new QPushButton(LangageSet::GetMessageText(TextCancel), this);
+    cancel->setObjectName(QStringLiteral("ActionCommand_1"));
+    for (QPushButton* button : {start, cancel})
+        button->setAccessibleName(button->text().trimmed());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(start);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(frame);
+    column->addWidget(note);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    ShowInterval();
+    connect(m_secondOption, &QRadioButton::clicked, this, [this] {
+        m_unit = 0;
+        ShowInterval();
+    });
+    connect(m_minuteOption, &QRadioButton::clicked, this, [this] {
+        m_unit = 1;
+        ShowInterval();
+    });
+    connect(start, &QPushButton::clicked, this, &RealStartForm::Start);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+RealStartForm* RealStartForm::Open(QWidget* owner, std::function<void()> refused)
+{
+    auto* form = new RealStartForm(owner);
+    form->m_refused = std::move(refused);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->open();
+    return form;
+}
+
+void RealStartForm::ShowInterval()
+{
+    (m_unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
+    m_value = FormParts::IntervalComboShow(m_combo, m_unit, m_value);
+}
+
+void RealStartForm::Start()
+{
+    const QString interval = m_combo->currentText();
+    // The dialog may be gone once the core has let events run.
+    const std::function<void()> refused = m_refused;
+    accept();
+    if (!ApplicationStatus::RealDataFormStart(interval) && refused)
+        refused();
+}

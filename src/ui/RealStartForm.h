@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QRadioButton;
+
+// Asks for the interval of a real-time recording and hands the chosen list item to the core,
+// which opens the data window that records.
+class RealStartForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit RealStartForm(QWidget* owner);
+    // Opens the dialog modal to its owner without waiting; it deletes itself when closed.
+    // `refused` runs when the core started nothing (the logger is gone; it has said so).
+    static RealStartForm* Open(QWidget* owner, std::function<void()> refused = {});
+
+private:
+    void ShowInterval();
+    void Start();
+
+    std::function<void()> m_refused;
+    int m_unit = 0;
+    // Choosing an item does not change it, so a change of unit always selects 10.
+    int m_value = 10;
+    QRadioButton* m_secondOption;
+    QRadioButton* m_minuteOption;
+    QComboBox* m_combo;
+};

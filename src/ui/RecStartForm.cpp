@@ -1,0 +1,600 @@
+#include "RecStartForm.h"
+
+#include "ApplicationCore.h"
+#include "ApplicationStatus.h"
+#include "ArrowControl.h"
+#include "Clock.h"
+#include "DateTimeValue.h"
+#include "FormParts.h"
+#include "LangageSet.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using RecordSetup::ReservePart;
+
+namespace {
+
+constexpr int SlotInterval = 8;
+constexpr int SlotIntervalUnit = 9;
+constexpr int SlotReservedStart = 12;
+constexpr int SlotReservedInterval = 13;
+constexpr int SlotReservedUnit = 14;
+constexpr int SlotRecognitionName = 17;
+constexpr int SlotUpperSwitch = 19;
+constexpr int SlotLowerSwitch = 20;
+constexpr int SlotUpperC = 21;
+constexpr int SlotLowerC = 22;
+constexpr int SlotUpperF = 23;
+constexpr int SlotLowerF = 24;
+constexpr int SlotRecordMode = 29;
+
+constexpr int CodeOn = 2;
+constexpr int CodeOff = 3;
+constexpr int CodeOneTime = 13;
+constexpr int CodeLoop = 14;
+constexpr int StatusSecond = 0;
+constexpr int StatusMinute = 1;
+
+constexpr int TextCaption = 81;
+constexpr int TextReserveCheck = 83;
+constexpr int TextEndFrame = 122;
+constexpr int TextSetting = 99;
+constexpr int TextCancel = 38;
+constexpr int TextClockPattern = 25;
+constexpr int TextReservationPattern = 31;
+constexpr int TextDatePattern = 32;
+constexpr int TextDateSpacePattern = 121;
+constexpr int TextHourPattern = 26;
+constexpr int TextHourColonPattern = 27;
+constexpr int TextMinutePattern = 28;
+constexpr int TextCelsiusSign = 15;
+constexpr int TextFahrenheitSign = 10;
+constexpr int TextClockSetting = 91;
+constexpr int TextRecoNameSetting = 111;
+constexpr int TextRecModeSetting = 78;
+constexpr int TextUnconnection = 116;
+
+constexpr int InfoClock = 19;
+constexpr int InfoName = 0;
+constexpr int InfoRecordMode = 10;
+constexpr int InfoAlarm = 11;
+constexpr int InfoUpperAlarm = 12;
+constexpr int InfoLowerAlarm = 13;
+constexpr int InfoReservation = 20;
+constexpr int InfoInterval = 3;
+
+constexpr quint16 ModeRecStart = 3;
+constexpr quint16 ModeReserve = 7;
+constexpr quint16 ModeClockSet = 9;
+constexpr quint16 ModeRecoNameSet = 10;
+constexpr quint16 ModeRecModeSet = 11;
+
+constexpr int ClockTimerMs = 10;
+constexpr int SingleWidthTwips = 3780;
+
+QString Message(int index)
+{
+    return LangageSet::GetMessageText(index);
+}
+
+QRadioButton* MakeOption(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(name);
+    option->setAccessibleName(caption.trimmed());
+    return option;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+bool HoldsCode(const StatusValue& value, int code)
+{
+    return !value.isEmpty() && value.toDouble() == code;
+}
+
+// Selects the whole text when the box gets the focus.
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
+
+ReserveCheckPicture::ReserveCheckPicture(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ReserveCheckPicture"));
+    setAccessibleName(LangageSet::GetInfoTitle(InfoReservation));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+}
+
+void ReserveCheckPicture::SetTime(double reservation, ReservePart selected)
+{
+    m_time = reservation;
+    m_selected = selected;
+    static const char* const partNames[] = {"", " (minute selected)", " (hour selected)", " (date selected)"};
+    setAccessibleDescription(DateTimeValue::Format(m_time, Message(TextReservationPattern))
+                             + QLatin1String(partNames[int(selected)]));
+    update();
+}
+
+int ReserveCheckPicture::WidthOf(int patternText) const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("  ")
+                                           + DateTimeValue::Format(m_time, Message(patternText)));
+}
+
+QPair<int, int> ReserveCheckPicture::SpanOf(ReservePart part) const
+{
+    switch (part) {
+    case ReservePart::Date:
+        return {fontMetrics().horizontalAdvance(QStringLiteral("  ")), WidthOf(TextDatePattern)};
+    case ReservePart::Hour:
+        return {WidthOf(TextDateSpacePattern), WidthOf(TextHourPattern)};
+    case ReservePart::Minute:
+        return {WidthOf(TextHourColonPattern), WidthOf(TextMinutePattern)};
+    case ReservePart::None:
+        break;
+    }
+    return {0, 0};
+}
+
+ReservePart ReserveCheckPicture::PartAt(int x) const
+{
+    for (ReservePart part : {ReservePart::Date, ReservePart::Hour, ReservePart::Minute}) {
+        const auto [start, end] = SpanOf(part);
+        if (x > start && x < end)
+            return part;
+    }
+    return ReservePart::None;
+}
+
+QSize ReserveCheckPicture::sizeHint() const
+{
+    return {WidthOf(TextReservationPattern) + fontMetrics().averageCharWidth() * 4,
+            fontMetrics().height() + 4};
+}
+
+void ReserveCheckPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Window));
+    if (isEnabled() && m_selected != ReservePart::None) {
+        const auto [start, end] = SpanOf(m_selected);
+        painter.fillRect(QRect(start, 0, end - start, height()), palette().color(QPalette::Highlight));
+    }
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QString text = QStringLiteral("  ") + DateTimeValue::Format(m_time, Message(TextReservationPattern));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (isEnabled() && m_selected != ReservePart::None) {
+        // The selected part in the highlight's text colour over its box.
+        const auto [start, end] = SpanOf(m_selected);
+        painter.setClipRect(QRect(start, 0, end - start, height()));
+        painter.setPen(palette().color(QPalette::HighlightedText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    if (hasFocus()) {
+        painter.setClipping(false);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ReserveCheckPicture::mousePressEvent(QMouseEvent* event)
+{
+    emit partChosen(PartAt(int(event->position().x())));
+}
+
+void ReserveCheckPicture::keyPressEvent(QKeyEvent* event)
+{
+    // Left and Right walk date, hour, minute as the mouse would pick them.
+    const int order[] = {int(ReservePart::Date), int(ReservePart::Hour), int(ReservePart::Minute)};
+    int at = m_selected == ReservePart::None ? -1 : 3 - int(m_selected);
+    if (event->key() == Qt::Key_Left)
+        at = std::max(0, at - 1);
+    else if (event->key() == Qt::Key_Right)
+        at = std::min(2, at + 1);
+    else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    emit partChosen(ReservePart(order[at]));
+}
+
+RecStartForm::RecStartForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("RecStartForm"));
+    setWindowTitle(Message(TextCaption));
+    if (owner)
+        setWindowIcon(owner->window()->windowIcon());
+
+    // Clock
+    m_clockFrame = MakeFrame(this, QStringLiteral("ClockSetFrame"), LangageSet::GetInfoTitle(InfoClock));
+    m_clockLabel = new QLabel(m_clockFrame);
+    m_clockLabel->setObjectName(QStringLiteral("ClockSetLabel"));
+    m_clockLabel->setAccessibleName(LangageSet::GetInfoTitle(InfoClock));
+    m_clockLabel->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(m_clockFrame))->addWidget(m_clockLabel);
+
+    // Recognition name
+    m_nameFrame = MakeFrame(this, QStringLiteral("RecoNameFrame"), LangageSet::GetInfoTitle(InfoName));
+    m_nameText = new QLineEdit(m_nameFrame);
+    m_nameText->setObjectName(QStringLiteral("RecoNameText"));
+    m_nameText->setAccessibleName(LangageSet::GetInfoTitle(InfoName));
+    m_nameText->setMaxLength(4);
+    m_nameText->setMaximumWidth(Twips::ToPixelsX(900, *this));
+    m_nameText->installEventFilter(new SelectAllOnFocus(m_nameText));
+    (new QVBoxLayout(m_nameFrame))->addWidget(m_nameText);
+
+    // Record mode
+    m_recModeFrame = MakeFrame(this, QStringLiteral("RecModeFrame"), LangageSet::GetInfoTitle(InfoRecordMode));
+    m_oneTimeOption = MakeOption(m_recModeFrame, QStringLiteral("RecModeOneTimeOption"),
+                                 LangageSet::GetStatusText(CodeOneTime));
+    m_loopOption = MakeOption(m_recModeFrame, QStringLiteral("RecModelLoopOption"), LangageSet::GetStatusText(CodeLoop));
+    auto* modeRow = new QHBoxLayout(m_recModeFrame);
+    modeRow->addWidget(m_oneTimeOption);
+    modeRow->addWidget(m_loopOption);
+
+    // Alarms
+    m_alarmFrame = MakeFrame(this, QStringLiteral("AlarmFrame"), LangageSet::GetInfoTitle(InfoAlarm));
+    auto* alarmColumn = new QVBoxLayout(m_alarmFrame);
+    for (int i = 0; i < 2; ++i) {
+        const QString side = i == 0 ? QStringLiteral("Upper") : QStringLiteral("Lower");
+        const QString title = LangageSet::GetInfoTitle(i == 0 ? InfoUpperAlarm : InfoLowerAlarm);
+        AlarmControls& alarm = m_alarm[i];
+        alarm.frame = MakeFrame(m_alarmFrame, QStringLiteral("Alarm%1Frame").arg(side), title);
+        alarm.off = MakeOption(alarm.frame, QStringLiteral("Alarm%1OffOption").arg(side),
+                               LangageSet::GetStatusText(CodeOff));
+        alarm.on = MakeOption(alarm.frame, QStringLiteral("Alarm%1OnOption").arg(side),
+                              LangageSet::GetStatusText(CodeOn));
+        alarm.off->setAccessibleName(title + QLatin1Char(' ') + alarm.off->text());
+        alarm.on->setAccessibleName(title + QLatin1Char(' ') + alarm.on->text());
+        alarm.label = new QLabel(alarm.frame);
+        alarm.label->setObjectName(QStringLiteral("Alarm%1Label").arg(side));
+        alarm.label->setAccessibleName(title);
+        alarm.label->setFrameShape(QFrame::Box);
+        alarm.label->setAlignment(Qt::AlignCenter);
+        alarm.label->setMinimumWidth(Twips::ToPixelsX(900, *this));
+        alarm.arrows = new ArrowControl(QStringLiteral("Alarm%1VScroll").arg(side),
+                                        i == 0 ? QStringLiteral("the upper alarm") : QStringLiteral("the lower alarm"),
+                                        alarm.frame);
+        auto* row = new QHBoxLayout(alarm.frame);
+        row->addWidget(alarm.off);
+        row->addWidget(alarm.on);
+        row->addStretch(1);
+        row->addWidget(alarm.label);
+        row->addWidget(alarm.arrows);
+        alarmColumn->addWidget(alarm.frame);
+        const bool upper = i == 0;
+        const int switchSlot = upper ? SlotUpperSwitch : SlotLowerSwitch;
+        connect(alarm.on, &QRadioButton::clicked, this, [this, switchSlot] {
+            m_work[switchSlot] = StatusValue::number(CodeOn);
+            AlarmDisplay();
+        });
+        connect(alarm.off, &QRadioButton::clicked, this, [this, switchSlot] {
+            m_work[switchSlot] = StatusValue::number(CodeOff);
+            AlarmDisplay();
+        });
+        connect(alarm.arrows, &ArrowControl::stepped, this, [this, upper](int delta) { StepAlarm(upper, delta); });
+    }
+
+    // Reservation
+    m_reserveFrame = MakeFrame(this, QStringLiteral("ReserveFrame"), LangageSet::GetInfoTitle(InfoReservation));
+    m_reserveCheck = new QCheckBox(Message(TextReserveCheck), m_reserveFrame);
+    m_reserveCheck->setObjectName(QStringLiteral("ReserveCheck"));
+    m_reserveCheck->setAccessibleName(Message(TextReserveCheck).simplified());
+    m_reservePicture = new ReserveCheckPicture(m_reserveFrame);
+    m_reserveArrows = new ArrowControl(QStringLiteral("ReserveDateVScroll"),
+                                       QStringLiteral("the selected part of the reservation"), m_reserveFrame);
+    auto* reserveGrid = new QGridLayout(m_reserveFrame);
+    reserveGrid->addWidget(m_reserveCheck, 0, 0, 1, 2);
+    reserveGrid->addWidget(m_reservePicture, 1, 0);
+    reserveGrid->addWidget(m_reserveArrows, 1, 1);
+    reserveGrid->setColumnStretch(0, 1);
+    connect(m_reserveCheck, &QCheckBox::toggled, this, &RecStartForm::ApplyReserveCheck);
+    connect(m_reservePicture, &ReserveCheckPicture::partChosen, this, [this](ReservePart part) {
+        m_part = part;
+        ShowReservation();
+    });
+    connect(m_reserveArrows, &ArrowControl::stepped, this, &RecStartForm::StepReservation);
+
+    // Interval
+    m_intervalFrame = MakeFrame(this, QStringLiteral("IntervalFrame"), LangageSet::GetInfoTitle(InfoInterval));
+    m_secondOption = MakeOption(m_intervalFrame, QStringLiteral("IntervalUnitSecOption"),
+                                LangageSet::GetStatusText(StatusSecond));
+    m_minuteOption = MakeOption(m_intervalFrame, QStringLiteral("IntervalUnitMinOption"),
+                                LangageSet::GetStatusText(StatusMinute));
+    m_intervalCombo = new QComboBox(m_intervalFrame);
+    m_intervalCombo->setObjectName(QStringLiteral("IntervalCombo"));
+    m_intervalCombo->setAccessibleName(LangageSet::GetInfoTitle(InfoInterval));
+    auto* endFrame = MakeFrame(m_intervalFrame, QStringLiteral("RecEndDateFrame"), Message(TextEndFrame));
+    m_endLabel = new QLabel(endFrame);
+    m_endLabel->setObjectName(QStringLiteral("RecEndDateLabel"));
+    m_endLabel->setAccessibleName(Message(TextEndFrame));
+    (new QVBoxLayout(endFrame))->addWidget(m_endLabel);
+    auto* intervalGrid = new QGridLayout(m_intervalFrame);
+    intervalGrid->addWidget(m_secondOption, 0, 0);
+    intervalGrid->addWidget(m_minuteOption, 0, 1);
+    intervalGrid->addWidget(m_intervalCombo, 0, 2);
+    intervalGrid->addWidget(endFrame, 1, 0, 1, 3);
+    connect(m_secondOption, &QRadioButton::clicked, this, [this] {
+        m_work[SlotIntervalUnit] = StatusValue::number(0);
+        ShowInterval();
+    });
+    connect(m_minuteOption, &QRadioButton::clicked, this, [this] {
+        m_work[SlotIntervalUnit] = StatusValue::number(1);
+        ShowInterval();
+    });
+    connect(m_intervalCombo, &QComboBox::textActivated, this, [this](const QString& item) {
+        // The number at the start of the item's text.
+        qsizetype digits = 0;
+        while (digits < item.size() && item.at(digits).isDigit())
+            ++digits;
+        m_work[SlotInterval] = StatusValue::number(QStringView(item).left(digits).toInt());
+    });
+
+    // Buttons
+    m_commandPicture = new QWidget(this);
+    m_commandPicture->setObjectName(QStringLiteral("CommandPicture"));
+    m_commandPicture->setAccessibleName(QStringLiteral("Buttons"));
+    m_okCommand = new QPushButton(Message(TextCaption), m_commandPicture);
+    m_okCommand->setObjectName(QStringLiteral("ActionCommand_0"));
+    m_okCommand->setAccessibleName(Message(TextCaption));
+    m_okCommand->setDefault(true);
+    auto* cancel = new QPushButton(Message(TextCancel), m_commandPicture);
+    cancel->setObjectName(QStringLiteral("ActionCommand_1"));
+    cancel->setAccessibleName(Message(TextCancel));
+    auto* buttonRow = new QHBoxLayout(m_commandPicture);
+    buttonRow->addWidget(m_okCommand);
+    buttonRow->addWidget(cancel);
+    connect(m_okCommand, &QPushButton::clicked, this, &RecStartForm::Ok);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(m_clockFrame, 2);
+    topRow->addWidget(m_nameFrame, 1);
+    auto* left = new QVBoxLayout;
+    m_leftColumn = left;
+    left->addLayout(topRow);
+    left->addWidget(m_recModeFrame);
+    left->addWidget(m_alarmFrame);
+    auto* right = new QVBoxLayout;
+    m_rightColumn = right;
+    right->addWidget(m_reserveFrame);
+    right->addWidget(m_intervalFrame);
+    right->addStretch(1);
+    right->addWidget(m_commandPicture, 0, Qt::AlignHCenter);
+    auto* columns = new QHBoxLayout(this);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    columns->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Load
+    m_clockTimer.setObjectName(QStringLiteral("ClocksetTimer"));
+    m_clockTimer.setInterval(ClockTimerMs);
+    connect(&m_clockTimer, &QTimer::timeout, this, &RecStartForm::ShowClock);
+    m_clockTimer.start();
+    m_work = ApplicationStatus::GetHardStatus();
+    m_nameText->setText(m_work[SlotRecognitionName].toText());
+    connect(m_nameText, &QLineEdit::textEdited, this, &RecStartForm::NameEdited);
+    (HoldsCode(m_work[SlotRecordMode], CodeLoop) ? m_loopOption : m_oneTimeOption)->setChecked(true);
+    connect(m_oneTimeOption, &QRadioButton::clicked, this,
+            [this] { m_work[SlotRecordMode] = StatusValue::number(CodeOneTime); });
+    connect(m_loopOption, &QRadioButton::clicked, this,
+            [this] { m_work[SlotRecordMode] = StatusValue::number(CodeLoop); });
+    ShowInterval();
+    RecordSetup::ApplyAlarmDefaults(m_work);
+    AlarmDisplay();
+    ApplyReserveCheck();
+    ShowClock();
+}
+
+RecStartForm* RecStartForm::RecordStart(QWidget* owner)
+{
+    auto* form = new RecStartForm(owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->open();
+    return form;
+}
+
+RecStartForm* RecStartForm::ClockSet(QWidget* owner)
+{
+    return OpenSingle(owner, Mode::ClockSet);
+}
+
+RecStartForm* RecStartForm::RecoNameSet(QWidget* owner)
+{
+    return OpenSingle(owner, Mode::RecoNameSet);
+}
+
+RecStartForm* RecStartForm::RecModeSet(QWidget* owner)
+{
+    return OpenSingle(owner, Mode::RecModeSet);
+}
+
+RecStartForm* RecStartForm::OpenSingle(QWidget* owner, Mode mode)
+{
+    auto* form = new RecStartForm(owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QGroupBox* shown = mode == Mode::ClockSet      ? form->m_clockFrame
+                       : mode == Mode::RecoNameSet ? form->m_nameFrame
+                                                   : form->m_recModeFrame;
+    const int caption = mode == Mode::ClockSet      ? TextClockSetting
+                        : mode == Mode::RecoNameSet ? TextRecoNameSetting
+                                                    : TextRecModeSetting;
+    for (QGroupBox* frame : {form->m_clockFrame, form->m_nameFrame, form->m_recModeFrame, form->m_alarmFrame,
+                             form->m_reserveFrame, form->m_intervalFrame})
+        frame->setVisible(frame == shown);
+    // The buttons go directly below the one frame, centred.
+    form->m_rightColumn->removeWidget(form->m_commandPicture);
+    form->m_leftColumn->addWidget(form->m_commandPicture, 0, Qt::AlignHCenter);
+    form->setWindowTitle(Message(caption));
+    form->m_okCommand->setText(Message(TextSetting));
+    form->m_okCommand->setAccessibleName(Message(TextSetting));
+    form->m_mode = mode;
+    // The window is 3780 twips wide; the frame leaves 120 on each side.
+    shown->setMinimumWidth(Twips::ToPixelsX(SingleWidthTwips - 240, *form));
+    form->open();
+    return form;
+}
+
+void RecStartForm::ShowClock()
+{
+    const double now = Clock::Now();
+    m_clockLabel->setText(DateTimeValue::Format(now, Message(TextClockPattern)));
+    const std::optional<double> reservation =
+        m_mode == Mode::Reserve ? std::optional<double>(m_reservation) : std::nullopt;
+    m_endLabel->setText(DateTimeValue::Format(
+        RecordSetup::EstimatedEnd(now, reservation, m_work[SlotInterval].toInt(), m_work[SlotIntervalUnit].toInt()),
+        Message(TextClockPattern)));
+}
+
+void RecStartForm::ShowInterval()
+{
+    const int unit = m_work[SlotIntervalUnit].toInt() == 0 ? 0 : 1;
+    (unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
+    m_work[SlotInterval] =
+        StatusValue::number(FormParts::IntervalComboShow(m_intervalCombo, unit, m_work[SlotInterval].toInt()));
+}
+
+void RecStartForm::NameEdited(const QString& name)
+{
+    if (RecordSetup::ForbiddenNameCharacter(name)) {
+        ApplicationStatus::ShowMessage(RecordSetup::ForbiddenNameMessage());
+        m_nameText->setText(m_work[SlotRecognitionName].toText());
+        return;
+    }
+    m_work[SlotRecognitionName] = StatusValue::text(name);
+}
+
+void RecStartForm::AlarmDisplay()
+{
+    const bool fahrenheit = ApplicationStatus::GetTempMode() == 1;
+    const QString sign = Message(fahrenheit ? TextFahrenheitSign : TextCelsiusSign);
+    const int switchSlots[2] = {SlotUpperSwitch, SlotLowerSwitch};
+    const int limitSlots[2] = {fahrenheit ? SlotUpperF : SlotUpperC, fahrenheit ? SlotLowerF : SlotLowerC};
+    for (int i = 0; i < 2; ++i) {
+        AlarmControls& alarm = m_alarm[i];
+        const StatusValue& state = m_work[switchSlots[i]];
+        const bool present = !state.isEmpty();
+        const bool on = HoldsCode(state, CodeOn);
+        for (QWidget* control : {static_cast<QWidget*>(alarm.frame), static_cast<QWidget*>(alarm.off),
+                                 static_cast<QWidget*>(alarm.on), static_cast<QWidget*>(alarm.label)})
+            control->setEnabled(present);
+        alarm.arrows->setEnabled(present && on);
+        if (!present)
+            continue;
+        (on ? alarm.on : alarm.off)->setChecked(true);
+        alarm.label->setText(on ? QString::number(m_work[limitSlots[i]].toDouble(), 'g', 15) + sign
+                                : LangageSet::GetStatusText(CodeOff));
+    }
+    m_alarmFrame->setEnabled(!m_work[SlotUpperSwitch].isEmpty() || !m_work[SlotLowerSwitch].isEmpty());
+}
+
+void RecStartForm::StepAlarm(bool upper, int delta)
+{
+    RecordSetup::AlarmLimits limits = RecordSetup::AlarmLimitsOf(m_work);
+    const int tempMode = ApplicationStatus::GetTempMode();
+    if (upper)
+        RecordSetup::StepUpper(limits, delta, tempMode);
+    else
+        RecordSetup::StepLower(limits, delta, tempMode);
+    RecordSetup::StoreAlarmLimits(m_work, limits);
+    AlarmDisplay();
+}
+
+void RecStartForm::ApplyReserveCheck()
+{
+    const bool reserve = m_reserveCheck->isChecked();
+    if (m_mode == Mode::StartNow || m_mode == Mode::Reserve)
+        m_mode = reserve ? Mode::Reserve : Mode::StartNow;
+    m_reservePicture->setEnabled(reserve);
+    m_reserveArrows->setEnabled(reserve);
+    if (reserve)
+        m_reservation = RecordSetup::DefaultReservation(Clock::Now());
+    ShowReservation();
+}
+
+void RecStartForm::StepReservation(int delta)
+{
+    if (m_part == ReservePart::None)
+        m_part = ReservePart::Minute;
+    m_reservation = RecordSetup::StepReservation(m_reservation, m_part, delta, Clock::Now());
+    ShowReservation();
+}
+
+void RecStartForm::ShowReservation()
+{
+    m_reservePicture->SetTime(m_reservation, m_part);
+}
+
+void RecStartForm::Ok()
+{
+    // A logger unplugged while the dialog was open would take nothing and say nothing.
+    if (ApplicationStatus::CurrentDeviceType().isEmpty()) {
+        ApplicationStatus::ShowMessage(Message(TextUnconnection));
+        reject();
+        return;
+    }
+    ApplicationStatus::SetRecordSetting(m_work);
+    switch (m_mode) {
+    case Mode::StartNow:
+        ApplicationStatus::CommandModeStart(ModeRecStart);
+        break;
+    case Mode::Reserve: {
+        const double now = Clock::Now();
+        if (!RecordSetup::IsReservable(m_reservation, now)) {
+            ApplicationStatus::ShowMessage(RecordSetup::ReservationRangeMessage(now));
+            ApplyReserveCheck();
+            return;
+        }
+        m_work[SlotReservedStart] = StatusValue::dateTime(m_reservation);
+        m_work[SlotReservedInterval] = m_work[SlotInterval];
+        m_work[SlotReservedUnit] = m_work[SlotIntervalUnit];
+        ApplicationStatus::SetRecordSetting(m_work);
+        ApplicationStatus::CommandModeStart(ModeReserve);
+        break;
+    }
+    case Mode::ClockSet:
+        ApplicationStatus::CommandModeStart(ModeClockSet);
+        break;
+    case Mode::RecoNameSet:
+        ApplicationStatus::CommandModeStart(ModeRecoNameSet);
+        break;
+    case Mode::RecModeSet:
+        ApplicationStatus::CommandModeStart(ModeRecModeSet);
+        break;
+    }
+    accept();
+}

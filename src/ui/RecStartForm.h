@@ -1,0 +1,117 @@
+#pragma once
+
+#include "HardStatus.h"
+#include "RecordSetup.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class ArrowControl;
+class QComboBox;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+// The reservation time as drawn in the record start dialog, with the selected part marked.
+// A mouse press picks the date, the hour or the minute; Left and Right do the same from the
+// keyboard.
+class ReserveCheckPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ReserveCheckPicture(QWidget* parent = nullptr);
+    void SetTime(double reservation, RecordSetup::ReservePart selected);
+    // The part under x (strictly inside its span), or None.
+    RecordSetup::ReservePart PartAt(int x) const;
+    // Start and end of a part's span, in pixels.
+    QPair<int, int> SpanOf(RecordSetup::ReservePart part) const;
+    QSize sizeHint() const override;
+
+signals:
+    void partChosen(RecordSetup::ReservePart part);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int WidthOf(int patternText) const;
+    double m_time = 0.0;
+    RecordSetup::ReservePart m_selected = RecordSetup::ReservePart::None;
+};
+
+// The record start dialog, in full (start now or reserve) or reduced to the clock, the
+// recognition name or the record mode. It edits a copy of the device status and hands it to
+// the core with the command mode that writes it; it never talks to the logger itself.
+class RecStartForm : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Mode { StartNow = 0, Reserve = 1, ClockSet = 2, RecoNameSet = 3, RecModeSet = 4 };
+
+    explicit RecStartForm(QWidget* owner);
+
+    // Each opens a dialog modal to its owner without waiting; it deletes itself when closed.
+    static RecStartForm* RecordStart(QWidget* owner);
+    static RecStartForm* ClockSet(QWidget* owner);
+    static RecStartForm* RecoNameSet(QWidget* owner);
+    static RecStartForm* RecModeSet(QWidget* owner);
+
+    Mode mode() const { return m_mode; }
+    const HardStatus& workingCopy() const { return m_work; }
+    double reservation() const { return m_reservation; }
+    RecordSetup::ReservePart selectedPart() const { return m_part; }
+    const QTimer& clockTimer() const { return m_clockTimer; }
+
+private:
+    static RecStartForm* OpenSingle(QWidget* owner, Mode mode);
+    void ShowClock();
+    void ShowInterval();
+    void NameEdited(const QString& name);
+    void AlarmDisplay();
+    void StepAlarm(bool upper, int delta);
+    void ApplyReserveCheck();
+    void StepReservation(int delta);
+    void ShowReservation();
+    void Ok();
+
+    HardStatus m_work;
+    Mode m_mode = Mode::StartNow;
+    double m_reservation = 0.0;
+    RecordSetup::ReservePart m_part = RecordSetup::ReservePart::None;
+    QTimer m_clockTimer;
+
+    QGroupBox* m_clockFrame;
+    QLabel* m_clockLabel;
+    QGroupBox* m_nameFrame;
+    QLineEdit* m_nameText;
+    QGroupBox* m_recModeFrame;
+    QRadioButton* m_oneTimeOption;
+    QRadioButton* m_loopOption;
+    QGroupBox* m_alarmFrame;
+    struct AlarmControls {
+        QGroupBox* frame;
+        QRadioButton* off;
+        QRadioButton* on;
+        QLabel* label;
+        ArrowControl* arrows;
+    } m_alarm[2];
+    QGroupBox* m_reserveFrame;
+    QCheckBox* m_reserveCheck;
+    ReserveCheckPicture* m_reservePicture;
+    ArrowControl* m_reserveArrows;
+    QGroupBox* m_intervalFrame;
+    QRadioButton* m_secondOption;
+    QRadioButton* m_minuteOption;
+    QComboBox* m_intervalCombo;
+    QLabel* m_endLabel;
+    QWidget* m_commandPicture;
+    QVBoxLayout* m_leftColumn;
+    QVBoxLayout* m_rightColumn;
+    QPushButton* m_okCommand;
+};

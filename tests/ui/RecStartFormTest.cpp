@@ -1,0 +1,442 @@
+#include "MainFormFixture.h"
+
+#include "ApplicationStatus.h"
+#include "ArrowControl.h"
+#include "Clock.h"
+#include "DateTimeValue.h"
+#include "CommandControl.h"
+#include "KelvarinBaseForm.h"
+#include "KelvarinSession.h"
+#include "RealStartForm.h"
+#include "RecStartForm.h"
+#include "SettingCommands.h"
+#include "SimLogger.h"
+#include "SimulatedAdapterBackend.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using RecordSetup::ReservePart;
+
+StatusValue num(double value)
+{
+    return StatusValue::number(value);
+}
+
+// What the record start dialog reads: interval 10 s, one time, both alarms on.
+HardStatus SetupStatus()
+{
+    HardStatus s;
+    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
+    s[2] = num(4);
+    s[6] = num(3.0);
+    s[8] = num(10);
+    s[9] = num(0);
+    s[17] = StatusValue::text(QStringLiteral("AB12"));
+    s[19] = num(2);
+    s[20] = num(2);
+    s[21] = num(35);
+    s[22] = num(30);
+    s[23] = num(95);
+    s[24] = num(86);
+    s[29] = num(13);
+    s[30] = num(1);
+    return s;
+}
+
+double At(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    return DateTimeValue::FromParts(year, month, day, hour, minute, second);
+}
+
+// The dialog over a main window wired to the core, with the clock fixed.
+class RecStartFormTest : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        Start();
+        Clock::SetNowSource([this] { return now; });
+        ApplicationStatus::SetTempMode(0);
+        // A logger counts as attached; the frames tests attach a simulated one.
+        ApplicationStatus::SetDeviceTypeSource([] { return QString::fromLatin1(ApplicationStatus::DrivenDeviceType); });
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        Clock::SetNowSource(nullptr);
+        ApplicationStatus::SetDeviceTypeSource({});
+        ApplicationStatus::SetTempMode(0);
+        ApplicationStatus::SetHardStatus({});
+        MainFormFixture::TearDown();
+    }
+
+    RecStartForm& Open(const HardStatus& status = SetupStatus())
+    {
+        ApplicationStatus::SetHardStatus(status);
+        form = RecStartForm::RecordStart(mainForm.get());
+        return *form;
+    }
+
+    template <typename T>
+    T* Control(const QString& name) const
+    {
+        T* control = form->findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+
+    void Click(const QString& name, int times = 1)
+    {
+        // Near the left edge: an option button takes clicks on its mark and caption only.
+        QAbstractButton* button = Control<QAbstractButton>(name);
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+    }
+
+    QString Text(const QString& label) const { return form->findChild<QLabel*>(label)->text(); }
+
+    void PickPart(ReservePart part)
+    {
+        auto* picture = Control<ReserveCheckPicture>(QStringLiteral("ReserveCheckPicture"));
+        const auto [start, end] = picture->SpanOf(part);
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint((start + end) / 2, picture->height() / 2));
+    }
+
+    double now = At(2026, 5, 10, 10, 37, 20);
+    QPointer<RecStartForm> form;
+};
+
+TEST_F(RecStartFormTest, ReservationStartsAtTheNextTenMinutesAndItsPartsWrapAndClamp)
+{
+    Open();
+    EXPECT_EQ(form->mode(), RecStartForm::Mode::StartNow);
+    EXPECT_FALSE(Control<QWidget>(QStringLiteral("ReserveDateVScroll"))->isEnabled());
+    Click(QStringLiteral("ReserveCheck"));
+    EXPECT_EQ(form->mode(), RecStartForm::Mode::Reserve);
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 10, 40));
+
+    auto* picture = Control<ReserveCheckPicture>(QStringLiteral("ReserveCheckPicture"));
+    EXPECT_EQ(picture->PartAt(1), ReservePart::None);
+    const auto [hourStart, hourEnd] = picture->SpanOf(ReservePart::Hour);
+    EXPECT_EQ(picture->PartAt(hourStart), ReservePart::None) << "only strictly inside a span";
+    EXPECT_EQ(picture->PartAt(hourStart + 1), ReservePart::Hour);
+    EXPECT_EQ(picture->PartAt(hourEnd), ReservePart::None);
+
+    // Nothing selected: the arrows move the minute, which becomes selected.
+    Click(QStringLiteral("ReserveDateVScrollUp"));
+    EXPECT_EQ(form->selectedPart(), ReservePart::Minute);
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 10, 41));
+
+    PickPart(ReservePart::Hour);
+    EXPECT_EQ(form->selectedPart(), ReservePart::Hour);
+    SavePicture(*form, QStringLiteral("rec-start-reserve-hour"));
+    Click(QStringLiteral("ReserveDateVScrollUp"), 14);
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 0, 41)) << "23 wraps to 0 on the same date";
+
+    // From the keyboard: Right walks to the minute, Down steps.
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Right);
+    EXPECT_EQ(form->selectedPart(), ReservePart::Minute);
+    auto* arrows = Control<ArrowControl>(QStringLiteral("ReserveDateVScroll"));
+    arrows->setFocus();
+    for (int i = 0; i < 42; ++i)
+        QTest::keyClick(arrows, Qt::Key_Down);
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 0, 59)) << "0 wraps to 59 in the same hour";
+
+    PickPart(ReservePart::Date);
+    Click(QStringLiteral("ReserveDateVScrollUp"), 40);
+    EXPECT_EQ(form->reservation(), At(2026, 6, 10, 0, 59)) << "no later than the latest date";
+    Click(QStringLiteral("ReserveDateVScrollDown"), 60);
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 0, 59)) << "no earlier than the earliest date";
+
+    // 00:59 today is already past: refused with the range, the dialog stays with the default.
+    Click(QStringLiteral("ActionCommand_0"));
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last(), RecordSetup::ReservationRangeMessage(now));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 10, 40));
+}
+
+TEST_F(RecStartFormTest, AlarmArrowsPushTheOtherLimit)
+{
+    Open();
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("35°C"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmLowerLabel")), QStringLiteral("30°C"));
+    Click(QStringLiteral("AlarmLowerVScrollUp"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmLowerLabel")), QStringLiteral("31°C"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("36°C"));
+
+    auto* upper = Control<ArrowControl>(QStringLiteral("AlarmUpperVScroll"));
+    upper->setFocus();
+    for (int i = 0; i < 17; ++i)
+        QTest::keyClick(upper, Qt::Key_Down);
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("19°C"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmLowerLabel")), QStringLiteral("14°C"));
+    EXPECT_EQ(form->workingCopy()[24].toDouble(), 57.2) << "the other unit follows";
+
+    Click(QStringLiteral("AlarmUpperOffOption"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("OFF"));
+    EXPECT_FALSE(upper->isEnabled());
+    EXPECT_EQ(form->workingCopy()[19].toInt(), 3);
+}
+
+TEST_F(RecStartFormTest, FahrenheitLimitsStopAtTheirBounds)
+{
+    ApplicationStatus::SetTempMode(1);
+    HardStatus status = SetupStatus();
+    status[21] = num(-262.0);
+    status[22] = num(-270.0);
+    status[23] = num(-439.6);
+    status[24] = num(-454.0);
+    Open(status);
+    Click(QStringLiteral("AlarmUpperVScrollDown"), 15);
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("-450.67°F"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmLowerLabel")), QStringLiteral("-459.67°F"));
+}
+
+TEST_F(RecStartFormTest, AlarmsReadAsMinusFortyOrMissingAreShownSo)
+{
+    HardStatus status = SetupStatus();
+    status[21] = num(-40);
+    status[23] = num(-40);
+    status[20] = StatusValue();
+    Open(status);
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("OFF"));
+    EXPECT_TRUE(Control<QRadioButton>(QStringLiteral("AlarmUpperOffOption"))->isChecked());
+    EXPECT_EQ(form->workingCopy()[21].toDouble(), 35.0);
+    EXPECT_FALSE(Control<QWidget>(QStringLiteral("AlarmLowerFrame"))->isEnabled()) << "no lower alarm";
+    EXPECT_TRUE(Control<QWidget>(QStringLiteral("AlarmFrame"))->isEnabled());
+}
+
+TEST_F(RecStartFormTest, ForbiddenNameCharactersAreRefused)
+{
+    Open();
+    auto* name = Control<QLineEdit>(QStringLiteral("RecoNameText"));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("X/"));
+    EXPECT_EQ(dialogs.messages, QStringList{RecordSetup::ForbiddenNameMessage()});
+    EXPECT_EQ(name->text(), QStringLiteral("X"));
+    QTest::keyClicks(name, QStringLiteral(" Y"));
+    EXPECT_EQ(name->text(), QStringLiteral("X Y"));
+    EXPECT_EQ(form->workingCopy()[17].toText(), QStringLiteral("X Y"));
+    QTest::keyClicks(name, QStringLiteral("ZW"));
+    EXPECT_EQ(name->text(), QStringLiteral("X YZ")) << "at most four characters";
+}
+
+TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
+{
+    HardStatus status = SetupStatus();
+    status[8] = num(45);
+    Open(status);
+    auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("45Second "));
+    Click(QStringLiteral("IntervalUnitMinOption"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("45Minute"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("240Minute")));
+    emit combo->textActivated(combo->currentText());
+    EXPECT_EQ(form->workingCopy()[8].toInt(), 240);
+    Click(QStringLiteral("IntervalUnitSecOption"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
+    EXPECT_EQ(form->workingCopy()[8].toInt(), 10);
+
+    EXPECT_EQ(form->clockTimer().interval(), 10);
+    EXPECT_TRUE(form->clockTimer().isActive());
+    EXPECT_EQ(Text(QStringLiteral("ClockSetLabel")), QStringLiteral("2026/05/10 10:37:20"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(QStringLiteral("RecEndDateLabel")) == QStringLiteral("2026/05/12 04:17:20"); }, 2000))
+        << "now plus 150000 seconds, not " << Text(QStringLiteral("RecEndDateLabel")).toStdString();
+    // The clock timer shows the moving time and the estimate of the reservation.
+    now += DateTimeValue::OneSecond;
+    Click(QStringLiteral("ReserveCheck"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(QStringLiteral("ClockSetLabel")) == QStringLiteral("2026/05/10 10:37:21"); }, 2000));
+    EXPECT_EQ(Text(QStringLiteral("RecEndDateLabel")), QStringLiteral("2026/05/12 04:19:50"))
+        << "the reservation plus 149990 seconds";
+}
+
+TEST_F(RecStartFormTest, CancelHandsNothingOver)
+{
+    Open();
+    ApplicationStatus::SetRecordSetting({});
+    Click(QStringLiteral("ActionCommand_1"));
+    EXPECT_TRUE(ApplicationStatus::GetRecordSetting()[0].isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000)) << "the dialog is gone";
+}
+
+TEST_F(RecStartFormTest, RealStartFormSelectsTenWhenTheUnitChanges)
+{
+    auto* real = RealStartForm::Open(mainForm.get());
+    auto* combo = real->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("30Second ")));
+    QTest::mouseClick(real->findChild<QRadioButton*>(QStringLiteral("IntervalUnitMinOption")), Qt::LeftButton);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10Minute"));
+    QTest::mouseClick(real->findChild<QRadioButton*>(QStringLiteral("IntervalUnitSecOption")), Qt::LeftButton);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
+    QTest::mouseClick(real->findChild<QPushButton*>(QStringLiteral("ActionCommand_1")), Qt::LeftButton);
+    EXPECT_TRUE(windows.made.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// ---- what each OK sends to a simulated logger ---------------------------------------------
+
+class RecStartFrames : public RecStartFormTest {
+protected:
+    void SetUp() override
+    {
+        RecStartFormTest::SetUp();
+        now = DateTimeValue::FromQDateTime(QDateTime::currentDateTime());
+        auto backend = std::make_unique<SimulatedAdapterBackend>();
+        adapters = backend.get();
+        session = std::make_unique<KelvarinSession>(*frontEnd, std::move(backend));
+        session->setPollInterval(2);
+        session->setHardCheckInterval(20);
+        session->start();
+        ASSERT_TRUE(logger->start());
+        adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+        logger->clearReceivedFrames();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        session.reset();
+        logger.reset();
+        RecStartFormTest::TearDown();
+    }
+
+    bool Idle() const { return !session->engine().IsRunning() && session->engine().OutComCount() == 0; }
+
+    // The frames sent after OK, without the status read that follows them.
+    QStringList SettingFrames()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull() && Idle(); }, 30000));
+        QStringList frames;
+        for (const QString& frame : logger->receivedFrames()) {
+            const QString code = frame.left(2);
+            if (QStringList{"46", "43", "01", "18", "19", "11", "14", "16"}.contains(code))
+                frames << frame;
+        }
+        return frames;
+    }
+
+    std::unique_ptr<SimLogger> logger = std::make_unique<SimLogger>(SimModel::KV710_TH);
+    SimulatedAdapterBackend* adapters = nullptr;
+    std::unique_ptr<KelvarinSession> session;
+};
+
+TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
+{
+    RecStartForm::RecordStart(mainForm.get());
+    form = mainForm->findChild<RecStartForm*>();
+    ASSERT_NE(form, nullptr);
+    auto* name = Control<QLineEdit>(QStringLiteral("RecoNameText"));
+    name->setText(QString());
+    QTest::keyClicks(name, QStringLiteral("XY"));
+    Click(QStringLiteral("RecModelLoopOption"));
+    auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("30Second ")));
+    emit combo->textActivated(combo->currentText());
+    Click(QStringLiteral("AlarmUpperOnOption"));
+    Click(QStringLiteral("AlarmUpperVScrollUp"));
+    const HardStatus setting = form->workingCopy();
+    EXPECT_EQ(setting[29].toInt(), 14);
+    Click(QStringLiteral("ActionCommand_0"));
+
+    const QStringList frames = SettingFrames();
+    ASSERT_EQ(frames.size(), 6) << frames.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(frames[0], QStringLiteral("46 58592020"));
+    EXPECT_EQ(frames[1], QStringLiteral("43 01"));
+    EXPECT_TRUE(frames[2].startsWith(QStringLiteral("01 ")));
+    EXPECT_EQ(frames[3], QStringLiteral("18 ") + CommandZEQ02001::AlarmParameter(num(2), num(36)));
+    EXPECT_EQ(frames[4], QStringLiteral("19 ") + CommandZEQ02001::AlarmParameter(setting[20], setting[22]));
+    EXPECT_EQ(frames[5], QStringLiteral("11 001E"));
+    EXPECT_TRUE(logger->state().recording);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RecStartFrames, ReservationSendsItsDayHourAndMinute)
+{
+    RecStartForm::RecordStart(mainForm.get());
+    form = mainForm->findChild<RecStartForm*>();
+    ASSERT_NE(form, nullptr);
+    Click(QStringLiteral("IntervalUnitMinOption"));
+    Click(QStringLiteral("ReserveCheck"));
+    PickPart(ReservePart::Hour);
+    Click(QStringLiteral("ReserveDateVScrollUp"));
+    const DateTimeValue::Parts at = DateTimeValue::ToParts(form->reservation());
+    Click(QStringLiteral("ActionCommand_0"));
+
+    const QStringList frames = SettingFrames();
+    ASSERT_EQ(frames.size(), 7) << frames.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(frames[5], QStringLiteral("14 %1%2%3")
+                             .arg(at.day, 2, 16, QLatin1Char('0'))
+                             .arg(at.hour, 2, 16, QLatin1Char('0'))
+                             .arg(at.minute, 2, 16, QLatin1Char('0'))
+                             .toUpper());
+    EXPECT_EQ(frames[6], QStringLiteral("16 010A"));
+    EXPECT_TRUE(logger->state().reserved);
+}
+
+TEST_F(RecStartFrames, SingleSettingFormsWriteOnlyTheirSetting)
+{
+    const struct {
+        RecStartForm* (*open)(QWidget*);
+        const char* code;
+    } cases[] = {{RecStartForm::ClockSet, "01"}, {RecStartForm::RecoNameSet, "46"}, {RecStartForm::RecModeSet, "43"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        logger->clearReceivedFrames();
+        form = c.open(mainForm.get());
+        Click(QStringLiteral("ActionCommand_0"));
+        const QStringList frames = SettingFrames();
+        ASSERT_EQ(frames.size(), 1) << frames.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(frames[0].startsWith(QLatin1String(c.code)));
+    }
+}
+
+TEST_F(RecStartFrames, PanelDownloadsFirstWhenAskedAboutUndownloadedRecords)
+{
+    auto* panel = new KelvarinBaseForm;
+    mainForm->SetDevicePanel(panel);
+    logger->state().recording = false;
+    logger->fillMemory(120);
+    panel->UpdateKelvarinInfomation();
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("KelvarinInfoCommand")), Qt::LeftButton);
+    auto* start = panel->findChild<QPushButton*>(QStringLiteral("LogCommand_0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Idle() && panel->isEnabled() && start->isEnabled(); }, 30000))
+        << panel->findChild<QWidget*>(QStringLiteral("KelvarinStatusPicture"))->accessibleDescription().toStdString()
+        << " enabled " << panel->isEnabled();
+
+    dialogs.yesNoAnswers = {true};
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.value(0), DevicePanel::UndownloadedQuestion());
+    EXPECT_EQ(panel->findChild<RecStartForm*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.made.isEmpty() && Idle(); }, 30000));
+    EXPECT_EQ(windows.made.front()->samples, 120);
+    EXPECT_FALSE(logger->state().recording) << "nothing was started";
+}
+
+TEST_F(RecStartFrames, AnUnpluggedLoggerIsReportedAtOk)
+{
+    RecStartForm::RecordStart(mainForm.get());
+    form = mainForm->findChild<RecStartForm*>();
+    ASSERT_NE(form, nullptr);
+    adapters->removeDevice(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ApplicationStatus::CurrentDeviceType().isEmpty(); }, 5000));
+    if (form)
+        Click(QStringLiteral("ActionCommand_0"));
+    EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("Unconnection")));
+    EXPECT_TRUE(SettingFrames().isEmpty());
+}
+
+} // namespace
