@@ -42,8 +42,22 @@ bool IsOperable(const QWidget* widget)
         || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
+bool TakesTab(const QWidget* widget)
+{
+    const QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+    return (target->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// A control of our own that takes the keys itself (an arrow control: Up and Down) and whose
+// buttons are only for the mouse.
+bool IsKeyOperatedComposite(const QWidget* widget)
+{
+    return TakesTab(widget) && !widget->focusProxy() && !qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
 // False for a widget Qt made as part of a control (a spin box's text field, an item view's
-// headers, operated by the mouse while the view takes the keys, a scroll area's bars) and
+// headers, operated by the mouse while the view takes the keys, a scroll area's bars), for
+// the mouse-only parts of a key-operated control of our own, and
 // for one in another window than the one checked. Qt's containers (a tab widget's pages, a
 // scroll area's viewport) are passed through: what they hold is judged. A tab widget's tab
 // bar is Qt's too, but the user operates it.
@@ -54,7 +68,7 @@ bool Judged(const QWidget* widget, const QWidget* root)
     if (IsQtPart(widget) && !qobject_cast<const QTabBar*>(widget))
         return false;
     for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (IsOperable(w))
+        if (IsOperable(w) || (IsKeyOperatedComposite(w) && !TakesTab(widget)))
             return false;
         if (w == root)
             break;
@@ -66,11 +80,6 @@ bool Judged(const QWidget* widget, const QWidget* root)
     return true;
 }
 
-bool TakesTab(const QWidget* widget)
-{
-    const QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
-    return (target->focusPolicy() & Qt::TabFocus) != 0;
-}
 
 QString AccessibleName(QWidget* widget)
 {

@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "AppSettingForm.h"
+#include "ArrowControl.h"
 #include "MessageForm.h"
 #include "VersionForm.h"
 #include "WindowSelectForm.h"
@@ -121,6 +122,21 @@ protected:
     }
     QWidget owner;
 };
+
+// An arrow control takes Up and Down itself; its buttons are only for the mouse. Without a
+// name the control itself is reported, never its buttons.
+TEST(AccessibilityCheck, JudgesAKeyOperatedControlAsOneControl)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* arrows = new ArrowControl(QStringLiteral("AlarmArrows"), QStringLiteral("alarm"), &window);
+    layout->addWidget(arrows);
+    window.show();
+    EXPECT_TRUE(AccessibilityProblems(&window).isEmpty()) << AccessibilityProblems(&window).join(u'\n').toStdString();
+    arrows->setAccessibleName(QString());
+    EXPECT_EQ(AccessibilityProblems(&window),
+              QStringList{QStringLiteral("AlarmArrows (ArrowControl): no accessible name")});
+}
 
 TEST_F(DialogAccessibility, SettingDialog)
 {

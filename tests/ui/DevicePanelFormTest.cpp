@@ -289,6 +289,7 @@ TEST_F(DevicePanelForm, SettingButtonsOpenTheSingleSettingForms)
 {
     Show(StoppedLogger());
     QTest::mouseClick(Button("SettingCommand"), Qt::LeftButton);
+    ExpectAccessible(panel);
     const struct {
         const char* button;
         const char* caption;
@@ -311,6 +312,7 @@ TEST_F(DevicePanelForm, SettingButtonsOpenTheSingleSettingForms)
         EXPECT_EQ(shown, QStringList{QLatin1String(c.frame)});
         EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ActionCommand_0"))->text(), QStringLiteral("Setting"));
         SavePicture(*form, QStringLiteral("rec-start-") + QLatin1String(c.frame));
+        ExpectAccessible(form);
         delete form;
     }
 }
@@ -323,6 +325,7 @@ TEST_F(DevicePanelForm, RealCommandOpensTheRealTimeDialog)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     SavePicture(*form, QStringLiteral("real-start-form"));
+    ExpectAccessible(form);
     // No logger answers in this test: the core says so and nothing records.
     connected = false;
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ActionCommand_0")), Qt::LeftButton);

@@ -265,6 +265,7 @@ TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
 TEST_F(RecStartFormTest, CancelHandsNothingOver)
 {
     Open();
+    ExpectAccessible(form.data());
     ApplicationStatus::SetRecordSetting({});
     Click(QStringLiteral("ActionCommand_1"));
     EXPECT_TRUE(ApplicationStatus::GetRecordSetting()[0].isEmpty());
