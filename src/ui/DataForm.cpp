@@ -402,17 +402,15 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 
 void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
 {
-    const bool recording = Recording();
-    const int mark = recording ? m_real.TakePendingMark() : MarkContinue;
+    // A reading that arrives after the end would change data already trimmed, or saved.
+    if (!Recording())
+        return;
+    const int mark = m_real.TakePendingMark();
     if (!m_data.OneDataSet(channels, stamp, mark))
         return;
     m_list->ListAddRow(m_data.sample_count);
     m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
     m_layoutMode = 3;
-    if (!recording) {
-        m_navigator->ScheduleRedrawAll();
-        return;
-    }
     const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);
     MoveAutoScroll();
     ApplyAutoScroll();

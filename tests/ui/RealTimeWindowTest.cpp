@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double Start = 45356.5;
+constexpr double FirstStamp = 45356.5;
 constexpr double Second = DateTimeValue::OneSecond;
 
 // A recording window fed as the protocol layer feeds it, with "now" held still so the
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         DataFormFixture::SetUp();
-        Clock::SetNowSource([] { return Start - Second; });
+        Clock::SetNowSource([] { return FirstStamp - Second; });
         StartWithDataForms();
         mainForm->resize(1200, 900);
     }
@@ -45,7 +45,7 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(interval);
-        form->AllDataSet({{11, firstValue}}, {0.0, Start}, {0, 1}, DataFormRealtime, {});
+        form->AllDataSet({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
         return ShownForm();
     }
 
@@ -79,11 +79,11 @@ TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNe
         const DateView& dates = form->Navigator().Dates();
         EXPECT_TRUE(Button<QCheckBox>(form, "RealAutoCheck")->isChecked()) << c.interval;
         EXPECT_NEAR(dates.view_end - dates.view_start, c.width, 1e-9) << c.interval;
-        EXPECT_NEAR(Start - dates.view_start, c.width / 10.0, 1e-9) << c.interval;
+        EXPECT_NEAR(FirstStamp - dates.view_start, c.width / 10.0, 1e-9) << c.interval;
 
         // Inside the window the view stays; the sample reaching its right end moves it.
         const double firstEnd = dates.view_end;
-        Sample(form, Start + c.width / 2.0, 23.0);
+        Sample(form, FirstStamp + c.width / 2.0, 23.0);
         EXPECT_DOUBLE_EQ(dates.view_end, firstEnd) << c.interval;
         EXPECT_DOUBLE_EQ(form->Data().channels[0].view.top_value, 23.0 + AutoScrollWindow::ValueMargin) << c.interval;
         EXPECT_DOUBLE_EQ(form->Data().channels[0].view.bottom_value, 20.0 - AutoScrollWindow::ValueMargin) << c.interval;
@@ -114,7 +114,7 @@ TEST_F(RealTimeWindowTest, WithoutAutomaticScrollTheViewStaysWhileSamplesAreStil
     const double end = dates.view_end;
     const double top = form->Data().channels[0].view.top_value;
     for (int i = 1; i <= 3; ++i)
-        Sample(form, Start + i * DateTimeValue::OneMinute * 20.0, 40.0 + i);
+        Sample(form, FirstStamp + i * DateTimeValue::OneMinute * 20.0, 40.0 + i);
     EXPECT_EQ(form->Data().sample_count, 4);
     EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 4);
     EXPECT_DOUBLE_EQ(dates.view_start, start);
@@ -123,7 +123,7 @@ TEST_F(RealTimeWindowTest, WithoutAutomaticScrollTheViewStaysWhileSamplesAreStil
 
     // Checking it again jumps to the newest sample at once.
     check->click();
-    const double newest = Start + 3 * DateTimeValue::OneMinute * 20.0;
+    const double newest = FirstStamp + 3 * DateTimeValue::OneMinute * 20.0;
     EXPECT_NEAR(newest - dates.view_start, DateTimeValue::OneMinute, 1e-9);
 }
 
@@ -134,7 +134,7 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     auto* pause = Button(form, "RealCommand_0");
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(68));
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
-    Sample(form, Start + 10 * Second);
+    Sample(form, FirstStamp + 10 * Second);
 
     pause->click();
     EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Paused);
@@ -149,8 +149,8 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Measuring);
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(68));
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
-    Sample(form, Start + 60 * Second);
-    Sample(form, Start + 70 * Second);
+    Sample(form, FirstStamp + 60 * Second);
+    Sample(form, FirstStamp + 70 * Second);
     const std::vector<int>& marks = form->Data().data_type;
     ASSERT_GE(marks.size(), 5U);
     EXPECT_EQ(marks[1], MarkRecordStart);
@@ -165,12 +165,12 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     DataForm* form = forms.last();
     form->SetRealCapacity(3);
     form->RealStart(QStringLiteral("1Second "));
-    form->AllDataSet({{11, 20.0}}, {0.0, Start}, {0, 1}, DataFormRealtime, {});
-    Sample(form, Start + Second);
+    form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+    Sample(form, FirstStamp + Second);
     EXPECT_EQ(ApplicationStatus::GetRealDataForm(), form);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    Sample(form, Start + 2 * Second);
+    Sample(form, FirstStamp + 2 * Second);
     EXPECT_EQ(form->Data().sample_count, 3);
     EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 3);
     EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
@@ -182,7 +182,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled()) << "cancelled: the data can still be saved";
 
     // A late reading of the ended recording is not taken.
-    Sample(form, Start + 3 * Second);
+    Sample(form, FirstStamp + 3 * Second);
     EXPECT_EQ(form->Data().sample_count, 3);
 }
 
@@ -199,7 +199,7 @@ TEST_F(RealTimeWindowTest, ClosingWhileRecordingEndsTheRecordingAndAsksToSave)
     for (const Case& c : cases) {
         DataForm* form = Record(QStringLiteral("1Second "));
         ASSERT_NE(form, nullptr) << c.what;
-        Sample(form, Start + Second);
+        Sample(form, FirstStamp + Second);
         dialogs.messages.clear();
         dialogs.yesNoCancelAnswers = {c.answer};
         EXPECT_EQ(Host(form)->close(), c.closes) << c.what;
