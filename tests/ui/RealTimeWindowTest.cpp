@@ -5,7 +5,9 @@
 #include "CommandControl.h"
 #include "DataListView.h"
 #include "DateTimeValue.h"
+#include "GraphDraw.h"
 #include "GraphNavigator.h"
+#include "GraphPicture.h"
 #include "KelvarinSession.h"
 #include "LangageSet.h"
 #include "SimLogger.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSet>
 
 namespace {
 
@@ -61,6 +64,26 @@ protected:
     }
 
     QMdiSubWindow* Host(DataForm* form) const { return HostOf(form); }
+
+    // The colours of channel 0's picture in a small box around a point of its graph.
+    static QSet<QRgb> ColoursAround(DataForm* form, double stamp, double value, int shiftRight = 0)
+    {
+        const ChannelView& view = form->Data().channels[0].view;
+        const QImage& image = view.graph_image;
+        const QSizeF size = form->findChild<GraphPicture*>(QStringLiteral("GraphPicture_0"))->size();
+        const DateView& dates = form->Navigator().Dates();
+        const QPoint centre = DataGraph::ScaleOf(dates, view, size).ToPixel(stamp - dates.center, value).toPoint();
+        const qreal ratio = image.devicePixelRatio();
+        QSet<QRgb> colours;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QPoint p(qRound((centre.x() + shiftRight + dx) * ratio), qRound((centre.y() + dy) * ratio));
+                if (image.rect().contains(p))
+                    colours.insert(image.pixel(p));
+            }
+        }
+        return colours;
+    }
 };
 
 TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNewestSampleATenthFromTheLeft)
@@ -93,6 +116,12 @@ TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNe
         EXPECT_NEAR(reached - dates.view_start, c.width / 10.0, 1e-9) << c.interval;
         EXPECT_DOUBLE_EQ(form->Data().channels[0].view.top_value, 21.0 + AutoScrollWindow::ValueMargin) << c.interval;
         EXPECT_FALSE(Control(form, QStringLiteral("G_Left_Command"))->isEnabled()) << "navigation off: " << c.interval;
+
+        // The line ends in the drawn picture where the newest sample is; right of it is empty.
+        form->Navigator().RedrawAll();
+        const QSet<QRgb> atNewest = ColoursAround(form, reached, 21.0);
+        const QSet<QRgb> rightOfIt = ColoursAround(form, reached, 21.0, 40);
+        EXPECT_FALSE(rightOfIt.contains(atNewest)) << "a line colour at the newest sample: " << c.interval;
 
         dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
         Button(form, "RealCommand_1")->click();
