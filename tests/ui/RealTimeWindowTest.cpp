@@ -1,17 +1,14 @@
 #include "DataFormFixture.h"
+#include "SimulatedLoggerFixture.h"
 
 #include "ApplicationStatus.h"
 #include "Clock.h"
-#include "CommandControl.h"
 #include "DataListView.h"
 #include "DateTimeValue.h"
 #include "GraphDraw.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
-#include "KelvarinSession.h"
 #include "LangageSet.h"
-#include "SimLogger.h"
-#include "SimulatedAdapterBackend.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -254,32 +251,9 @@ TEST_F(RealTimeWindowTest, AWindowEndedBeforeItsFirstReadingClosesWithoutAQuesti
 }
 
 // The program with a simulated logger, recording in real time into its data window.
-class RealTimeLoggerTest : public DataFormFixture {
+class RealTimeLoggerTest : public SimulatedLoggerFixture<DataFormFixture> {
 protected:
-    void SetUp() override
-    {
-        DataFormFixture::SetUp();
-        StartWithDataForms();
-        auto backend = std::make_unique<SimulatedAdapterBackend>();
-        adapters = backend.get();
-        session = std::make_unique<KelvarinSession>(*frontEnd, std::move(backend));
-        session->setPollInterval(2);
-        session->setHardCheckInterval(20);
-        session->start();
-    }
-
-    void TearDown() override
-    {
-        session.reset();
-        logger.reset();
-        DataFormFixture::TearDown();
-    }
-
-    bool Idle() const { return !session->engine().IsRunning() && session->engine().OutComCount() == 0; }
-
-    std::unique_ptr<SimLogger> logger = std::make_unique<SimLogger>(SimModel::KV710_TH);
-    SimulatedAdapterBackend* adapters = nullptr;
-    std::unique_ptr<KelvarinSession> session;
+    void StartWindows() override { StartWithDataForms(); }
 };
 
 TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThePanelUsable)
