@@ -22,15 +22,6 @@ namespace {
 constexpr int Samples = 500000;
 constexpr int Headroom = 150;
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 // The program's data window recording in real time, three graphs shown, just below
 // 500,000 samples.
 struct Recording {
@@ -104,7 +95,7 @@ BENCHMARK(BM_RealTimeSampleAt500k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(Headroom - 10)
-    ->ComputeStatistics("p95", [](const std::vector<double>& v) { return Percentile(v, 0.95); })
+    ->ComputeStatistics("p95", [](const std::vector<double>& v) { return BenchData::Percentile(v, 0.95); })
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 
