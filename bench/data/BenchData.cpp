@@ -3,6 +3,7 @@
 #include "DateTimeValue.h"
 #include "File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,15 @@ bool MakeFile(const QString& path, int samples, int channels)
     status[26] = StatusValue::dateTime(series.stamps[1]);
     status[27] = StatusValue::dateTime(series.stamps.back());
     return File::CsvFileSave(path, series.channels, series.stamps, 1, status);
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
 }
 
 } // namespace BenchData

@@ -17,4 +17,7 @@ Series MakeSeries(int samples, int channels);
 // dew point for three channels). Returns false when the file could not be written.
 bool MakeFile(const QString& path, int samples, int channels);
 
+// The value below which `fraction` of the values lie (nearest rank); 0 for none.
+double Percentile(std::vector<double> values, double fraction);
+
 } // namespace BenchData

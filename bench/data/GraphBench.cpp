@@ -31,22 +31,13 @@ DataSet& BenchSet()
     return data;
 }
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 // Every repetition is one frame: all three graphs drawn once.
 void AddFrameStatistics(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(100)
-        ->ComputeStatistics("p95", [](const std::vector<double>& v) { return Percentile(v, 0.95); })
+        ->ComputeStatistics("p95", [](const std::vector<double>& v) { return BenchData::Percentile(v, 0.95); })
         ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
         ->ReportAggregatesOnly(true);
 }
@@ -144,8 +135,8 @@ void BM_CliPlotVersusCsvInfo(benchmark::State& state)
         plot.push_back(p);
         state.SetIterationTime(p / 1000.0);
     }
-    const double infoMedian = Percentile(info, 0.5);
-    const double plotMedian = Percentile(plot, 0.5);
+    const double infoMedian = BenchData::Percentile(info, 0.5);
+    const double plotMedian = BenchData::Percentile(plot, 0.5);
     state.counters["csv_info_ms"] = infoMedian;
     state.counters["plot_ms"] = plotMedian;
     state.counters["ratio"] = plotMedian / infoMedian;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace ApplicationStatus {
 namespace {
@@ -26,6 +27,7 @@ struct CoreState {
     CommandEngine* engine = nullptr;
     QHash<QString, DeviceProtocol*> protocols;
     std::function<QString()> deviceType;
+    std::function<void()> portCloser;
 
     HardStatus hardStatusCopy;
     HardStatus recordSetting;
@@ -151,6 +153,17 @@ DataWindow* GetRealDataForm()
 DataWindow* GetLoadingDataForm()
 {
     return core().loadingDataForm;
+}
+
+void SetPortCloser(std::function<void()> closer)
+{
+    core().portCloser = std::move(closer);
+}
+
+void PortClose()
+{
+    if (core().portCloser)
+        core().portCloser();
 }
 
 void CommandModeStart(quint16 mode)

@@ -50,6 +50,10 @@ void SetRealDataForm(DataWindow* window);
 DataWindow* GetRealDataForm();
 DataWindow* GetLoadingDataForm();
 
+// Closes the logger's serial port (a real-time recording leaves it open between readings).
+void SetPortCloser(std::function<void()> closer);
+void PortClose();
+
 void CommandModeStart(quint16 mode);
 void CommandModeEnd(const QStringList& replies);
 

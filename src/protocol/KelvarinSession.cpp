@@ -51,6 +51,7 @@ void KelvarinSession::start()
         QString::fromLatin1(ApplicationStatus::DrivenDeviceType), m_protocol.get());
     ApplicationStatus::SetDeviceTypeSource([] { return ApplicationStatus::GetAdapterType(); });
     CommandZEQ02001::SetDeviceLink(m_link.get());
+    ApplicationStatus::SetPortCloser([] { CommandZEQ02001::Port_Close(); });
     ApplicationStatus::SetDetectionHooks({[this] { onConnect(); }, [this] { onDisconnect(); }});
 
     ApplicationStatus::AdapterInfo_INIT();
@@ -74,6 +75,7 @@ void KelvarinSession::stop()
     m_engine->ComEntryReset();
     m_engine->Port_Close();
     ApplicationStatus::SetDetectionHooks({});
+    ApplicationStatus::SetPortCloser({});
     CommandZEQ02001::SetDeviceLink(nullptr);
     ApplicationStatus::SetDeviceTypeSource({});
     ApplicationStatus::RegisterDeviceProtocol(

@@ -5,6 +5,7 @@
 #include "DataInfoPicture.h"
 #include "DataListView.h"
 #include "DialogBackend.h"
+#include "FrontEnd.h"
 #include "File.h"
 #include "GraphButtons.h"
 #include "GraphNavigator.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -40,9 +42,14 @@ constexpr int TextPanelHidden = 9;
 constexpr int TextGraphTab = 40;
 constexpr int TextSaveQuestion = 51;
 constexpr int TextNotSaved = 58;
+constexpr int TextRealTime = 62;
+constexpr int TextTemporaryStop = 68;
 constexpr int TextListTab = 70;
 constexpr int TextPrint = 71;
+constexpr int TextAutoScroll = 92;
+constexpr int TextEnd = 93;
 constexpr int TextDisplayData = 112;
+constexpr int TextRealEnded = 124;
 constexpr int TextSave = 115;
 
 constexpr int SlotFileName = 28;
@@ -87,6 +94,12 @@ QPushButton* CommandButton(const QString& name, int text, QWidget* parent)
     return button;
 }
 
+void PanelUpdate()
+{
+    if (FrontEnd* fe = ApplicationStatus::GetFrontEnd())
+        fe->UpdateKelvarinInfomation();
+}
+
 } // namespace
 
 DataForm::DataForm(QWidget* sizeReference)
@@ -95,6 +108,7 @@ DataForm::DataForm(QWidget* sizeReference)
 {
     setObjectName(QStringLiteral("DataForm"));
     BuildControls();
+    m_real.SetEnd([this] { RealEnd(); });
 }
 
 DataForm::~DataForm()
@@ -164,12 +178,32 @@ QWidget* DataForm::BuildPanel()
     layout->addWidget(m_info, 1);
 
     auto* right = new QVBoxLayout;
-    m_realFrame = new QGroupBox(m_panel);
+    m_realFrame = new QGroupBox(Text(TextRealTime), m_panel);
     m_realFrame->setObjectName(QStringLiteral("RealFrame"));
     auto* realLayout = new QVBoxLayout(m_realFrame);
-    auto* interval = new QLabel(m_realFrame);
-    interval->setObjectName(QStringLiteral("RealIntervalLabel"));
-    realLayout->addWidget(interval);
+    m_realInterval = new QLabel(m_realFrame);
+    m_realInterval->setObjectName(QStringLiteral("RealIntervalLabel"));
+    realLayout->addWidget(m_realInterval);
+    m_realEnd = CommandButton(QStringLiteral("RealCommand_1"), TextEnd, m_realFrame);
+    m_realPause = CommandButton(QStringLiteral("RealCommand_0"), TextTemporaryStop, m_realFrame);
+    realLayout->addWidget(m_realEnd);
+    realLayout->addWidget(m_realPause);
+    auto* autoRow = new QHBoxLayout;
+    m_realAuto = new QCheckBox(m_realFrame);
+    m_realAuto->setObjectName(QStringLiteral("RealAutoCheck"));
+    m_realAuto->setAccessibleName(Text(TextAutoScroll));
+    QCheckBox* autoCheck = m_realAuto;
+    auto* autoLabel = new ClickLabel(Text(TextAutoScroll), [autoCheck] {
+        if (autoCheck->isEnabled())
+            autoCheck->click();
+    }, m_realFrame);
+    autoLabel->setObjectName(QStringLiteral("RealAutoLabel"));
+    autoRow->addWidget(m_realAuto);
+    autoRow->addWidget(autoLabel, 1);
+    realLayout->addLayout(autoRow);
+    connect(m_realEnd, &QPushButton::clicked, this, &DataForm::RealEndCommand);
+    connect(m_realPause, &QPushButton::clicked, this, &DataForm::RealPauseCommand);
+    connect(m_realAuto, &QCheckBox::clicked, this, &DataForm::ApplyAutoScroll);
     m_realFrame->hide();
     right->addWidget(m_realFrame);
     right->addStretch();
@@ -341,7 +375,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 
     // The real-time frame belongs to a running recording, not to the data kind: a recording
     // recovered from its journal is saved like a download.
-    const bool recording = ApplicationStatus::GetRealDataForm() == this;
+    const bool recording = Recording() && data_form_type == DataFormRealtime;
     m_realFrame->setVisible(recording);
     m_saveButton->setEnabled(data_form_type != DataFormFile && !recording);
     m_printButton->setEnabled(true);
@@ -349,6 +383,19 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 
     m_layoutMode = 1;
     LayoutGraphs();
+    if (recording) {
+        const RealInterval& interval = m_real.interval();
+        m_data.hard_stat[8] = StatusValue::number(interval.number);
+        m_data.hard_stat[9] = StatusValue::number(interval.unit);
+        m_data.hard_stat[10] = StatusValue::number(m_data.sample_count);
+        m_data.saved = false;
+        m_saveDeclined = false;
+        const RealTimeController::Next next = m_real.FirstStored(channels, m_data.set_date.back(), m_data.hard_stat);
+        ApplyFrameControls();
+        MoveAutoScroll();
+        ApplyAutoScroll();
+        AfterRealSample(next);
+    }
     show();
     if (QWidget* host = parentWidget()) {
         host->show();
@@ -359,31 +406,142 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 
 void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
 {
-    if (!m_data.OneDataSet(channels, stamp, MarkContinue))
+    // A reading that arrives after the end would change data already trimmed, or saved.
+    if (!Recording())
+        return;
+    const int mark = m_real.TakePendingMark();
+    if (!m_data.OneDataSet(channels, stamp, mark))
         return;
     m_list->ListAddRow(m_data.sample_count);
     m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
     m_layoutMode = 3;
-    m_navigator->ScheduleRedrawAll();
+    const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);
+    MoveAutoScroll();
+    ApplyAutoScroll();
+    AfterRealSample(next);
+}
+
+bool DataForm::Recording() const
+{
+    return ApplicationStatus::GetRealDataForm() == this;
+}
+
+void DataForm::AfterRealSample(RealTimeController::Next next)
+{
+    switch (next) {
+    case RealTimeController::Next::CapacityReached:
+        // The last sample is drawn before the message holds the window.
+        m_navigator->RedrawAll();
+        Module_Dialog::Backend().MessageOk(this, Text(TextRealEnded), ApplicationStatus::GetAppTitle());
+        RealEnd();
+        break;
+    case RealTimeController::Next::End:
+        RealEnd();
+        break;
+    case RealTimeController::Next::Continue:
+        break;
+    }
+}
+
+void DataForm::MoveAutoScroll()
+{
+    const auto n = static_cast<std::size_t>(m_data.sample_count);
+    std::vector<double> newest;
+    for (const ChannelData& channel : m_data.channels)
+        newest.push_back(n < channel.values.size() ? channel.values[n] : 0.0);
+    m_auto.Move(m_data.set_date[n], newest);
+}
+
+void DataForm::ApplyAutoScroll()
+{
+    const bool follow = Recording() && m_realAuto->isChecked();
+    m_navigator->SetNavigationEnabled(!follow);
+    if (follow && m_data.sample_count > 0) {
+        m_dates.view_start = m_auto.start();
+        m_dates.view_end = m_auto.end();
+        for (std::size_t c = 0; c < m_data.channels.size(); ++c) {
+            m_data.channels[c].view.bottom_value = m_auto.bottom(c);
+            m_data.channels[c].view.top_value = m_auto.top(c);
+        }
+    }
+    if (m_layoutMode != 0)
+        m_navigator->ScheduleRedrawAll();
+}
+
+void DataForm::ApplyFrameControls()
+{
+    const RealFrameControls controls = m_real.FrameControls();
+    m_realFrame->setVisible(controls.frameShown);
+    m_realPause->setText(Text(controls.pauseText));
+    m_realPause->setAccessibleName(m_realPause->text());
+    m_realPause->setEnabled(controls.pauseEnabled);
+    m_realEnd->setText(Text(controls.endText));
+    m_realEnd->setEnabled(controls.endEnabled);
+    const bool hasData = m_data.sample_count > 0;
+    m_saveButton->setEnabled(controls.saveAndPrintEnabled && hasData);
+    m_printButton->setEnabled(controls.saveAndPrintEnabled && hasData);
+    m_realAuto->setEnabled(controls.autoScrollEnabled);
+    if (controls.autoScrollChecked)
+        m_realAuto->setChecked(*controls.autoScrollChecked);
 }
 
 void DataForm::RealStart(const QString& realInterval)
 {
     m_data.data_form_type = DataFormRealtime;
     ApplicationStatus::SetRealDataForm(this);
-    m_realFrame->findChild<QLabel*>(QStringLiteral("RealIntervalLabel"))->setText(realInterval);
-    m_realFrame->show();
-    m_saveButton->setEnabled(false);
-    show();
+    PanelUpdate();
+    m_realInterval->setText(realInterval);
+    m_auto.Reset(AutoScrollWindow::WidthFor(ParseRealInterval(realInterval).days));
+    m_real.Start(realInterval, m_realCapacity);
+    ApplyFrameControls();
+}
+
+void DataForm::RealPauseCommand()
+{
+    if (m_real.state() == RealTimeController::State::Paused)
+        m_real.Resume();
+    else
+        m_real.Pause();
+    ApplyFrameControls();
+    ApplyAutoScroll();
+}
+
+void DataForm::RealEndCommand()
+{
+    if (m_real.RequestEnd())
+        RealEnd();
 }
 
 void DataForm::RealEnd()
 {
-    if (ApplicationStatus::GetRealDataForm() == this)
+    const bool wasRecording = Recording();
+    FinishRecording();
+    if (wasRecording)
+        AskToSaveAfterRecording();
+}
+
+void DataForm::FinishRecording()
+{
+    m_real.Stop();
+    if (Recording()) {
+        ApplicationStatus::PortClose();
         ApplicationStatus::SetRealDataForm(nullptr);
-    m_realFrame->hide();
+        PanelUpdate();
+    }
     m_data.TrimToCount();
-    m_saveButton->setEnabled(m_data.sample_count > 0);
+    ApplyFrameControls();
+    ApplyAutoScroll();
+}
+
+bool DataForm::AskToSaveAfterRecording()
+{
+    if (m_data.sample_count < 1) {
+        // Nothing was recorded: the window goes without a question.
+        QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+        return true;
+    }
+    return FileSaveCheck();
 }
 
 void DataForm::SetCaption()
@@ -433,7 +591,7 @@ void DataForm::SaveSize() const
 void DataForm::closeEvent(QCloseEvent* event)
 {
     // The save question was asked by whoever closes the window (HostedDataWindow).
-    if (ApplicationStatus::GetRealDataForm() == this)
+    if (Recording())
         RealEnd();
     else
         SaveSize();
@@ -458,13 +616,20 @@ void DataForm::DataDispCheckValue(int kind_num, int val)
 
 bool DataForm::FileSaveCheck()
 {
-    if (m_data.sample_count < 1 || m_data.saved)
+    if (Recording()) {
+        // A reading under way is awaited; its end asks the question.
+        if (!m_real.RequestEnd())
+            return false;
+        FinishRecording();
+    }
+    if (m_data.sample_count < 1 || m_data.saved || m_saveDeclined)
         return true;
     const QString question = QStringLiteral(" '") + windowTitle() + QStringLiteral("' ") + Text(TextSaveQuestion);
     switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle())) {
     case DialogBackend::Answer::Yes:
         return FileSaveCommand();
     case DialogBackend::Answer::No:
+        m_saveDeclined = true;
         DiscardJournal();
         return true;
     case DialogBackend::Answer::Cancel:
@@ -502,6 +667,7 @@ void DataForm::OpenRecoveredJournals()
 
 void DataForm::DiscardJournal()
 {
+    m_real.DataSettled();
     if (!m_journal.isEmpty())
         RealTimeJournal::Discard(std::exchange(m_journal, QString()));
 }

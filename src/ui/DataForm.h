@@ -4,6 +4,7 @@
 
 #include "DataSet.h"
 #include "DateView.h"
+#include "RealTimeController.h"
 
 #include <QWidget>
 #include <vector>
@@ -64,6 +65,11 @@ public:
     // The journals of recordings a crash cut short, each opened as an unsaved data window.
     static void OpenRecoveredJournals();
 
+    // The sample count at which a recording stops (the data set's capacity unless lowered).
+    void SetRealCapacity(qint32 capacity) { m_realCapacity = capacity; }
+    const RealTimeController& RealControl() const { return m_real; }
+    const AutoScrollWindow& AutoScroll() const { return m_auto; }
+
     const DataSet& Data() const { return m_data; }
     int LayoutMode() const { return m_layoutMode; }
     GraphNavigator& Navigator() const { return *m_navigator; }
@@ -92,6 +98,15 @@ private:
     void LayoutGraphs();
     QString PrintInfoText() const;
     void DiscardJournal();
+    bool Recording() const;
+    void AfterRealSample(RealTimeController::Next next);
+    void MoveAutoScroll();
+    void ApplyAutoScroll();
+    void ApplyFrameControls();
+    void RealPauseCommand();
+    void RealEndCommand();
+    void FinishRecording();
+    bool AskToSaveAfterRecording();
 
     DataSet m_data;
     DateView m_dates;
@@ -102,11 +117,19 @@ private:
     double m_progress = 0.0;
     QString m_journal;
     QString m_panelTitle;
+    RealTimeController m_real;
+    AutoScrollWindow m_auto;
+    qint32 m_realCapacity = DataSet::RealtimeCapacity;
+    bool m_saveDeclined = false;
 
     QScrollArea* m_windowPicture = nullptr;
     QWidget* m_panel = nullptr;
     DataInfoPicture* m_info = nullptr;
     QGroupBox* m_realFrame = nullptr;
+    QLabel* m_realInterval = nullptr;
+    QPushButton* m_realPause = nullptr;
+    QPushButton* m_realEnd = nullptr;
+    QCheckBox* m_realAuto = nullptr;
     QPushButton* m_printButton = nullptr;
     QPushButton* m_saveButton = nullptr;
     QToolButton* m_panelToggle = nullptr;

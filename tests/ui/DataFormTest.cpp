@@ -361,11 +361,12 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
     EXPECT_TRUE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_FALSE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
 
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
     form->RealEnd();
     EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
-    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+    EXPECT_EQ(dialogs.messages.size(), 1) << "the end asks to save the samples";
     EXPECT_TRUE(Host(form)->close());
     EXPECT_EQ(dialogs.messages.size(), 1) << "unsaved samples ask once";
 }

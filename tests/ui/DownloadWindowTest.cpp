@@ -1,14 +1,11 @@
 #include "MainFormFixture.h"
+#include "SimulatedLoggerFixture.h"
 
 #include "ApplicationStatus.h"
-#include "CommandControl.h"
 #include "DataForm.h"
 #include "DataInfoPicture.h"
 #include "Download.h"
-#include "KelvarinSession.h"
 #include "MessageForm.h"
-#include "SimLogger.h"
-#include "SimulatedAdapterBackend.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,32 +15,9 @@ namespace {
 
 // The program's start with a simulated logger attached, as --demo starts it, and a
 // download into a data window (a test window stands in for the program's data window).
-class DownloadWindowTest : public MainFormFixture {
+class DownloadWindowTest : public SimulatedLoggerFixture<MainFormFixture> {
 protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        Start();
-        auto backend = std::make_unique<SimulatedAdapterBackend>();
-        adapters = backend.get();
-        session = std::make_unique<KelvarinSession>(*frontEnd, std::move(backend));
-        session->setPollInterval(2);
-        session->setHardCheckInterval(20);
-        session->start();
-    }
-
-    void TearDown() override
-    {
-        session.reset();
-        logger.reset();
-        MainFormFixture::TearDown();
-    }
-
-    bool Idle() const { return !session->engine().IsRunning() && session->engine().OutComCount() == 0; }
-
-    std::unique_ptr<SimLogger> logger = std::make_unique<SimLogger>(SimModel::KV710_TH);
-    SimulatedAdapterBackend* adapters = nullptr;
-    std::unique_ptr<KelvarinSession> session;
+    void StartWindows() override { Start(); }
 };
 
 TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)

@@ -1,0 +1,102 @@
+#include "BenchData.h"
+#include "DataForm.h"
+#include "GraphNavigator.h"
+#include "GuiFrontEnd.h"
+#include "MainForm.h"
+#include "SilentDialogs.h"
+
+#include "ApplicationCore.h"
+#include "Clock.h"
+#include "DateTimeValue.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Samples = 500000;
+constexpr int Headroom = 150;
+
+// The program's data window recording in real time, three graphs shown, just below
+// 500,000 samples.
+struct Recording {
+    QTemporaryDir folder;
+    SilentDialogs dialogs;
+    MainForm mainForm;
+    GuiFrontEnd frontEnd{mainForm};
+    QPointer<DataForm> form;
+    double stamp = 0.0;
+    bool drawn = false;
+
+    Recording()
+    {
+        Settings::SetStorageFolder(folder.path());
+        ApplicationStatus::SetFrontEnd(&frontEnd);
+        mainForm.SetDataWindowFactory([this]() -> HostedDataWindow* {
+            form = new DataForm(mainForm.mdiArea());
+            return form.data();
+        });
+        mainForm.resize(1280, 1000);
+        mainForm.show();
+        // "now" held still: the window's own timer never asks for a reading.
+        Clock::SetNowSource([] { return 1.0; });
+        mainForm.CreateDataWindow();
+        form->RealStart(QStringLiteral("1Second "));
+        const BenchData::Series series = BenchData::MakeSeries(Samples - Headroom, 3);
+        std::vector<int> marks(series.stamps.size(), MarkContinue);
+        marks[1] = MarkRecordStart;
+        form->AllDataSet(series.channels, series.stamps, marks, DataFormRealtime, {});
+        form->DataDispCheckValue(2, 1);
+        stamp = series.stamps.back();
+        QObject::connect(&form->Navigator(), &GraphNavigator::redrawnAll, [this] { drawn = true; });
+        WaitForRedraw();
+    }
+
+    ~Recording()
+    {
+        Clock::SetNowSource(nullptr);
+        ApplicationStatus::SetFrontEnd(nullptr);
+        Settings::SetStorageFolder(QString());
+    }
+
+    void WaitForRedraw()
+    {
+        while (!drawn)
+            QCoreApplication::processEvents();
+        drawn = false;
+    }
+};
+
+Recording& Window()
+{
+    static Recording recording;
+    return recording;
+}
+
+// One sample arriving: data set append, list row, automatic scroll, relayout and the redraw
+// of all three graphs. Every repetition is one sample.
+void BM_RealTimeSampleAt500k(benchmark::State& state)
+{
+    Recording& recording = Window();
+    for (auto _ : state) {
+        recording.stamp += DateTimeValue::OneSecond;
+        const double value = 20.0 + static_cast<double>(recording.form->Data().sample_count % 7);
+        recording.form->OneDataSet({{11, value}, {13, 50.0}, {14, 9.0}}, recording.stamp);
+        recording.WaitForRedraw();
+    }
+    state.counters["samples"] = recording.form->Data().sample_count;
+}
+BENCHMARK(BM_RealTimeSampleAt500k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Headroom - 10)
+    ->ComputeStatistics("p95", [](const std::vector<double>& v) { return BenchData::Percentile(v, 0.95); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+} // namespace
