@@ -17,10 +17,7 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QRegularExpression>
-#include <QTimer>
 
 void LoggerFrontEnd::MessageOk(const QString& text, const QString& title)
 {
@@ -66,16 +63,7 @@ void ReportResetPulse()
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs)
 {
-    const QDeadlineTimer deadline = limitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                                : QDeadlineTimer(limitMs);
-    QTimer look;
-    look.start(WaitLookMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return ApplicationStatus::ServeEventsUntil(done, limitMs, WaitLookMs);
 }
 
 bool CheckUsage(const CliOptions& options, const QStringList& own, int positionalCount,

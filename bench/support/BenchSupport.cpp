@@ -1,26 +1,16 @@
 #include "BenchSupport.h"
 
+#include "ApplicationStatus.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 bool WaitUntil(const std::function<bool()>& done, int limitMs)
 {
-    QDeadlineTimer deadline(limitMs);
-    // processEvents ignores WaitForMoreEvents when given a time limit; the timer wakes it.
-    QTimer look;
-    look.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return ApplicationStatus::ServeEventsUntil(done, limitMs);
 }
 
 double ProcessCpuSeconds()

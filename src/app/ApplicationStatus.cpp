@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -76,6 +77,22 @@ void WaitTime(std::int32_t milliseconds)
         wakeUp.start(remaining);
         loop.exec();
     }
+}
+
+bool ServeEventsUntil(const std::function<bool()>& done, int limitMs, int lookMs)
+{
+    const QDeadlineTimer deadline = limitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                : QDeadlineTimer(limitMs);
+    // processEvents ignores WaitForMoreEvents when given a time limit, so it is called
+    // without one and this timer wakes it up to look at the condition.
+    QTimer look;
+    look.start(lookMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 } // namespace ApplicationStatus
