@@ -44,7 +44,8 @@ void CliDataWindow::afterSample(RealTimeController::Next next)
 {
     switch (next) {
     case RealTimeController::Next::CapacityReached:
-        ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextRealEnded));
+        if (ApplicationCore* core = Core())
+            core->ShowMessage(LangageSet::GetMessageText(TextRealEnded));
         RealEnd();
         break;
     case RealTimeController::Next::End:
@@ -59,7 +60,10 @@ void CliDataWindow::afterSample(RealTimeController::Next next)
 
 void CliDataWindow::RealStart(const QString& realInterval)
 {
-    ApplicationStatus::SetRealDataForm(this);
+    if (ApplicationCore* core = Core()) {
+        core->SetRealDataForm(this);
+        m_control.SetCore(core);
+    }
     m_control.Start(realInterval, DataSet::RealtimeCapacity);
 }
 
@@ -74,8 +78,8 @@ void CliDataWindow::RealEnd()
     m_control.Stop();
     if (m_closePort)
         m_closePort();
-    if (ApplicationStatus::GetRealDataForm() == this)
-        ApplicationStatus::SetRealDataForm(nullptr);
+    if (ApplicationCore* core = Core(); core && core->GetRealDataForm() == this)
+        core->SetRealDataForm(nullptr);
     m_data.TrimToCount();
 }
 

@@ -4,7 +4,7 @@
 #include "LoggerCommand.h"
 
 #include "ApplicationCore.h"
-#include "Download.h"
+#include "CommandZEQ02001.h"
 #include "LangageSet.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ int DownloadCommand(const CliOptions& options)
     CliOutput::Out() << data.sample_count << " records written to " << QDir::toNativeSeparators(path) << '\n';
     CliOutput::Out().flush();
 
-    const bool marked = ApplicationStatus::GetHardStatus()[18].toInt() == MarkDownloaded;
+    const bool marked = connection->app().GetHardStatus()[18].toInt() == MarkDownloaded;
     if (end != Connection::End::Done || !marked || !frontEnd.messagesSince(before).isEmpty()) {
         LoggerCommand::ReportEnd(end);
         CliOutput::Error(QStringLiteral("the data were saved, but the logger has not marked them as downloaded"));

@@ -10,7 +10,9 @@
 #include "ApplicationStatus.h"
 #include "CommandControl.h"
 #include "ConnectionDiagnosis.h"
+#include "AdapterHost.h"
 #include "KelvarinSession.h"
+#include "LoggerCore.h"
 #include "LoggerSession.h"
 #include "LangageSet.h"
 #include "PortTable.h"
@@ -40,10 +42,10 @@ constexpr int AdapterWaitMs = 5000;
 constexpr int WaitLookMs = 20;
 
 // After a connection that failed: why its serial device does not open, if it does not.
-void ReportPortTrouble(const CliOptions& options, qint32 portNumber)
+void ReportPortTrouble(const CliOptions& options, const PortTable& ports, qint32 portNumber)
 {
     const QString path = options.Has(QStringLiteral("port")) ? options.Value(QStringLiteral("port"))
-                                                             : PortTable::DevicePath(portNumber);
+                                                             : ports.DevicePath(portNumber);
     if (options.Has(QStringLiteral("demo")))
         return;
     const QString trouble = ConnectionDiagnosis::PortTrouble(path);
@@ -52,9 +54,9 @@ void ReportPortTrouble(const CliOptions& options, qint32 portNumber)
 }
 
 // A reset pulse that could not be given is no failure: the port search goes on without it.
-void ReportResetPulse()
+void ReportResetPulse(const AdapterDetection& detection)
 {
-    const QString note = ConnectionDiagnosis::ResetPulseNote();
+    const QString note = ConnectionDiagnosis::ResetPulseNote(detection.LastResetPulse());
     if (!note.isEmpty())
         CliOutput::Error(QStringLiteral("note: ") + note);
 }
@@ -126,15 +128,15 @@ QString IntervalText(int value, int unit)
     return QString::number(value) + LangageSet::GetStatusText(unit);
 }
 
-bool IntervalOffered(int value, int unit)
+bool IntervalOffered(const HardStatus& status, int value, int unit)
 {
-    return ApplicationStatus::IntervalComboSet(unit).contains(IntervalText(value, unit));
+    return ApplicationCore::IntervalComboSet(status, unit).contains(IntervalText(value, unit));
 }
 
-QString IntervalRangeText()
+QString IntervalRangeText(const HardStatus& status)
 {
     static const QRegularExpression leadingNumber(QStringLiteral("^[0-9]+"));
-    const QStringList seconds = ApplicationStatus::IntervalComboSet(0);
+    const QStringList seconds = ApplicationCore::IntervalComboSet(status, 0);
     const QString shortest = seconds.isEmpty() ? QString() : leadingNumber.match(seconds.first()).captured();
     return QStringLiteral("%1s..59s or 1m..240m").arg(shortest);
 }
@@ -173,37 +175,38 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
     KelvarinSession& session = connection->session();
     frontEnd.setPortCloser([&session] { session.engine().Port_Close(); });
     session.start();
+    const AdapterDetection& detection = connection->detection();
+    const ApplicationCore& core = connection->app();
 
     exitCode = Cli::ExitFailure;
-    if (!WaitUntil([] { return ApplicationStatus::GetConnectFlag() == 1; },
-                                  AdapterWaitMs)) {
+    if (!WaitUntil([&detection] { return detection.GetConnectFlag() == 1; }, AdapterWaitMs)) {
         CliOutput::Error(QStringLiteral("no logger found (no USB adapter with a \"ZEQ\" serial "
                                         "number); \"kelvarin-cli doctor\" checks why"));
         return nullptr;
     }
     // The port number goes with the adapter information when the logger is unplugged.
-    const qint32 portNumber = ApplicationStatus::GetComPortNumber();
+    const qint32 portNumber = detection.GetComPortNumber();
     const CommandControl& engine = session.engine();
     const auto statusRead = [&] {
-        return !ApplicationStatus::GetHardStatus()[0].isEmpty() && !engine.IsRunning()
+        return !core.GetHardStatus()[0].isEmpty() && !engine.IsRunning()
             && frontEnd.panelEnabled();
     };
     // Every message while connecting is a failure, as is a refused retry.
     const auto failed = [&] {
         const bool told = frontEnd.messageCount() > frontEnd.questionsAnsweredYes();
-        return (told && !engine.IsRunning()) || ApplicationStatus::GetConnectFlag() == 0;
+        return (told && !engine.IsRunning()) || detection.GetConnectFlag() == 0;
     };
     const bool ended = WaitUntil([&] { return statusRead() || failed(); }, connection->timeLimitMs());
-    ReportResetPulse();
+    ReportResetPulse(detection);
     if (!ended) {
         CliOutput::Error(QStringLiteral("the logger did not answer in time"));
         return nullptr;
     }
     if (!statusRead()) {
-        if (ApplicationStatus::GetConnectFlag() == 0)
+        if (detection.GetConnectFlag() == 0)
             CliOutput::Error(QStringLiteral("the logger was unplugged"));
         else
-            ReportPortTrouble(options, portNumber);
+            ReportPortTrouble(options, session.host().ports(), portNumber);
         return nullptr;
     }
     exitCode = Cli::ExitOk;
@@ -213,6 +216,16 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
 KelvarinSession& Connection::session()
 {
     return m_logger->session();
+}
+
+ApplicationCore& Connection::app()
+{
+    return m_logger->session().app();
+}
+
+const AdapterDetection& Connection::detection()
+{
+    return m_logger->session().core().detection();
 }
 
 int Connection::timeLimitMs() const
@@ -227,19 +240,19 @@ bool Connection::Idle() const
 
 Connection::End Connection::Run(quint16 mode)
 {
-    ApplicationStatus::CommandModeStart(mode);
+    app().CommandModeStart(mode);
     // Follow-up modes start from the result of the one before, so the engine is idle only
     // at the end of the chain.
     if (!Wait([this] { return Idle(); }, timeLimitMs()))
-        return ApplicationStatus::GetConnectFlag() == 0 ? End::Unplugged : End::TimedOut;
+        return detection().GetConnectFlag() == 0 ? End::Unplugged : End::TimedOut;
     return End::Done;
 }
 
 bool Connection::Wait(const std::function<bool()>& done, int limitMs)
 {
-    const bool held = WaitUntil(
-        [&done] { return done() || ApplicationStatus::GetConnectFlag() == 0; }, limitMs);
-    return held && ApplicationStatus::GetConnectFlag() == 1 && done();
+    const AdapterDetection& adapter = detection();
+    const bool held = WaitUntil([&] { return done() || adapter.GetConnectFlag() == 0; }, limitMs);
+    return held && adapter.GetConnectFlag() == 1 && done();
 }
 
 void ReportEnd(Connection::End end)

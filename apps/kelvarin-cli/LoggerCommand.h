@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class AdapterDetection;
+class ApplicationCore;
 class CliOptions;
 class KelvarinSession;
 class LoggerSession;
@@ -62,11 +64,11 @@ private:
 
 // "10s" is ten seconds, "5m" five minutes: value and unit (0 seconds, 1 minutes).
 std::optional<std::pair<int, int>> ParseInterval(const QString& text);
-// Whether the interval is one the program offers for the connected logger.
-bool IntervalOffered(int value, int unit);
+// Whether the interval is one the program offers for the logger of `status`.
+bool IntervalOffered(const HardStatus& status, int value, int unit);
 // The text the interval lists show for it ("10Second ", "5Minute").
 QString IntervalText(int value, int unit);
-QString IntervalRangeText();
+QString IntervalRangeText(const HardStatus& status);
 
 // A logger connected as the program connects one that is plugged in: adapter check, port
 // search, status read.
@@ -87,6 +89,8 @@ public:
     bool Idle() const;
 
     KelvarinSession& session();
+    ApplicationCore& app();
+    const AdapterDetection& detection();
     int timeLimitMs() const;
 
 private:

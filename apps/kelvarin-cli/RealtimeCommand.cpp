@@ -102,14 +102,16 @@ int RealtimeCommand(const CliOptions& options)
     if (!connection)
         return exitCode;
     // The shortest interval depends on the model just read.
-    if (!LoggerCommand::IntervalOffered(interval->first, interval->second)) {
-        CliOutput::Error(QStringLiteral("this logger measures every %1").arg(LoggerCommand::IntervalRangeText()));
+    ApplicationCore& core = connection->app();
+    const HardStatus status = core.GetHardStatus();
+    if (!LoggerCommand::IntervalOffered(status, interval->first, interval->second)) {
+        CliOutput::Error(QStringLiteral("this logger measures every %1").arg(LoggerCommand::IntervalRangeText(status)));
         return ExitUsage;
     }
 
     const qsizetype before = frontEnd.messages().size();
     const InterruptGuard guard;
-    if (!ApplicationStatus::RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second)))
+    if (!core.RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second)))
         return ExitFailure;
     CliDataWindow* window = frontEnd.window();
     window->setReadingLimit(count);
@@ -136,8 +138,9 @@ int RealtimeCommand(const CliOptions& options)
     // The end at 500000 readings is told with a message too, but it is no failure.
     QStringList failures = frontEnd.messagesSince(before);
     failures.removeAll(LangageSet::GetMessageText(TextRealEnded));
-    const bool failed = !failures.isEmpty() || ApplicationStatus::GetConnectFlag() == 0;
-    if (ApplicationStatus::GetConnectFlag() == 0)
+    const bool unplugged = connection->detection().GetConnectFlag() == 0;
+    const bool failed = !failures.isEmpty() || unplugged;
+    if (unplugged)
         CliOutput::Error(QStringLiteral("the logger was unplugged"));
     if (data.sample_count == 0) {
         CliOutput::Error(QStringLiteral("no reading was taken"));

@@ -11,7 +11,7 @@
 #include "DevicePanel.h"
 #include "LangageSet.h"
 #include "RecordSetup.h"
-#include "SettingCommands.h"
+#include "CommandZEQ02001.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -56,7 +56,7 @@ struct SettingRun {
 
 // A start clears the logger's memory, so records never downloaded are discarded only on
 // request; a low battery refuses the start (message 108).
-bool CheckRecordStart(const CliOptions& options, const HardStatus& status)
+bool CheckRecordStart(ApplicationCore& core, const CliOptions& options, const HardStatus& status)
 {
     const bool discard = options.Has(QStringLiteral("discard-records"));
     const auto answer = [discard](const QString& question) {
@@ -69,7 +69,7 @@ bool CheckRecordStart(const CliOptions& options, const HardStatus& status)
                                         "or give --discard-records to lose them"));
         return DevicePanel::UndownloadedAnswer::Stop;
     };
-    return DevicePanel::Log_StartCheck(status, answer) == DevicePanel::StartCheck::OpenDialog;
+    return DevicePanel::Log_StartCheck(core, status, answer) == DevicePanel::StartCheck::OpenDialog;
 }
 
 // The record start dialog's way: a working copy of the status, the choices written into
@@ -86,15 +86,16 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     if (!connection)
         return exitCode;
 
-    HardStatus setting = ApplicationStatus::GetHardStatus();
-    if (run.startsRecording && !CheckRecordStart(options, setting))
+    ApplicationCore& core = connection->app();
+    HardStatus setting = core.GetHardStatus();
+    if (run.startsRecording && !CheckRecordStart(core, options, setting))
         return ExitFailure;
     if (run.prepare) {
         const int prepared = run.prepare(setting);
         if (prepared != ExitOk)
             return prepared;
     }
-    ApplicationStatus::SetRecordSetting(setting);
+    core.SetRecordSetting(setting);
 
     const qsizetype before = frontEnd.messages().size();
     const Connection::End end = connection->Run(run.mode);
@@ -111,7 +112,7 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     if (frontEnd.messagesSince(before) != expected)
         return ExitFailure;
     if (run.print)
-        run.print(ApplicationStatus::GetHardStatus());
+        run.print(core.GetHardStatus());
     return ExitOk;
 }
 
@@ -224,11 +225,11 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting)
         const auto chosen = LoggerCommand::ParseInterval(options.Value(QStringLiteral("interval")));
         value = chosen->first;
         unit = chosen->second;
-        if (!LoggerCommand::IntervalOffered(value, unit)) {
-            CliOutput::Error(QStringLiteral("this logger records every %1").arg(LoggerCommand::IntervalRangeText()));
+        if (!LoggerCommand::IntervalOffered(setting, value, unit)) {
+            CliOutput::Error(QStringLiteral("this logger records every %1").arg(LoggerCommand::IntervalRangeText(setting)));
             return false;
         }
-    } else if (!LoggerCommand::IntervalOffered(value, unit)) {
+    } else if (!LoggerCommand::IntervalOffered(setting, value, unit)) {
         value = 10;
     }
     setting[8] = StatusValue::number(value);

@@ -61,7 +61,7 @@ int StatusCommand(const CliOptions& options)
         LoggerCommand::Connection::Open(options, frontEnd, exitCode);
     if (!connection)
         return exitCode;
-    PrintStatus(ApplicationStatus::GetHardStatus(), options.Has(QStringLiteral("json")));
+    PrintStatus(connection->app().GetHardStatus(), options.Has(QStringLiteral("json")));
     return ExitOk;
 }
 

@@ -7,7 +7,9 @@
 #include "MainForm.h"
 #include "SingleInstance.h"
 
+#include "ApplicationCore.h"
 #include "ApplicationStatus.h"
+#include "LoggerCore.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -76,24 +78,30 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvarin-control"));
 
+    // Made before the windows and so gone after them: no window outlives the core it uses.
+    std::unique_ptr<LoggerSession> logger;
     MainForm mainForm;
     GuiFrontEnd frontEnd(mainForm);
     QString error;
-    const std::unique_ptr<LoggerSession> logger = LoggerSession::Create(options, frontEnd, error);
+    logger = LoggerSession::Create(options, frontEnd, error);
     if (!logger) {
         QTextStream(stderr) << "kelvarin-control: " << error << '\n';
         return ExitUsage;
     }
 
+    KelvarinSession& session = logger->session();
+    ApplicationCore& core = session.app();
+    mainForm.SetCore(core);
+    frontEnd.SetDetection(&session.core().detection());
     mainForm.SetDataWindowFactory([&mainForm]() -> HostedDataWindow* { return new DataForm(mainForm.mdiArea()); });
     // The main window's work area owns the panel from here on.
-    auto* panel = new KelvarinBaseForm;
+    auto* panel = new KelvarinBaseForm(core);
     mainForm.SetDevicePanel(panel);
     panel->UpdateKelvarinInfomation();
     mainForm.show();
     // Recordings a crash cut short come back as unsaved data windows.
-    DataForm::OpenRecoveredJournals();
-    logger->session().start();
+    DataForm::OpenRecoveredJournals(core);
+    session.start();
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &mainForm,
                      [&mainForm](const QStringList& paths) {
                          mainForm.BringToFront();
@@ -105,6 +113,6 @@ int main(int argc, char** argv)
         mainForm.OpenFiles(options.Positional());
 
     const int result = QApplication::exec();
-    logger->session().stop();
+    session.stop();
     return result;
 }

@@ -50,14 +50,15 @@ public:
     }
     void RealStart(const QString& realInterval) override
     {
-        ApplicationStatus::SetRealDataForm(this);
+        Core()->SetRealDataForm(this);
+        control.SetCore(Core());
         control.Start(realInterval, DataSet::RealtimeCapacity);
     }
     void RealEnd() override
     {
         control.Stop();
         m_closePort();
-        ApplicationStatus::SetRealDataForm(nullptr);
+        Core()->SetRealDataForm(nullptr);
         data.TrimToCount();
     }
     QString Caption() const override { return QStringLiteral("Realtime data"); }
@@ -95,7 +96,7 @@ void BM_RealTimeRecording(benchmark::State& state)
         const double cpuBefore = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        ApplicationStatus::RealDataFormStart(QStringLiteral("2Second "));
+        link.session->app().RealDataFormStart(QStringLiteral("2Second "));
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();

@@ -3,16 +3,12 @@
 #include "BenchSupport.h"
 #include "PacedLink.h"
 #include "CommandControl.h"
-#include "CommandFrames.h"
+#include "CommandZEQ02001.h"
 #include "DataSet.h"
-#include "Download.h"
 #include "FrontEnd.h"
 #include "KelvarinSession.h"
-#include "RealTime.h"
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
-#include "StatusRead.h"
-#include "StatusRecord.h"
 #include "ThermistorTdkNtcg.h"
 #include "ThermoCoupleKJis.h"
 
@@ -31,16 +27,24 @@
 // whole exchange through the real engine against a simulated logger paced at 115200 baud.
 namespace {
 
-using namespace CommandZEQ02001;
+using CommandZEQ02001::ModeRealNext;
+using CommandZEQ02001::ModeStopDownload;
 
 constexpr int FullMemory = 15000;
+
+// A protocol of its own, for the processing without a link.
+struct Standalone {
+    QuietFrontEnd frontEnd;
+    ApplicationCore core{frontEnd};
+    CommandZEQ02001 protocol{core};
+};
 constexpr int WritePosition = 100;
 
 // A full, wrapped memory: position p holds counts made from p.
 QStringList FullMemoryReplies()
 {
     QStringList replies;
-    for (const QString& parameter : DataReadParameters(FullMemory)) {
+    for (const QString& parameter : CommandZEQ02001::DataReadParameters(FullMemory)) {
         const int first = parameter.left(4).toInt(nullptr, 16);
         const int last = parameter.mid(4).toInt(nullptr, 16);
         QString field;
@@ -48,23 +52,23 @@ QStringList FullMemoryReplies()
         for (int p = first; p <= last; ++p) {
             if (p > first)
                 field += QLatin1Char(',');
-            field += HexWord(5000 + p % 3000) + HexWord(1000 + p % 1500);
+            field += CommandZEQ02001::HexWord(5000 + p % 3000) + CommandZEQ02001::HexWord(1000 + p % 1500);
         }
         replies << QStringLiteral("21 ") + field + QLatin1Char('\r');
     }
     return replies;
 }
 
-void PrepareStatus(const char* model)
+void PrepareStatus(CommandZEQ02001& protocol, const char* model)
 {
-    HardStatus_INIT();
-    HardStatus& s = WorkingHardStatus();
+    protocol.HardStatus_INIT();
+    HardStatus& s = protocol.WorkingHardStatus();
     s[0] = StatusValue::text(QString::fromLatin1(model));
     s[10] = StatusValue::number(FullMemory);
     s[11] = StatusValue::number(WritePosition);
     s[16] = StatusValue::number(1);
-    Command_Clear(ModeDownload);
-    Command_DataRead();
+    protocol.Command_Clear(CommandZEQ02001::ModeDownload);
+    protocol.Command_DataRead();
 }
 
 // Reply_DataRead (parse and loop sort) and the model's conversion of 15000 records.
@@ -72,22 +76,24 @@ void BM_DownloadParseSortConvert(benchmark::State& state)
 {
     const bool humidity = state.range(0) == 0;
     const QStringList replies = FullMemoryReplies();
-    PrepareStatus(humidity ? ModelKV710TH : ModelKV810TK);
+    Standalone standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    PrepareStatus(protocol, humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK);
     for (auto _ : state) {
         state.PauseTiming();
-        DataArray_Redim(FullMemory);
+        protocol.DataArray_Redim(FullMemory);
         state.ResumeTiming();
-        if (!Reply_DataRead(replies)) {
+        if (!protocol.Reply_DataRead(replies)) {
             state.SkipWithError("the blocks were refused");
             break;
         }
         if (humidity)
-            DataConvert_TH();
+            protocol.DataConvert_TH();
         else
-            DataConvert_TK();
-        benchmark::DoNotOptimize(Records().temperatureC.data());
+            protocol.DataConvert_TK();
+        benchmark::DoNotOptimize(protocol.Records().temperatureC.data());
     }
-    DataArray_Redim(0);
+    protocol.DataArray_Redim(0);
     state.SetItemsProcessed(state.iterations() * FullMemory);
 }
 BENCHMARK(BM_DownloadParseSortConvert)
@@ -109,11 +115,15 @@ public:
         if (!data.OneDataSet(channels, stamp, MarkContinue))
             data.AllDataSet(channels, {0.0, stamp}, {0, MarkRecordStart}, DataFormRealtime, data.hard_stat);
     }
-    void RealStart(const QString&) override { ApplicationStatus::SetRealDataForm(this); }
+    void RealStart(const QString&) override
+    {
+        if (Core())
+            Core()->SetRealDataForm(this);
+    }
     void RealEnd() override
     {
-        if (ApplicationStatus::GetRealDataForm() == this)
-            ApplicationStatus::SetRealDataForm(nullptr);
+        if (Core() && Core()->GetRealDataForm() == this)
+            Core()->SetRealDataForm(nullptr);
     }
     QString Caption() const override { return QStringLiteral("bench"); }
     double DataSettingProgressRatio() const override { return 100.0; }
@@ -126,21 +136,24 @@ public:
 void BM_RealReadingProcessing(benchmark::State& state)
 {
     const bool humidity = state.range(0) == 0;
-    HardStatus_INIT();
-    WorkingHardStatus()[0] = StatusValue::text(QString::fromLatin1(humidity ? ModelKV710TH : ModelKV810TK));
+    Standalone standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    protocol.HardStatus_INIT();
+    protocol.WorkingHardStatus()[0] = StatusValue::text(QString::fromLatin1(humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK));
     DataSetWindow window;
+    standalone.core.Adopt(&window);
     window.RealStart(QStringLiteral("2Second "));
     window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime,
-                           WorkingHardStatus());
-    Command_Clear(ModeRealNext);
-    Command_RealData();
+                           protocol.WorkingHardStatus());
+    protocol.Command_Clear(CommandZEQ02001::ModeRealNext);
+    protocol.Command_RealData();
     const QStringList replies = {QStringLiteral("31 1964\r"), QStringLiteral("32 05DC\r")};
     for (auto _ : state) {
-        Result_RealNext(replies);
+        protocol.Result_RealNext(replies);
         if (window.data.IsFull()) {
             state.PauseTiming();
             window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1},
-                                   DataFormRealtime, WorkingHardStatus());
+                                   DataFormRealtime, protocol.WorkingHardStatus());
             state.ResumeTiming();
         }
     }
@@ -168,7 +181,7 @@ void BM_FullDownloadPaced(benchmark::State& state)
         link.Reset();
         windows.clear();
         state.ResumeTiming();
-        ApplicationStatus::CommandModeStart(ModeStopDownload);
+        link.session->app().CommandModeStart(ModeStopDownload);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
             || windows.empty() || windows.back()->data.sample_count != FullMemory
             || !link.logger.state().downloaded) {
@@ -198,16 +211,17 @@ void BM_RealReadingPaced(benchmark::State& state)
         return;
     }
     DataSetWindow window;
+    link.session->app().Adopt(&window);
     window.RealStart(QStringLiteral("2Second "));
     window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime,
-                           ApplicationStatus::GetHardStatus());
+                           link.session->app().GetHardStatus());
     double limitMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         link.Reset();
         const int before = window.data.sample_count;
         state.ResumeTiming();
-        ApplicationStatus::CommandModeStart(ModeRealNext);
+        link.session->app().CommandModeStart(ModeRealNext);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
             || window.data.sample_count != before + 1) {
             state.SkipWithError("the reading failed");

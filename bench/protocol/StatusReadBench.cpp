@@ -7,7 +7,8 @@
 #include "LinuxAdapterBackend.h"
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
+#include "LoggerCore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ void BM_StatusRead(benchmark::State& state)
 
     CommandControl& engine = session.engine();
     auto idle = [&] { return !engine.IsRunning() && frontEnd.panelEnabled; };
-    if (!WaitUntil([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && idle(); })) {
+    if (!WaitUntil([&] { return !session.app().GetHardStatus()[0].isEmpty() && idle(); })) {
         state.SkipWithError("the logger did not connect");
         return;
     }
@@ -62,18 +63,18 @@ void BM_StatusRead(benchmark::State& state)
         replyBytes = 0;
         for (const QString& reply : replies)
             replyBytes += reply.size();
-        ApplicationStatus::CommandModeEnd(replies);
+        session.app().CommandModeEnd(replies);
     });
 
     for (auto _ : state) {
         const int redraws = frontEnd.redraws;
-        ApplicationStatus::CommandModeStart(CommandZEQ02001::ModeStatusRead);
+        session.app().CommandModeStart(CommandZEQ02001::ModeStatusRead);
         if (!WaitUntil([&] { return frontEnd.redraws > redraws && idle(); }) || frontEnd.messages) {
             state.SkipWithError("the status read failed");
             break;
         }
     }
-    for (const QString& code : CommandZEQ02001::StatusListCodes())
+    for (const QString& code : session.core().protocol().StatusListCodes())
         commandBytes += code.size() + 2;
 
     const double boundMs =

@@ -91,7 +91,8 @@ void BM_SecondStartHandsOverFile(benchmark::State& state)
     SilentDialogs dialogs;
     MainForm mainForm;
     GuiFrontEnd frontEnd(mainForm);
-    ApplicationStatus::SetFrontEnd(&frontEnd);
+    ApplicationCore core(frontEnd);
+    mainForm.SetCore(core);
     mainForm.SetDataWindowFactory([] { return new ShownWindow; });
     mainForm.show();
     SingleInstance first(runtime.path());
@@ -118,7 +119,6 @@ void BM_SecondStartHandsOverFile(benchmark::State& state)
             break;
         }
     }
-    ApplicationStatus::SetFrontEnd(nullptr);
 }
 BENCHMARK(BM_SecondStartHandsOverFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -37,6 +37,7 @@ struct Program {
     SilentDialogs dialogs;
     MainForm mainForm;
     GuiFrontEnd frontEnd{mainForm};
+    ApplicationCore core{frontEnd};
     QPointer<DataForm> form;
     bool ready = false;
 
@@ -44,7 +45,7 @@ struct Program {
     {
         Settings::SetStorageFolder(folder.path());
         ready = BenchData::MakeFile(file, Samples, 3);
-        ApplicationStatus::SetFrontEnd(&frontEnd);
+        mainForm.SetCore(core);
         mainForm.SetDataWindowFactory([this]() -> HostedDataWindow* {
             form = new DataForm(mainForm.mdiArea());
             return form.data();
@@ -56,7 +57,6 @@ struct Program {
 
     ~Program()
     {
-        ApplicationStatus::SetFrontEnd(nullptr);
         Settings::SetStorageFolder(QString());
     }
 

@@ -29,6 +29,7 @@ struct Recording {
     SilentDialogs dialogs;
     MainForm mainForm;
     GuiFrontEnd frontEnd{mainForm};
+    ApplicationCore core{frontEnd};
     QPointer<DataForm> form;
     double stamp = 0.0;
     bool drawn = false;
@@ -36,7 +37,7 @@ struct Recording {
     Recording()
     {
         Settings::SetStorageFolder(folder.path());
-        ApplicationStatus::SetFrontEnd(&frontEnd);
+        mainForm.SetCore(core);
         mainForm.SetDataWindowFactory([this]() -> HostedDataWindow* {
             form = new DataForm(mainForm.mdiArea());
             return form.data();
@@ -60,7 +61,6 @@ struct Recording {
     ~Recording()
     {
         Clock::SetNowSource(nullptr);
-        ApplicationStatus::SetFrontEnd(nullptr);
         Settings::SetStorageFolder(QString());
     }
 

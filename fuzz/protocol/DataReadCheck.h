@@ -1,10 +1,7 @@
 #pragma once
 
-#include "CommandFrames.h"
-#include "Download.h"
+#include "FuzzProtocol.h"
 #include "HardStatus.h"
-#include "StatusRead.h"
-#include "StatusRecord.h"
 
 #include <QByteArray>
 #include <QList>
@@ -77,7 +74,8 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2)
         return true;
-    using namespace CommandZEQ02001;
+    FuzzProtocol fuzz;
+    CommandZEQ02001& protocol = fuzz.protocol();
     QStringList replies;
     for (const QByteArray& line : QByteArray(reinterpret_cast<const char*>(data + 2),
                                              static_cast<qsizetype>(size - 2))
@@ -89,17 +87,18 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
     const int wraps = data[1] & 0x07;
     const int position = count > 0 ? data[0] % (count + 1) : 0;
 
-    HardStatus_INIT();
-    HardStatus& s = WorkingHardStatus();
+    protocol.HardStatus_INIT();
+    HardStatus& s = protocol.WorkingHardStatus();
     s[10] = StatusValue::number(count);
     s[11] = StatusValue::number(position);
     s[16] = StatusValue::number(wraps);
-    DataArray_Redim(count);
-    Command_Clear(ModeDownload);
+    protocol.DataArray_Redim(count);
+    protocol.Command_Clear(CommandZEQ02001::ModeDownload);
     for (qsizetype i = 0; i < replies.size(); ++i)
-        Command_Entry(QStringLiteral("21"), Command_Make(QStringLiteral("21"), QStringLiteral("00010001")));
+        protocol.Command_Entry(QStringLiteral("21"),
+                               CommandZEQ02001::Command_Make(QStringLiteral("21"), QStringLiteral("00010001")));
 
-    const bool accepted = Reply_DataRead(replies);
+    const bool accepted = protocol.Reply_DataRead(replies);
     bool ok = true;
     if (accepted) {
         ok = plain && static_cast<int>(plain->size()) == count && count > 0;
@@ -107,7 +106,7 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
             std::vector<Record> expected = *plain;
             if (wraps > 0 && position > 0 && position < count)
                 std::rotate(expected.begin(), expected.begin() + position, expected.end());
-            const RecordArrays& r = Records();
+            const CommandZEQ02001::RecordArrays& r = protocol.Records();
             for (int i = 1; ok && i <= count; ++i) {
                 const std::size_t at = static_cast<std::size_t>(i);
                 ok = r.rawChannel1[at] == expected[at - 1].first
@@ -115,12 +114,9 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
             }
         }
         // Any counts convert without fault (the sanitizers watch).
-        DataConvert_TH();
-        DataConvert_TK();
+        protocol.DataConvert_TH();
+        protocol.DataConvert_TK();
     }
-    DataArray_Redim(0);
-    HardStatus_INIT();
-    Command_Clear(0);
     return ok;
 }
 

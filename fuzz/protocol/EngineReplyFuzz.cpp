@@ -20,6 +20,7 @@ namespace {
 
 struct Rig {
     int master = -1;
+    PortTable ports;
     std::unique_ptr<CommandControl> engine;
     bool ended = false;
     QStringList replies;
@@ -65,9 +66,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     cfmakeraw(&tio);
     tcsetattr(rig->master, TCSANOW, &tio);
     fcntl(rig->master, F_SETFL, fcntl(rig->master, F_GETFL) | O_NONBLOCK);
-    PortTable::Register(1, QString::fromLocal8Bit(name));
+    rig->ports.Register(1, QString::fromLocal8Bit(name));
 
-    rig->engine = std::make_unique<CommandControl>();
+    rig->engine = std::make_unique<CommandControl>(rig->ports);
     rig->engine->setPollInterval(1);
     rig->engine->setRunEndedHandler([](const QStringList& replies) {
         rig->ended = true;

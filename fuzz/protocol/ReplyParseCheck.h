@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HardStatus.h"
-#include "StatusRecord.h"
+#include "FuzzProtocol.h"
 
 #include <QString>
 #include <cmath>
@@ -33,14 +33,16 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
     if (size < 2)
         return true;
     const QString code = QString::fromLatin1(Codes[data[0] % std::size(Codes)]);
-    CommandZEQ02001::SetModelName(QString::fromLatin1(Models[data[1] % std::size(Models)]));
+    FuzzProtocol fuzz;
+    CommandZEQ02001& protocol = fuzz.protocol();
+    protocol.SetModelName(QString::fromLatin1(Models[data[1] % std::size(Models)]));
     QString reply = QString::fromLatin1(reinterpret_cast<const char*>(data + 2),
                                         static_cast<qsizetype>(size - 2));
     const QString original = reply;
 
-    CommandZEQ02001::HardStatus_INIT();
-    const bool accepted = CommandZEQ02001::Reply_Parse(code, reply);
-    const HardStatus& s = CommandZEQ02001::WorkingHardStatus();
+    protocol.HardStatus_INIT();
+    const bool accepted = protocol.Reply_Parse(code, reply);
+    const HardStatus& s = protocol.WorkingHardStatus();
     bool ok = original.contains(reply);
 
     ok = ok && EmptyOr(s[2], 4, 6) && EmptyOr(s[3], 7, 8) && EmptyOr(s[4], 9, 10)
@@ -63,7 +65,6 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
             ok = ok && value.isEmpty();
     }
     (void)CommandZEQ02001::Reply_HexValue(original);
-    CommandZEQ02001::SetModelName(QString());
     return ok;
 }
 

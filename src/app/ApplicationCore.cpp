@@ -6,14 +6,11 @@
 #include "LangageSet.h"
 
 #include <QCoreApplication>
-#include <QHash>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
-namespace ApplicationStatus {
 namespace {
 
 constexpr int ProgressIntervalMs = 100;
@@ -22,45 +19,6 @@ constexpr int TextDataProgressing = 50;
 constexpr int TextUnconnection = 116;
 constexpr int SlotShortestInterval = 30;
 
-struct CoreState {
-    FrontEnd* frontEnd = nullptr;
-    CommandEngine* engine = nullptr;
-    QHash<QString, DeviceProtocol*> protocols;
-    std::function<QString()> deviceType;
-    std::function<void()> portCloser;
-
-    HardStatus hardStatusCopy;
-    HardStatus recordSetting;
-    DataWindow* realDataForm = nullptr;
-    DataWindow* loadingDataForm = nullptr;
-    quint8 progressKind = ProgressDownload;
-    QPointer<QTimer> progressTimer;
-};
-
-CoreState& core()
-{
-    static CoreState state;
-    return state;
-}
-
-DeviceProtocol* protocolOfCurrentDevice()
-{
-    return core().protocols.value(CurrentDeviceType(), nullptr);
-}
-
-// Created on first use and owned by the application object, so it never outlives the
-// event loop it runs on.
-QTimer* progressTimer()
-{
-    CoreState& s = core();
-    if (!s.progressTimer && QCoreApplication::instance()) {
-        s.progressTimer = new QTimer(QCoreApplication::instance());
-        QObject::connect(s.progressTimer, &QTimer::timeout, s.progressTimer,
-                         [] { ProgressUpdate(); });
-    }
-    return s.progressTimer;
-}
-
 double clampPercent(double value)
 {
     return std::clamp(value, 0.0, 100.0);
@@ -68,113 +26,136 @@ double clampPercent(double value)
 
 } // namespace
 
-void SetFrontEnd(FrontEnd* frontEnd)
+using ApplicationStatus::GetAppTitle;
+using ApplicationStatus::ProgressDownload;
+
+ApplicationCore::ApplicationCore(FrontEnd& frontEnd)
+    : m_frontEnd(frontEnd)
 {
-    core().frontEnd = frontEnd;
 }
 
-FrontEnd* GetFrontEnd()
+ApplicationCore::~ApplicationCore()
 {
-    return core().frontEnd;
+    for (DataWindow* window : m_windows)
+        window->m_core = nullptr;
+    delete m_progressTimer.data();
 }
 
-void SetCommandEngine(CommandEngine* engine)
+void ApplicationCore::SetCommandEngine(CommandEngine* engine)
 {
-    core().engine = engine;
+    m_engine = engine;
 }
 
-CommandEngine* GetCommandEngine()
+void ApplicationCore::RegisterDeviceProtocol(const QString& deviceType, DeviceProtocol* protocol)
 {
-    return core().engine;
-}
-
-void RegisterDeviceProtocol(const QString& deviceType, DeviceProtocol* protocol)
-{
+    const auto entry = std::find_if(m_protocols.begin(), m_protocols.end(),
+                                    [&](const auto& e) { return e.first == deviceType; });
+    if (entry != m_protocols.end())
+        m_protocols.erase(entry);
     if (protocol)
-        core().protocols.insert(deviceType, protocol);
-    else
-        core().protocols.remove(deviceType);
+        m_protocols.emplace_back(deviceType, protocol);
 }
 
-void SetDeviceTypeSource(std::function<QString()> source)
+void ApplicationCore::SetDeviceTypeSource(std::function<QString()> source)
 {
-    core().deviceType = std::move(source);
+    m_deviceType = std::move(source);
 }
 
-QString CurrentDeviceType()
+QString ApplicationCore::CurrentDeviceType() const
 {
-    return core().deviceType ? core().deviceType() : QString();
+    return m_deviceType ? m_deviceType() : QString();
 }
 
-void ShowMessage(const QString& text)
+DeviceProtocol* ApplicationCore::protocolOfCurrentDevice() const
 {
-    if (FrontEnd* fe = core().frontEnd)
-        fe->MessageOk(text, GetAppTitle());
+    const QString type = CurrentDeviceType();
+    for (const auto& [deviceType, protocol] : m_protocols) {
+        if (deviceType == type)
+            return protocol;
+    }
+    return nullptr;
 }
 
-bool AskYesNo(const QString& text)
+// Created on first use and owned by the application object, so it never outlives the
+// event loop it runs on.
+QTimer* ApplicationCore::progressTimer()
 {
-    FrontEnd* fe = core().frontEnd;
-    return fe && fe->MessageYesNo(text, GetAppTitle());
+    if (!m_progressTimer && QCoreApplication::instance()) {
+        m_progressTimer = new QTimer(QCoreApplication::instance());
+        QObject::connect(m_progressTimer, &QTimer::timeout, m_progressTimer,
+                         [this] { ProgressUpdate(); });
+    }
+    return m_progressTimer;
 }
 
-void SetHardStatus(const HardStatus& status)
+void ApplicationCore::Adopt(DataWindow* window)
 {
-    core().hardStatusCopy = status;
-    if (FrontEnd* fe = core().frontEnd)
-        fe->UpdateKelvarinInfomation();
+    if (window->m_core == this)
+        return;
+    if (window->m_core)
+        window->m_core->Forget(window);
+    window->m_core = this;
+    m_windows.push_back(window);
 }
 
-HardStatus GetHardStatus()
+void ApplicationCore::Forget(DataWindow* window)
 {
-    return core().hardStatusCopy;
+    if (m_realDataForm == window)
+        m_realDataForm = nullptr;
+    if (m_loadingDataForm == window)
+        m_loadingDataForm = nullptr;
+    std::erase(m_windows, window);
+    if (window->m_core == this)
+        window->m_core = nullptr;
 }
 
-void SetRecordSetting(const HardStatus& setting)
+void ApplicationCore::ShowMessage(const QString& text)
 {
-    core().recordSetting = setting;
+    m_frontEnd.MessageOk(text, GetAppTitle());
 }
 
-HardStatus GetRecordSetting()
+bool ApplicationCore::AskYesNo(const QString& text)
 {
-    return core().recordSetting;
+    return m_frontEnd.MessageYesNo(text, GetAppTitle());
 }
 
-void SetRealDataForm(DataWindow* window)
+void ApplicationCore::SetHardStatus(const HardStatus& status)
 {
-    core().realDataForm = window;
+    m_hardStatusCopy = status;
+    m_frontEnd.UpdateKelvarinInfomation();
 }
 
-DataWindow* GetRealDataForm()
+void ApplicationCore::SetRecordSetting(const HardStatus& setting)
 {
-    return core().realDataForm;
+    m_recordSetting = setting;
 }
 
-DataWindow* GetLoadingDataForm()
+void ApplicationCore::SetRealDataForm(DataWindow* window)
 {
-    return core().loadingDataForm;
+    if (window)
+        Adopt(window);
+    m_realDataForm = window;
 }
 
-void SetPortCloser(std::function<void()> closer)
+void ApplicationCore::SetPortCloser(std::function<void()> closer)
 {
-    core().portCloser = std::move(closer);
+    m_portCloser = std::move(closer);
 }
 
-void PortClose()
+void ApplicationCore::PortClose()
 {
-    if (core().portCloser)
-        core().portCloser();
+    if (m_portCloser)
+        m_portCloser();
 }
 
-void CommandModeStart(quint16 mode)
+void ApplicationCore::CommandModeStart(quint16 mode)
 {
-    if (FrontEnd* fe = core().frontEnd)
-        fe->DevicePanelSetEnabled(false);
+    m_frontEnd.DevicePanelSetEnabled(false);
     if (DeviceProtocol* protocol = protocolOfCurrentDevice())
         protocol->ModeCommandSet(mode);
 }
 
-void CommandModeEnd(const QStringList& replies)
+void ApplicationCore::CommandModeEnd(const QStringList& replies)
 {
     if (DeviceProtocol* protocol = protocolOfCurrentDevice()) {
         protocol->ModeResult(replies);
@@ -184,107 +165,102 @@ void CommandModeEnd(const QStringList& replies)
         ProgressEnd();
     }
     // A result handler may have started a follow-up run; it keeps the panel disabled.
-    const CommandEngine* engine = core().engine;
-    const bool idle = !engine || (engine->OutComCount() == 0 && !engine->IsRunning());
-    if (idle) {
-        if (FrontEnd* fe = core().frontEnd)
-            fe->DevicePanelSetEnabled(true);
-    }
+    const bool idle = !m_engine || (m_engine->OutComCount() == 0 && !m_engine->IsRunning());
+    if (idle)
+        m_frontEnd.DevicePanelSetEnabled(true);
 }
 
-DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
-                  const std::vector<double>& set_date, const std::vector<int>& data_type,
-                  int data_form_type, const HardStatus& hard_stat)
+DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>& add_data,
+                                          const std::vector<double>& set_date,
+                                          const std::vector<int>& data_type, int data_form_type,
+                                          const HardStatus& hard_stat)
 {
     QCoreApplication::processEvents();
-    FrontEnd* fe = core().frontEnd;
-    DataWindow* window = fe ? fe->CreateDataWindow() : nullptr;
+    DataWindow* window = m_frontEnd.CreateDataWindow();
     if (!window)
         return nullptr;
-    core().loadingDataForm = window;
+    Adopt(window);
+    m_loadingDataForm = window;
     window->AllDataSet(add_data, set_date, data_type, data_form_type, hard_stat);
-    core().loadingDataForm = nullptr;
+    m_loadingDataForm = nullptr;
     return window;
 }
 
-bool RealDataFormStart(const QString& realInterval)
+bool ApplicationCore::RealDataFormStart(const QString& realInterval)
 {
     QCoreApplication::processEvents();
     if (!protocolOfCurrentDevice()) {
         ShowMessage(LangageSet::GetMessageText(TextUnconnection));
         return false;
     }
-    FrontEnd* fe = core().frontEnd;
-    DataWindow* window = fe ? fe->CreateDataWindow() : nullptr;
+    DataWindow* window = m_frontEnd.CreateDataWindow();
     if (!window)
         return false;
+    Adopt(window);
     window->RealStart(realInterval);
     return true;
 }
 
-void ProgressStart(quint8 kind)
+void ApplicationCore::ProgressStart(quint8 kind)
 {
-    if (FrontEnd* fe = core().frontEnd)
-        fe->MainWindowSetEnabled(false);
-    core().progressKind = kind;
+    m_frontEnd.MainWindowSetEnabled(false);
+    m_progressKind = kind;
     ProgressUpdate();
 }
 
-void ProgressUpdate()
+void ApplicationCore::ProgressUpdate()
 {
-    CoreState& s = core();
     if (QTimer* timer = progressTimer())
         timer->start(ProgressIntervalMs);
-    FrontEnd* fe = s.frontEnd;
-    if (!fe)
-        return;
 
     const QString newLine = QStringLiteral("\r\n");
-    DataWindow* loading = s.loadingDataForm;
-    if (s.progressKind == ProgressDownload) {
+    DataWindow* loading = m_loadingDataForm;
+    if (m_progressKind == ProgressDownload) {
         // The transfer is the first half of a download, filling the window the second.
         if (!loading) {
-            const double transfer = s.engine ? clampPercent(s.engine->Input_ProgressRatio()) : 0.0;
-            fe->Disp_ProgressRatio(transfer / 2.0, LangageSet::GetMessageText(TextDownloading),
-                                   GetAppTitle());
+            const double transfer = m_engine ? clampPercent(m_engine->Input_ProgressRatio()) : 0.0;
+            m_frontEnd.Disp_ProgressRatio(transfer / 2.0,
+                                          LangageSet::GetMessageText(TextDownloading), GetAppTitle());
         } else {
-            fe->Disp_ProgressRatio(
+            m_frontEnd.Disp_ProgressRatio(
                 50.0 + clampPercent(loading->DataSettingProgressRatio()) / 2.0,
                 loading->Caption() + newLine + LangageSet::GetMessageText(TextDataProgressing),
                 GetAppTitle());
         }
     } else if (loading) {
-        fe->Disp_ProgressRatio(
+        m_frontEnd.Disp_ProgressRatio(
             clampPercent(loading->DataSettingProgressRatio()),
             loading->Caption() + newLine + LangageSet::GetMessageText(TextDataProgressing),
             GetAppTitle());
     }
-    fe->MainWindowToBack();
+    m_frontEnd.MainWindowToBack();
 }
 
-void ProgressEnd()
+void ApplicationCore::ProgressEnd()
 {
-    if (QTimer* timer = core().progressTimer)
-        timer->stop();
-    if (FrontEnd* fe = core().frontEnd) {
-        fe->ProgressClose();
-        fe->MainWindowSetEnabled(true);
-        fe->MainWindowToFront();
-    }
+    if (m_progressTimer)
+        m_progressTimer->stop();
+    m_frontEnd.ProgressClose();
+    m_frontEnd.MainWindowSetEnabled(true);
+    m_frontEnd.MainWindowToFront();
 }
 
-bool ProgressTimerActive()
+bool ApplicationCore::ProgressTimerActive() const
 {
-    const QTimer* timer = core().progressTimer;
-    return timer && timer->isActive();
+    return m_progressTimer && m_progressTimer->isActive();
 }
 
-QStringList IntervalComboSet(int unit)
+QStringList ApplicationCore::IntervalComboSet(int unit) const
+{
+    return IntervalComboSet(m_hardStatusCopy, unit);
+}
+
+QStringList ApplicationCore::IntervalComboSet(const HardStatus& status, int unit)
 {
     QStringList entries;
     if (unit == 0) {
         // An interval of 0 seconds is no interval; before any status read slot 30 is empty.
-        const int shortest = std::max(1, core().hardStatusCopy[SlotShortestInterval].toInt());
+        const int shortest = std::max(1, status[SlotShortestInterval].toInt());
         const QString word = LangageSet::GetStatusText(0);
         for (int seconds = shortest; seconds <= 59; ++seconds)
             entries << QString::number(seconds) + word;
@@ -296,13 +272,8 @@ QStringList IntervalComboSet(int unit)
     return entries;
 }
 
-} // namespace ApplicationStatus
-
 DataWindow::~DataWindow()
 {
-    auto& s = ApplicationStatus::core();
-    if (s.realDataForm == this)
-        s.realDataForm = nullptr;
-    if (s.loadingDataForm == this)
-        s.loadingDataForm = nullptr;
+    if (m_core)
+        m_core->Forget(this);
 }

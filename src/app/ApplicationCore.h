@@ -2,6 +2,7 @@
 
 #include "HardStatus.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -11,6 +12,7 @@
 class CommandEngine;
 class DataWindow;
 class FrontEnd;
+class QTimer;
 
 // The logger protocol of one device type, as the core hands it command modes and replies.
 class DeviceProtocol {
@@ -20,61 +22,99 @@ public:
     virtual void ModeResult(const QStringList& replies) = 0;
 };
 
-// The facade through which windows reach the logger, the data windows and the progress
-// display, and the state every window shares.
 namespace ApplicationStatus {
 
 inline constexpr char DrivenDeviceType[] = "ZEQ02001";
 
-// Wiring, done once by the start-up code (KelvarinSession); nullptr / empty undoes it.
-void SetFrontEnd(FrontEnd* frontEnd);
-FrontEnd* GetFrontEnd();
-void SetCommandEngine(CommandEngine* engine);
-CommandEngine* GetCommandEngine();
-void RegisterDeviceProtocol(const QString& deviceType, DeviceProtocol* protocol);
-// The device type of the registered adapter (its serial number), "" when none.
-void SetDeviceTypeSource(std::function<QString()> source);
-QString CurrentDeviceType();
-
-// Message boxes titled with the application title.
-void ShowMessage(const QString& text);
-bool AskYesNo(const QString& text);
-
-void SetHardStatus(const HardStatus& status);
-HardStatus GetHardStatus();
-void SetRecordSetting(const HardStatus& setting);
-HardStatus GetRecordSetting();
-
-// The one window recording in real time; set by its RealStart, cleared by its RealEnd.
-void SetRealDataForm(DataWindow* window);
-DataWindow* GetRealDataForm();
-DataWindow* GetLoadingDataForm();
-
-// Closes the logger's serial port (a real-time recording leaves it open between readings).
-void SetPortCloser(std::function<void()> closer);
-void PortClose();
-
-void CommandModeStart(quint16 mode);
-void CommandModeEnd(const QStringList& replies);
-
-// The window that took the data; nullptr when the front end made none.
-DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
-                  const std::vector<double>& set_date, const std::vector<int>& data_type,
-                  int data_form_type, const HardStatus& hard_stat);
-// A window recording in real time at the interval of the start dialog. With no logger
-// connected any more (unplugged while the dialog was open) it says "Unconnection" and
-// starts nothing: false.
-bool RealDataFormStart(const QString& realInterval);
-
 inline constexpr quint8 ProgressDownload = 0;
 inline constexpr quint8 ProgressFileLoad = 1;
-void ProgressStart(quint8 kind);
-void ProgressUpdate();
-void ProgressEnd();
-bool ProgressTimerActive();
-
-// Entries of an interval list: unit 0 seconds (from the logger's shortest interval up to
-// 59), unit 1 minutes (1 to 240).
-QStringList IntervalComboSet(int unit);
 
 } // namespace ApplicationStatus
+
+// The facade through which windows reach one logger, its data windows and the progress
+// display, and the state every window shares about that logger. One per logger, made with
+// the front end it reports to; the session wires the engine and the protocol to it.
+class ApplicationCore {
+public:
+    explicit ApplicationCore(FrontEnd& frontEnd);
+    ~ApplicationCore();
+    ApplicationCore(const ApplicationCore&) = delete;
+    ApplicationCore& operator=(const ApplicationCore&) = delete;
+
+    FrontEnd& GetFrontEnd() const { return m_frontEnd; }
+
+    // Wiring, done by the session; nullptr / empty undoes it.
+    void SetCommandEngine(CommandEngine* engine);
+    CommandEngine* GetCommandEngine() const { return m_engine; }
+    void RegisterDeviceProtocol(const QString& deviceType, DeviceProtocol* protocol);
+    // The device type of the registered adapter (its serial number), "" when none.
+    void SetDeviceTypeSource(std::function<QString()> source);
+    QString CurrentDeviceType() const;
+
+    // Message boxes titled with the application title.
+    void ShowMessage(const QString& text);
+    bool AskYesNo(const QString& text);
+
+    void SetHardStatus(const HardStatus& status);
+    HardStatus GetHardStatus() const { return m_hardStatusCopy; }
+    void SetRecordSetting(const HardStatus& setting);
+    HardStatus GetRecordSetting() const { return m_recordSetting; }
+
+    // The one window recording in real time; set by its RealStart, cleared by its RealEnd.
+    void SetRealDataForm(DataWindow* window);
+    DataWindow* GetRealDataForm() const { return m_realDataForm; }
+    DataWindow* GetLoadingDataForm() const { return m_loadingDataForm; }
+
+    // Closes the logger's serial port (a real-time recording leaves it open between readings).
+    void SetPortCloser(std::function<void()> closer);
+    void PortClose();
+
+    void CommandModeStart(quint16 mode);
+    void CommandModeEnd(const QStringList& replies);
+
+    // The window that took the data; nullptr when the front end made none.
+    DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
+                             const std::vector<double>& set_date,
+                             const std::vector<int>& data_type, int data_form_type,
+                             const HardStatus& hard_stat);
+    // A window recording in real time at the interval of the start dialog. With no logger
+    // connected any more (unplugged while the dialog was open) it says "Unconnection" and
+    // starts nothing: false.
+    bool RealDataFormStart(const QString& realInterval);
+
+    void ProgressStart(quint8 kind);
+    void ProgressUpdate();
+    void ProgressEnd();
+    bool ProgressTimerActive() const;
+
+    // Entries of an interval list: unit 0 seconds (from the logger's shortest interval up
+    // to 59), unit 1 minutes (1 to 240).
+    QStringList IntervalComboSet(int unit) const;
+    // The same for a logger whose status is `status`.
+    static QStringList IntervalComboSet(const HardStatus& status, int unit);
+
+    // A window made without the core that belongs to this logger from now on (one that
+    // registers itself in its RealStart, say); windows the core makes belong to it already.
+    void Adopt(DataWindow* window);
+    // A data window that goes away is forgotten (see DataWindow).
+    void Forget(DataWindow* window);
+
+private:
+    DeviceProtocol* protocolOfCurrentDevice() const;
+    QTimer* progressTimer();
+
+    FrontEnd& m_frontEnd;
+    CommandEngine* m_engine = nullptr;
+    std::vector<std::pair<QString, DeviceProtocol*>> m_protocols;
+    std::function<QString()> m_deviceType;
+    std::function<void()> m_portCloser;
+
+    HardStatus m_hardStatusCopy;
+    HardStatus m_recordSetting;
+    DataWindow* m_realDataForm = nullptr;
+    DataWindow* m_loadingDataForm = nullptr;
+    // Every window that knows this core, so none is left pointing at it when it goes.
+    std::vector<DataWindow*> m_windows;
+    quint8 m_progressKind = ApplicationStatus::ProgressDownload;
+    QPointer<QTimer> m_progressTimer;
+};

@@ -76,7 +76,7 @@ QString UndownloadedQuestion()
         + LangageSet::GetMessageText(TextDownloadIt);
 }
 
-StartCheck Log_StartCheck(const HardStatus& status,
+StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
                           const std::function<UndownloadedAnswer(const QString& question)>& ask)
 {
     if (HasUndownloadedRecords(status)) {
@@ -88,16 +88,17 @@ StartCheck Log_StartCheck(const HardStatus& status,
             return StartCheck::Stopped;
     }
     if (BatteryLow(status)) {
-        ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextBatteryExchange));
+        core.ShowMessage(LangageSet::GetMessageText(TextBatteryExchange));
         return StartCheck::Stopped;
     }
     return StartCheck::OpenDialog;
 }
 
-UndownloadedAnswer AskThroughFrontEnd(const QString& question)
+std::function<UndownloadedAnswer(const QString& question)> AskThroughFrontEnd(ApplicationCore& core)
 {
-    return ApplicationStatus::AskYesNo(question) ? UndownloadedAnswer::Download
-                                                 : UndownloadedAnswer::Discard;
+    return [&core](const QString& question) {
+        return core.AskYesNo(question) ? UndownloadedAnswer::Download : UndownloadedAnswer::Discard;
+    };
 }
 
 QList<StatusLine> StatusLines(const HardStatus& s)

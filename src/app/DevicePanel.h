@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class ApplicationCore;
+
 // Rules of the device panel (KelvarinBaseForm) that need no widget, so the panel and the
 // command-line tool share them.
 namespace DevicePanel {
@@ -37,11 +39,11 @@ enum class StartCheck {
 // The checks of LogCommand 0 before a recording is set up: first the undownloaded-data
 // question (asked through `ask` only when such records exist), then the low battery, which
 // stops with message 108 in a message box of the core.
-StartCheck Log_StartCheck(const HardStatus& status,
+StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
                           const std::function<UndownloadedAnswer(const QString& question)>& ask);
 
 // The panel's question as the windows ask it: a Yes/No message box, Yes downloading.
-UndownloadedAnswer AskThroughFrontEnd(const QString& question);
+std::function<UndownloadedAnswer(const QString& question)> AskThroughFrontEnd(ApplicationCore& core);
 
 // The command mode of LogCommand 1: reservation cancel (8) when a reservation is
 // registered, otherwise stop and download (4).

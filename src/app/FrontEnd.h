@@ -5,13 +5,19 @@
 #include <QString>
 #include <vector>
 
+class ApplicationCore;
+
 // A data window as the core sees it: it receives a whole data set, real-time samples, and
 // reports its caption and the progress of filling its list. The front end owns it.
 class DataWindow {
 public:
     // Leaving the core's references behind would leave it pointing at a destroyed window,
-    // so the destructor unregisters the window from the core (see ApplicationCore.cpp).
+    // so the destructor unregisters the window from its core (see ApplicationCore.cpp).
     virtual ~DataWindow();
+
+    // The core of the logger this window belongs to: set when that core made the window or
+    // registered it; nullptr for a window made without a core.
+    ApplicationCore* Core() const { return m_core; }
 
     // channels: each 0..n, element 0 the channel kind; set_date and data_type 0..n.
     virtual void AllDataSet(const std::vector<std::vector<double>>& channels,
@@ -24,6 +30,10 @@ public:
     virtual void RealEnd() = 0;
     virtual QString Caption() const = 0;
     virtual double DataSettingProgressRatio() const = 0;
+
+private:
+    friend class ApplicationCore;
+    ApplicationCore* m_core = nullptr;
 };
 
 // Everything a window does for the core. The GUI implements it with widgets, the

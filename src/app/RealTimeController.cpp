@@ -35,12 +35,6 @@ double nextWholeSecond(double now)
     return second / MsPerDay;
 }
 
-bool engineBusy()
-{
-    const CommandEngine* engine = ApplicationStatus::GetCommandEngine();
-    return !engine || engine->IsRunning() || engine->OutComCount() > 0;
-}
-
 } // namespace
 
 RealInterval ParseRealInterval(const QString& text)
@@ -92,7 +86,10 @@ double AutoScrollWindow::top(std::size_t channel) const
 }
 
 RealTimeController::RealTimeController()
-    : m_request([](quint16 mode) { ApplicationStatus::CommandModeStart(mode); })
+    : m_request([this](quint16 mode) {
+        if (m_core)
+            m_core->CommandModeStart(mode);
+    })
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Check(); });
@@ -237,6 +234,12 @@ void RealTimeController::Resume()
     m_pendingMark = MarkPauseEnd;
     startGrid();
     Check();
+}
+
+bool RealTimeController::engineBusy() const
+{
+    const CommandEngine* engine = m_core ? m_core->GetCommandEngine() : nullptr;
+    return !engine || engine->IsRunning() || engine->OutComCount() > 0;
 }
 
 bool RealTimeController::readingUnderWay() const

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class ApplicationCore;
+
 // The interval handed over by the real-time start dialog ("10Second ", "5Minute").
 struct RealInterval {
     double number = 0.0;
@@ -75,7 +77,10 @@ public:
     RealTimeController(const RealTimeController&) = delete;
     RealTimeController& operator=(const RealTimeController&) = delete;
 
-    // How a reading is asked for (default: the core's CommandModeStart with mode 13 or 14).
+    // The logger's core whose engine takes the readings; asked for through its
+    // CommandModeStart (mode 13 or 14) unless SetRequest says otherwise.
+    void SetCore(ApplicationCore* core) { m_core = core; }
+    // How a reading is asked for.
     void SetRequest(std::function<void(quint16 mode)> request);
     // The window's own end (RealEnd), run when an end waited for the reading under way.
     void SetEnd(std::function<void()> end);
@@ -125,6 +130,9 @@ private:
     void journalSample(const std::vector<std::vector<double>>& channels, double stamp, int mark,
                        const HardStatus* hardStat);
 
+    bool engineBusy() const;
+
+    ApplicationCore* m_core = nullptr;
     std::function<void(quint16)> m_request;
     std::function<void()> m_end;
     QTimer m_timer;

@@ -262,15 +262,15 @@ bool RealTimeJournal::Discard(const QString& path)
     return QFile::remove(path);
 }
 
-std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered()
+std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationCore& core)
 {
     std::vector<Opened> opened;
     for (const QString& path : Find()) {
         const std::optional<Recovered> data = Read(path);
         if (!data)
             continue;
-        if (DataWindow* window = ApplicationStatus::DataFormOpen(data->channels, data->set_date, data->data_type,
-                                                                 DataFormRealtime, data->hard_stat))
+        if (DataWindow* window = core.DataFormOpen(data->channels, data->set_date, data->data_type,
+                                                  DataFormRealtime, data->hard_stat))
             opened.push_back({window, path});
     }
     return opened;

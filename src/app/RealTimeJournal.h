@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class ApplicationCore;
 class DataWindow;
 class QFile;
 class QLockFile;
@@ -66,7 +67,7 @@ public:
         DataWindow* window = nullptr;
         QString path;
     };
-    static std::vector<Opened> OpenRecovered();
+    static std::vector<Opened> OpenRecovered(ApplicationCore& core);
 
 private:
     bool writeLine(const QByteArray& line);

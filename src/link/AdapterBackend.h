@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PortTable.h"
 #include "UsbResult.h"
 
 #include <QString>
@@ -8,10 +9,14 @@
 // What adapter discovery needs of the USB-serial chip driver: the FTDI devices present,
 // each one's serial number, description, serial port number and place on the USB bus, and
 // its CBUS pins. Implemented for Linux (sysfs + libusb), by the simulator, and by the
-// manual single-port set-up.
+// manual single-port set-up. A backend registers the serial devices of its loggers in its
+// port table.
 class AdapterBackend {
 public:
     virtual ~AdapterBackend() = default;
+
+    PortTable& ports() { return m_ports; }
+    const PortTable& ports() const { return m_ports; }
 
     virtual int deviceCount() = 0;
     virtual QString serialNumber(int index) = 0;
@@ -26,4 +31,7 @@ public:
     virtual UsbResult setCbusBits(const UsbIdentity& device, quint8 mask) = 0;
     // Whether the device's USB node can be opened for the pins; changes nothing.
     virtual UsbResult probeUsbAccess(const UsbIdentity& device) = 0;
+
+private:
+    PortTable m_ports;
 };

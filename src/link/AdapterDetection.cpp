@@ -1,136 +1,118 @@
 #include "AdapterDetection.h"
 
+#include "AdapterHost.h"
 #include "ApplicationStatus.h"
-#include "Module_FT232R.h"
 
-namespace ApplicationStatus {
 namespace {
 
 constexpr std::int32_t kScanWaitMs = 100;
 constexpr std::int32_t kPulseWaitMs = 100;
 
-struct DetectionState {
-    AdapterInfoSlots adapterInfo;
-    quint8 connectFlag = 0;
-    DetectionHooks hooks;
-    UsbResult lastPulse = UsbResult::Failed(UsbFault::NoUsbDevice, {});
-    bool checking = false;
-};
-
-DetectionState& state()
-{
-    static DetectionState s;
-    return s;
-}
-
 } // namespace
 
-void SetDetectionHooks(DetectionHooks hooks)
+AdapterDetection::AdapterDetection(AdapterHost& host)
+    : m_host(host)
 {
-    state().hooks = std::move(hooks);
 }
 
-const AdapterInfoSlots& AdapterInfo()
+AdapterDetection::~AdapterDetection()
 {
-    return state().adapterInfo;
+    m_host.Release(this);
 }
 
-void AdapterInfo_INIT()
+void AdapterDetection::SetDetectionHooks(DetectionHooks hooks)
 {
-    state().adapterInfo = AdapterInfoSlots{};
-    state().lastPulse = UsbResult::Failed(UsbFault::NoUsbDevice, {});
+    m_hooks = std::move(hooks);
 }
 
-void ConnectFlag_Clear()
+void AdapterDetection::AdapterInfo_INIT()
 {
-    state().connectFlag = 0;
+    m_adapterInfo = AdapterInfoSlots{};
+    m_lastPulse = UsbResult::Failed(UsbFault::NoUsbDevice, {});
+    m_host.Release(this);
 }
 
-quint8 GetConnectFlag()
+void AdapterDetection::ConnectFlag_Clear()
 {
-    return state().connectFlag;
+    m_connectFlag = 0;
 }
 
-qint32 GetComPortNumber()
+qint32 AdapterDetection::GetComPortNumber() const
 {
-    return state().adapterInfo.comPort.value_or(0);
+    return m_adapterInfo.comPort.value_or(0);
 }
 
-QString GetAdapterType()
+QString AdapterDetection::GetAdapterType() const
 {
-    return state().adapterInfo.serialNumber.value_or(QString());
+    return m_adapterInfo.serialNumber.value_or(QString());
 }
 
-void HardCheck()
+void AdapterDetection::HardCheck()
 {
     // FindAdapter waits while serving events; a tick arriving meanwhile must not start a
     // second scan in the middle of the first.
-    if (state().checking)
+    if (m_checking)
         return;
-    state().checking = true;
+    m_checking = true;
     const quint8 found = FindAdapter();
-    state().checking = false;
+    m_checking = false;
 
-    if (state().connectFlag == 0 && found == 2)
+    if (m_connectFlag == 0 && found == 2)
         HardConnect();
-    else if (state().connectFlag == 1 && found == 0)
+    else if (m_connectFlag == 1 && found == 0)
         HardDisconnect();
 }
 
-quint8 FindAdapter()
+quint8 AdapterDetection::FindAdapter()
 {
-    const quint16 count = Module_FT232R::Adapter_DeviceCount();
+    const Module_FT232R& chips = m_host.chips();
+    const quint16 count = chips.Adapter_DeviceCount();
     if (count == 0)
         return 0;
-    if (state().adapterInfo.registered())
+    if (m_adapterInfo.registered())
         return 1;
 
     for (quint16 i = 0; i < count; ++i) {
-        WaitTime(kScanWaitMs);
-        const QString serial = Module_FT232R::Adapter_GetSerialNumber(i);
-        const QString description = Module_FT232R::Adapter_GetDescription(i);
-        const qint32 port = Module_FT232R::Adapter_GetComPort(i);
-        if (Module_FT232R::IsLoggerSerialNumber(serial)) {
-            state().adapterInfo = AdapterInfoSlots{serial, description, i, port,
-                                                   Module_FT232R::Adapter_GetUsbIdentity(i)};
+        ApplicationStatus::WaitTime(kScanWaitMs);
+        const QString serial = chips.Adapter_GetSerialNumber(i);
+        const QString description = chips.Adapter_GetDescription(i);
+        const qint32 port = chips.Adapter_GetComPort(i);
+        if (Module_FT232R::IsLoggerSerialNumber(serial) && !m_host.ClaimedByOther(port, this)) {
+            m_adapterInfo = AdapterInfoSlots{serial, description, i, port,
+                                             chips.Adapter_GetUsbIdentity(i)};
+            m_host.Claim(port, this);
             return 2;
         }
     }
     return 1;
 }
 
-void HardConnect()
+void AdapterDetection::HardConnect()
 {
-    state().connectFlag = 1;
-    if (state().hooks.onConnect)
-        state().hooks.onConnect();
+    m_connectFlag = 1;
+    if (m_hooks.onConnect)
+        m_hooks.onConnect();
 }
 
-void HardDisconnect()
+void AdapterDetection::HardDisconnect()
 {
-    state().connectFlag = 0;
+    m_connectFlag = 0;
     AdapterInfo_INIT();
-    if (state().hooks.onDisconnect)
-        state().hooks.onDisconnect();
+    if (m_hooks.onDisconnect)
+        m_hooks.onDisconnect();
 }
 
-UsbResult Adapter_ResetPulse()
+UsbResult AdapterDetection::Adapter_ResetPulse()
 {
-    const UsbIdentity device = state().adapterInfo.usbIdentity.value_or(UsbIdentity{});
-    WaitTime(kPulseWaitMs);
-    const UsbResult high = Module_FT232R::Adapter_CBusBitSet(device, 1, 1, 1, 1);
-    WaitTime(kPulseWaitMs);
-    const UsbResult low = Module_FT232R::Adapter_CBusBitSet(device, 0, 0, 0, 0);
-    WaitTime(kPulseWaitMs);
+    const Module_FT232R& chips = m_host.chips();
+    const UsbIdentity device = m_adapterInfo.usbIdentity.value_or(UsbIdentity{});
+    ApplicationStatus::WaitTime(kPulseWaitMs);
+    const UsbResult high = chips.Adapter_CBusBitSet(device, 1, 1, 1, 1);
+    ApplicationStatus::WaitTime(kPulseWaitMs);
+    const UsbResult low = chips.Adapter_CBusBitSet(device, 0, 0, 0, 0);
+    ApplicationStatus::WaitTime(kPulseWaitMs);
     // The first step that failed says most. The low step is given even so: it puts back
     // pins the high step may have set before failing.
-    state().lastPulse = high.ok() ? low : high;
-    return state().lastPulse;
+    m_lastPulse = high.ok() ? low : high;
+    return m_lastPulse;
 }
-
-const UsbResult& LastResetPulse()
-{
-    return state().lastPulse;
-}
-
-} // namespace ApplicationStatus

@@ -8,9 +8,7 @@
 #include <functional>
 #include <optional>
 
-// Finding the logger's USB adapter. This is part of the application core's operations, and
-// lives beside Module_FT232R because it is built on it.
-namespace ApplicationStatus {
+class AdapterHost;
 
 // The registered adapter; every slot is empty while no logger is registered.
 struct AdapterInfoSlots {
@@ -36,29 +34,46 @@ struct DetectionHooks {
     std::function<void()> onDisconnect;
 };
 
-void SetDetectionHooks(DetectionHooks hooks);
+// Finding one logger's USB adapter among the machine's: the part of a logger core that
+// registers an adapter, notices it go and gives its reset pulse.
+class AdapterDetection {
+public:
+    explicit AdapterDetection(AdapterHost& host);
+    ~AdapterDetection();
+    AdapterDetection(const AdapterDetection&) = delete;
+    AdapterDetection& operator=(const AdapterDetection&) = delete;
 
-const AdapterInfoSlots& AdapterInfo();
-void AdapterInfo_INIT();
-void ConnectFlag_Clear();
-quint8 GetConnectFlag();
-// Slot 3 of AdapterInfo; 0 while it is empty.
-qint32 GetComPortNumber();
-// Slot 0 of AdapterInfo; empty while no logger is registered.
-QString GetAdapterType();
+    AdapterHost& Host() const { return m_host; }
+    void SetDetectionHooks(DetectionHooks hooks);
 
-// The HardCheckTimer tick (every 100 ms).
-void HardCheck();
-// 0: no FTDI device; 1: devices but no new logger (or one already registered); 2: a logger
-// was found and registered now.
-quint8 FindAdapter();
-void HardConnect();
-void HardDisconnect();
-// Pins high, then low, on the registered adapter's own USB device. A pulse that cannot be
-// given is reported, not retried: the port search goes on without it.
-UsbResult Adapter_ResetPulse();
-// The outcome of the last reset pulse since the logger was registered; NoUsbDevice before
-// any.
-const UsbResult& LastResetPulse();
+    const AdapterInfoSlots& AdapterInfo() const { return m_adapterInfo; }
+    void AdapterInfo_INIT();
+    void ConnectFlag_Clear();
+    quint8 GetConnectFlag() const { return m_connectFlag; }
+    // Slot 3 of AdapterInfo; 0 while it is empty.
+    qint32 GetComPortNumber() const;
+    // Slot 0 of AdapterInfo; empty while no logger is registered.
+    QString GetAdapterType() const;
 
-} // namespace ApplicationStatus
+    // The HardCheckTimer tick (every 100 ms).
+    void HardCheck();
+    // 0: no FTDI device; 1: devices but no new logger (or one already registered); 2: a
+    // logger was found and registered now. A logger another core registered is passed by.
+    quint8 FindAdapter();
+    void HardConnect();
+    void HardDisconnect();
+    // Pins high, then low, on the registered adapter's own USB device. A pulse that cannot
+    // be given is reported, not retried: the port search goes on without it.
+    UsbResult Adapter_ResetPulse();
+    // The outcome of the last reset pulse since the logger was registered; NoUsbDevice
+    // before any.
+    const UsbResult& LastResetPulse() const { return m_lastPulse; }
+
+private:
+    AdapterHost& m_host;
+    AdapterInfoSlots m_adapterInfo;
+    quint8 m_connectFlag = 0;
+    DetectionHooks m_hooks;
+    UsbResult m_lastPulse = UsbResult::Failed(UsbFault::NoUsbDevice, {});
+    bool m_checking = false;
+};

@@ -69,8 +69,9 @@ bool isPortFailure(QSerialPort::SerialPortError error)
 
 } // namespace
 
-CommandControl::CommandControl(QObject* parent)
+CommandControl::CommandControl(const PortTable& ports, QObject* parent)
     : QObject(parent)
+    , m_ports(ports)
     , m_port(this)
     , m_inputTimer(this)
     , m_comEndTimer(this)
@@ -214,7 +215,7 @@ void CommandControl::Port_Open()
         m_portError = true;
         return;
     }
-    const QString path = PortTable::DevicePath(m_settings.portNumber);
+    const QString path = m_ports.DevicePath(m_settings.portNumber);
     if (path.isEmpty()) {
         m_portError = true;
         return;
@@ -252,7 +253,7 @@ QList<quint8> CommandControl::CheckComPort()
     Port_Close();
     QList<quint8> found;
     for (int number = kFirstCheckedPort; number <= kLastCheckedPort; ++number) {
-        const QString path = PortTable::DevicePath(number);
+        const QString path = m_ports.DevicePath(number);
         if (path.isEmpty())
             continue;
         QSerialPort probe;

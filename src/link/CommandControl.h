@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class PortTable;
+
 // The serial command engine: owns the serial port and runs one command list at a time,
 // one command after another, retrying on time-outs and error replies, and hands the list
 // of replies to the run-end handler (the core's CommandModeEnd) from its ComEndTimer.
@@ -27,7 +29,8 @@ class CommandControl : public QObject, public CommandEngine {
 public:
     using RunEndedHandler = std::function<void(const QStringList& replies)>;
 
-    explicit CommandControl(QObject* parent = nullptr);
+    // Port numbers are opened as `ports` names them; the table must outlive the engine.
+    explicit CommandControl(const PortTable& ports, QObject* parent = nullptr);
     ~CommandControl() override;
 
     // Closes the port and keeps the link settings until the next call. A port number of 0
@@ -99,6 +102,7 @@ private:
     void appendReceived(const QByteArray& piece);
     static void setTimer(QTimer& timer, int milliseconds);
 
+    const PortTable& m_ports;
     QSerialPort m_port;
     QTimer m_inputTimer;
     QTimer m_comEndTimer;

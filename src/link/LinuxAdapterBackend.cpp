@@ -2,7 +2,6 @@
 
 #include "FtdiCbus.h"
 #include "Module_FT232R.h"
-#include "PortTable.h"
 #include "UdevMonitor.h"
 
 #include <QFileInfo>
@@ -51,7 +50,7 @@ LinuxAdapterBackend::LinuxAdapterBackend(Options options)
 LinuxAdapterBackend::~LinuxAdapterBackend()
 {
     for (const qint32 number : std::as_const(m_portNumbers))
-        PortTable::Unregister(number);
+        ports().Unregister(number);
 }
 
 bool LinuxAdapterBackend::watchesUdev() const
@@ -212,12 +211,12 @@ void LinuxAdapterBackend::assignPortNumbers()
 
     for (auto it = m_portNumbers.cbegin(); it != m_portNumbers.cend(); ++it) {
         if (numbers.value(it.key()) != it.value())
-            PortTable::Unregister(it.value());
+            ports().Unregister(it.value());
     }
     for (Device& d : m_devices) {
         d.portNumber = numbers.value(d.ttyName, 0);
         if (d.portNumber > 0)
-            PortTable::Register(d.portNumber, d.devicePath);
+            ports().Register(d.portNumber, d.devicePath);
     }
     m_portNumbers = numbers;
 }

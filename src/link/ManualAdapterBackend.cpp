@@ -1,7 +1,6 @@
 #include "ManualAdapterBackend.h"
 
 #include "FtdiCbus.h"
-#include "PortTable.h"
 
 #include <utility>
 
@@ -12,7 +11,7 @@ ManualAdapterBackend::ManualAdapterBackend(const QString& devicePath,
     , m_roots(std::move(roots))
     , m_usb(usb ? std::move(usb) : MakeLibusbDeviceAccess(m_roots.dev))
 {
-    PortTable::Register(kPortNumber, m_devicePath);
+    ports().Register(kPortNumber, m_devicePath);
     if (const auto port = SysfsUsbSerial::PortOfDevicePath(m_roots, m_devicePath)) {
         m_onUsb = true;
         m_identity = port->usb;
@@ -21,7 +20,7 @@ ManualAdapterBackend::ManualAdapterBackend(const QString& devicePath,
 
 ManualAdapterBackend::~ManualAdapterBackend()
 {
-    PortTable::Unregister(kPortNumber);
+    ports().Unregister(kPortNumber);
 }
 
 int ManualAdapterBackend::deviceCount()

@@ -1,36 +1,21 @@
 #include "PortTable.h"
 
-#include <QHash>
-
-namespace PortTable {
-namespace {
-
-QHash<int, QString>& table()
+void PortTable::Register(int number, const QString& devicePath)
 {
-    static QHash<int, QString> paths;
-    return paths;
+    m_paths.insert(number, devicePath);
 }
 
-} // namespace
-
-void Register(int number, const QString& devicePath)
+void PortTable::Unregister(int number)
 {
-    table().insert(number, devicePath);
+    m_paths.remove(number);
 }
 
-void Unregister(int number)
+void PortTable::Clear()
 {
-    table().remove(number);
+    m_paths.clear();
 }
 
-void Clear()
+QString PortTable::DevicePath(int number) const
 {
-    table().clear();
+    return m_paths.value(number);
 }
-
-QString DevicePath(int number)
-{
-    return table().value(number);
-}
-
-} // namespace PortTable

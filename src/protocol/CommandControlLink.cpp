@@ -3,8 +3,9 @@
 #include "AdapterDetection.h"
 #include "CommandControl.h"
 
-CommandControlLink::CommandControlLink(CommandControl& engine)
+CommandControlLink::CommandControlLink(CommandControl& engine, AdapterDetection& detection)
     : m_engine(engine)
+    , m_detection(detection)
 {
 }
 
@@ -33,10 +34,10 @@ void CommandControlLink::Port_Close()
 
 qint32 CommandControlLink::GetComPortNumber()
 {
-    return ApplicationStatus::GetComPortNumber();
+    return m_detection.GetComPortNumber();
 }
 
 void CommandControlLink::Adapter_ResetPulse()
 {
-    ApplicationStatus::Adapter_ResetPulse();
+    m_detection.Adapter_ResetPulse();
 }

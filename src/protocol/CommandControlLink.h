@@ -2,12 +2,13 @@
 
 #include "DeviceLink.h"
 
+class AdapterDetection;
 class CommandControl;
 
-// The protocol's link over the serial command engine and the adapter detection.
+// The protocol's link over the serial command engine and the adapter detection of its logger.
 class CommandControlLink : public DeviceLink {
 public:
-    explicit CommandControlLink(CommandControl& engine);
+    CommandControlLink(CommandControl& engine, AdapterDetection& detection);
 
     void Port_Setting(quint8& portNumber, const LinkParameters& parameters) override;
     void ComStart(const QList<QByteArray>& commands) override;
@@ -18,4 +19,5 @@ public:
 
 private:
     CommandControl& m_engine;
+    AdapterDetection& m_detection;
 };

@@ -1,28 +1,8 @@
-#include "CommandFrames.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
 #include "FrontEnd.h"
 
-namespace CommandZEQ02001 {
 namespace {
-
-struct QueueEntry {
-    QString code;
-    QByteArray frame;
-};
-
-struct FrameState {
-    DeviceLink* link = nullptr;
-    QList<QueueEntry> queue;
-    quint16 mode = 0;
-    quint8 comPortNumber = 0;
-};
-
-FrameState& state()
-{
-    static FrameState s;
-    return s;
-}
 
 QString lastHexDigits(qint64 value, int digits)
 {
@@ -34,84 +14,69 @@ QString lastHexDigits(qint64 value, int digits)
 
 } // namespace
 
-void SetDeviceLink(DeviceLink* link)
+void CommandZEQ02001::SetDeviceLink(DeviceLink* link)
 {
-    state().link = link;
+    m_link = link;
 }
 
-DeviceLink* Link()
-{
-    return state().link;
-}
-
-QString Command_Make(const QString& code, const QString& parameter)
+QString CommandZEQ02001::Command_Make(const QString& code, const QString& parameter)
 {
     return code + QLatin1Char(' ') + parameter + QLatin1Char('\r');
 }
 
-void Command_Entry(const QString& code, const QString& frame)
+void CommandZEQ02001::Command_Entry(const QString& code, const QString& frame)
 {
-    state().queue.append({code, frame.toLatin1()});
+    m_queue.append({code, frame.toLatin1()});
 }
 
-void Command_Add(const QString& code)
+void CommandZEQ02001::Command_Add(const QString& code)
 {
     Command_Entry(code, Command_Make(code, QString()));
 }
 
-void Command_Clear(quint16 mode)
+void CommandZEQ02001::Command_Clear(quint16 mode)
 {
-    state().mode = mode;
-    state().queue.clear();
+    m_mode = mode;
+    m_queue.clear();
 }
 
-quint16 CommandMode()
+int CommandZEQ02001::CommandCount() const
 {
-    return state().mode;
+    return static_cast<int>(m_queue.size());
 }
 
-int CommandCount()
-{
-    return static_cast<int>(state().queue.size());
-}
-
-QStringList QueuedCodes()
+QStringList CommandZEQ02001::QueuedCodes() const
 {
     QStringList codes;
-    for (const QueueEntry& entry : state().queue)
+    for (const QueueEntry& entry : m_queue)
         codes << entry.code;
     return codes;
 }
 
-QList<QByteArray> QueuedFrames()
+QList<QByteArray> CommandZEQ02001::QueuedFrames() const
 {
     QList<QByteArray> frames;
-    for (const QueueEntry& entry : state().queue)
+    for (const QueueEntry& entry : m_queue)
         frames << entry.frame;
     return frames;
 }
 
-QString HexByte(qint64 value)
+QString CommandZEQ02001::HexByte(qint64 value)
 {
     return lastHexDigits(value, 2);
 }
 
-QString HexWord(qint64 value)
+QString CommandZEQ02001::HexWord(qint64 value)
 {
     return lastHexDigits(value, 4);
 }
 
-quint8 ComPortNumber()
+void CommandZEQ02001::SetComPortNumber(quint8 port)
 {
-    return state().comPortNumber;
+    m_comPortNumber = port;
 }
 
-void SetComPortNumber(quint8 port)
-{
-    state().comPortNumber = port;
-}
-
-LinkParameters ProtocolLinkParameters()
+LinkParameters CommandZEQ02001::ProtocolLinkParameters()
 {
     LinkParameters p;
     p.bitrate = QStringLiteral("115200");
@@ -131,31 +96,30 @@ LinkParameters ProtocolLinkParameters()
     return p;
 }
 
-void PortSet()
+void CommandZEQ02001::PortSet()
 {
-    if (DeviceLink* link = state().link)
-        link->Port_Setting(state().comPortNumber, ProtocolLinkParameters());
+    if (DeviceLink* link = m_link)
+        link->Port_Setting(m_comPortNumber, ProtocolLinkParameters());
 }
 
-void ComStart()
+void CommandZEQ02001::ComStart()
 {
-    if (DeviceLink* link = state().link)
+    if (DeviceLink* link = m_link)
         link->ComStart(QueuedFrames());
 }
 
-void Port_Close()
+void CommandZEQ02001::Port_Close()
 {
-    if (DeviceLink* link = state().link)
+    if (DeviceLink* link = m_link)
         link->Port_Close();
 }
 
-void Com_Abort()
+void CommandZEQ02001::Com_Abort()
 {
-    ApplicationStatus::ProgressEnd();
-    if (DeviceLink* link = state().link)
+    m_core.ProgressEnd();
+    if (DeviceLink* link = m_link)
         link->ComEntryReset();
-    if (DataWindow* realWindow = ApplicationStatus::GetRealDataForm())
+    if (DataWindow* realWindow = m_core.GetRealDataForm())
         realWindow->RealEnd();
 }
 
-} // namespace CommandZEQ02001

@@ -1,21 +1,15 @@
-#include "Download.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "CommandEngine.h"
-#include "CommandFrames.h"
 #include "DataFormSupport.h"
 #include "LangageSet.h"
-#include "ModeTable.h"
 #include "Sensirion.h"
-#include "StatusRead.h"
-#include "StatusRecord.h"
 #include "ThermoCoupleKJis.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace CommandZEQ02001 {
 namespace {
 
 constexpr int TextNoDownloadData = 44;
@@ -47,15 +41,17 @@ std::optional<QStringView> dataField(QStringView reply)
     return token;
 }
 
-int slotCount(int slot)
+} // namespace
+
+int CommandZEQ02001::slotCount(int slot) const
 {
     const StatusValue& value = WorkingHardStatus()[static_cast<std::size_t>(slot)];
     return value.isEmpty() ? 0 : value.toInt();
 }
 
-std::vector<std::vector<double>> channelList(bool humidityModel)
+std::vector<std::vector<double>> CommandZEQ02001::channelList(bool humidityModel)
 {
-    RecordArrays& r = Records();
+    RecordArrays& r = m_records;
     const bool fahrenheit = ApplicationStatus::GetTempMode() == 1;
     std::vector<std::vector<double>> channels;
     auto add = [&channels](std::vector<double>& values, int kind) {
@@ -78,22 +74,20 @@ std::vector<std::vector<double>> channelList(bool humidityModel)
     return channels;
 }
 
-void dataSet(bool humidityModel)
+void CommandZEQ02001::dataSet(bool humidityModel)
 {
     if (humidityModel)
         DataConvert_TH();
     else
         DataConvert_TK();
     const std::vector<std::vector<double>> channels = channelList(humidityModel);
-    const RecordArrays& r = Records();
-    ApplicationStatus::DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
+    const RecordArrays& r = m_records;
+    m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
     DataArray_Redim(0);
-    ApplicationStatus::ProgressEnd();
+    m_core.ProgressEnd();
 }
 
-} // namespace
-
-QStringList DataReadParameters(int recordCount)
+QStringList CommandZEQ02001::DataReadParameters(int recordCount)
 {
     QStringList parameters;
     for (int first = 1; first <= recordCount; first += DownloadBlockRecords) {
@@ -103,16 +97,16 @@ QStringList DataReadParameters(int recordCount)
     return parameters;
 }
 
-void Command_DataRead()
+void CommandZEQ02001::Command_DataRead()
 {
     for (const QString& parameter : DataReadParameters(slotCount(10)))
         Command_Entry(DataReadCode, Command_Make(DataReadCode, parameter));
 }
 
-bool Reply_DataRead(const QStringList& replies)
+bool CommandZEQ02001::Reply_DataRead(const QStringList& replies)
 {
     const int expected = slotCount(10);
-    RecordArrays& r = Records();
+    RecordArrays& r = m_records;
     const std::size_t size = static_cast<std::size_t>(expected) + 1;
     // No records, or arrays not sized by the status read of this download, give no data set.
     if (expected <= 0 || r.rawChannel1.size() != size || r.rawChannel2.size() != size
@@ -160,7 +154,7 @@ bool Reply_DataRead(const QStringList& replies)
     return true;
 }
 
-void LoopData_Sort(std::vector<qint32>& records)
+void CommandZEQ02001::LoopData_Sort(std::vector<qint32>& records) const
 {
     const HardStatus& s = WorkingHardStatus();
     const int wraps = s[16].toInt();
@@ -172,9 +166,9 @@ void LoopData_Sort(std::vector<qint32>& records)
     std::rotate(records.begin() + 1, records.begin() + 1 + writePosition, records.end());
 }
 
-void DataConvert_TH()
+void CommandZEQ02001::DataConvert_TH()
 {
-    RecordArrays& r = Records();
+    RecordArrays& r = m_records;
     const int count = std::min(slotCount(10), static_cast<int>(r.rawChannel1.size()) - 1);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(count, 0)); ++i) {
         double humidity = 0;
@@ -192,9 +186,9 @@ void DataConvert_TH()
     }
 }
 
-void DataConvert_TK()
+void CommandZEQ02001::DataConvert_TK()
 {
-    RecordArrays& r = Records();
+    RecordArrays& r = m_records;
     const int count = std::min(slotCount(10), static_cast<int>(r.rawChannel1.size()) - 1);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(count, 0)); ++i) {
         const double celsius =
@@ -204,17 +198,17 @@ void DataConvert_TK()
     }
 }
 
-void DataSet_TH()
+void CommandZEQ02001::DataSet_TH()
 {
     dataSet(true);
 }
 
-void DataSet_TK()
+void CommandZEQ02001::DataSet_TK()
 {
     dataSet(false);
 }
 
-void Mode_StopDownload()
+void CommandZEQ02001::Mode_StopDownload()
 {
     Port_Close();
     Command_Add(QStringLiteral("17"));
@@ -223,19 +217,19 @@ void Mode_StopDownload()
     ComStart();
 }
 
-void Result_StopDownload(const QStringList& replies)
+void CommandZEQ02001::Result_StopDownload(const QStringList& replies)
 {
     Port_Close();
     Result_StatusRead(replies);
     const StatusValue& records = WorkingHardStatus()[10];
     if (records.isEmpty() || records.toDouble() <= 0) {
-        ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextNoDownloadData));
+        m_core.ShowMessage(LangageSet::GetMessageText(TextNoDownloadData));
         return;
     }
-    ApplicationStatus::CommandModeStart(ModeDownload);
+    m_core.CommandModeStart(ModeDownload);
 }
 
-void Mode_Download()
+void CommandZEQ02001::Mode_Download()
 {
     Port_Close();
     Command_DataRead();
@@ -243,12 +237,12 @@ void Mode_Download()
     ComStart();
     // Starting the run serves pending events; a run aborted meanwhile (the logger unplugged)
     // has already closed its progress, and one opened now would never be closed.
-    const CommandEngine* engine = ApplicationStatus::GetCommandEngine();
+    const CommandEngine* engine = m_core.GetCommandEngine();
     if (!engine || engine->IsRunning())
-        ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+        m_core.ProgressStart(ApplicationStatus::ProgressDownload);
 }
 
-void Result_Download(const QStringList& replies)
+void CommandZEQ02001::Result_Download(const QStringList& replies)
 {
     Port_Close();
     if (Reply_DataRead(replies)) {
@@ -256,15 +250,15 @@ void Result_Download(const QStringList& replies)
             DataSet_TH();
         else
             DataSet_TK();
-        ApplicationStatus::CommandModeStart(ModeDownloadMark);
+        m_core.CommandModeStart(ModeDownloadMark);
         return;
     }
     DataArray_Redim(0);
-    ApplicationStatus::ProgressEnd();
-    ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextDownloadFailure));
+    m_core.ProgressEnd();
+    m_core.ShowMessage(LangageSet::GetMessageText(TextDownloadFailure));
 }
 
-void Mode_DownloadMark()
+void CommandZEQ02001::Mode_DownloadMark()
 {
     Port_Close();
     Command_Entry(QStringLiteral("48"), Command_Make(QStringLiteral("48"), QStringLiteral("01")));
@@ -272,21 +266,22 @@ void Mode_DownloadMark()
     ComStart();
 }
 
-void Result_DownloadMark(const QStringList& replies)
+void CommandZEQ02001::Result_DownloadMark(const QStringList& replies)
 {
     Port_Close();
     if (!replies.value(0).contains(QLatin1String("48")))
         return;
     HardStatus& s = WorkingHardStatus();
     s[18] = StatusValue::number(DownloadedMark);
-    ApplicationStatus::SetHardStatus(s);
+    m_core.SetHardStatus(s);
 }
 
-void RegisterDownloadModes()
+void CommandZEQ02001::RegisterDownloadModes()
 {
-    RegisterMode(ModeStopDownload, Mode_StopDownload, Result_StopDownload);
-    RegisterMode(ModeDownload, Mode_Download, Result_Download);
-    RegisterMode(ModeDownloadMark, Mode_DownloadMark, Result_DownloadMark);
+    RegisterMode(ModeStopDownload, &CommandZEQ02001::Mode_StopDownload,
+                 &CommandZEQ02001::Result_StopDownload);
+    RegisterMode(ModeDownload, &CommandZEQ02001::Mode_Download, &CommandZEQ02001::Result_Download);
+    RegisterMode(ModeDownloadMark, &CommandZEQ02001::Mode_DownloadMark,
+                 &CommandZEQ02001::Result_DownloadMark);
 }
 
-} // namespace CommandZEQ02001

@@ -1,17 +1,8 @@
 #include "KelvarinSession.h"
 
-#include "AdapterBackend.h"
-#include "AdapterDetection.h"
-#include "ApplicationCore.h"
-#include "CommandControl.h"
-#include "CommandControlLink.h"
-#include "CommandFrames.h"
+#include "AdapterHost.h"
 #include "FrontEnd.h"
-#include "ModeTable.h"
-#include "Module_FT232R.h"
-#include "PortSearch.h"
-#include "ProtocolZEQ02001.h"
-#include "StatusRecord.h"
+#include "LoggerCore.h"
 #include "ThermistorTdkNtcg.h"
 #include "ThermoCoupleKJis.h"
 
@@ -19,24 +10,32 @@ namespace {
 constexpr int HardCheckIntervalMs = 100;
 }
 
+KelvarinSession::KelvarinSession(AdapterHost& host, FrontEnd& frontEnd, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_frontEnd(frontEnd)
+    , m_core(std::make_unique<LoggerCore>(host, frontEnd))
+{
+    m_hardCheckTimer.setInterval(HardCheckIntervalMs);
+    connect(&m_hardCheckTimer, &QTimer::timeout, this, [this] { m_core->detection().HardCheck(); });
+}
+
 KelvarinSession::KelvarinSession(FrontEnd& frontEnd, std::unique_ptr<AdapterBackend> backend,
                                  QObject* parent)
     : QObject(parent)
+    , m_ownHost(std::make_unique<AdapterHost>(std::move(backend)))
+    , m_host(*m_ownHost)
     , m_frontEnd(frontEnd)
-    , m_backend(std::move(backend))
-    , m_engine(std::make_unique<CommandControl>())
-    , m_link(std::make_unique<CommandControlLink>(*m_engine))
-    , m_protocol(std::make_unique<ProtocolZEQ02001>())
+    , m_core(std::make_unique<LoggerCore>(m_host, frontEnd))
 {
     m_hardCheckTimer.setInterval(HardCheckIntervalMs);
-    connect(&m_hardCheckTimer, &QTimer::timeout, this, [] { ApplicationStatus::HardCheck(); });
-    m_engine->setRunEndedHandler(
-        [](const QStringList& replies) { ApplicationStatus::CommandModeEnd(replies); });
+    connect(&m_hardCheckTimer, &QTimer::timeout, this, [this] { m_core->detection().HardCheck(); });
 }
 
 KelvarinSession::~KelvarinSession()
 {
     stop();
+    m_core.reset();
 }
 
 void KelvarinSession::start()
@@ -44,23 +43,16 @@ void KelvarinSession::start()
     Thermistor_TDK_NTCG_Module::Thermistor_TableInit();
     ThermoCouple_K_JIS_Module::ThermoCouple_TableInit();
 
-    Module_FT232R::SetBackend(m_backend.get());
-    ApplicationStatus::SetFrontEnd(&m_frontEnd);
-    ApplicationStatus::SetCommandEngine(m_engine.get());
-    ApplicationStatus::RegisterDeviceProtocol(
-        QString::fromLatin1(ApplicationStatus::DrivenDeviceType), m_protocol.get());
-    ApplicationStatus::SetDeviceTypeSource([] { return ApplicationStatus::GetAdapterType(); });
-    CommandZEQ02001::SetDeviceLink(m_link.get());
-    ApplicationStatus::SetPortCloser([] { CommandZEQ02001::Port_Close(); });
-    ApplicationStatus::SetDetectionHooks({[this] { onConnect(); }, [this] { onDisconnect(); }});
-
-    ApplicationStatus::AdapterInfo_INIT();
-    ApplicationStatus::ConnectFlag_Clear();
-    CommandZEQ02001::Protocol_Reset();
-    CommandZEQ02001::SetModelName(QString());
-    CommandZEQ02001::ResetEchoFailures();
+    AdapterDetection& detection = m_core->detection();
+    CommandZEQ02001& protocol = m_core->protocol();
+    detection.SetDetectionHooks({[this] { onConnect(); }, [this] { onDisconnect(); }});
+    detection.AdapterInfo_INIT();
+    detection.ConnectFlag_Clear();
+    protocol.Protocol_Reset();
+    protocol.SetModelName(QString());
+    protocol.ResetEchoFailures();
     // Publishing the empty record also draws the panel with it.
-    ApplicationStatus::SetHardStatus(CommandZEQ02001::WorkingHardStatus());
+    m_core->app().SetHardStatus(protocol.WorkingHardStatus());
 
     m_started = true;
     m_hardCheckTimer.start();
@@ -72,34 +64,42 @@ void KelvarinSession::stop()
         return;
     m_started = false;
     m_hardCheckTimer.stop();
-    m_engine->ComEntryReset();
-    m_engine->Port_Close();
-    ApplicationStatus::SetDetectionHooks({});
-    ApplicationStatus::SetPortCloser({});
-    CommandZEQ02001::SetDeviceLink(nullptr);
-    ApplicationStatus::SetDeviceTypeSource({});
-    ApplicationStatus::RegisterDeviceProtocol(
-        QString::fromLatin1(ApplicationStatus::DrivenDeviceType), nullptr);
-    ApplicationStatus::SetCommandEngine(nullptr);
-    ApplicationStatus::SetFrontEnd(nullptr);
-    Module_FT232R::SetBackend(nullptr);
-    ApplicationStatus::AdapterInfo_INIT();
-    ApplicationStatus::ConnectFlag_Clear();
+    m_core->engine().ComEntryReset();
+    m_core->engine().Port_Close();
+    AdapterDetection& detection = m_core->detection();
+    detection.SetDetectionHooks({});
+    detection.AdapterInfo_INIT();
+    detection.ConnectFlag_Clear();
+}
+
+LoggerCore& KelvarinSession::core()
+{
+    return *m_core;
+}
+
+ApplicationCore& KelvarinSession::app()
+{
+    return m_core->app();
 }
 
 CommandControl& KelvarinSession::engine()
 {
-    return *m_engine;
+    return m_core->engine();
+}
+
+AdapterHost& KelvarinSession::host()
+{
+    return m_host;
 }
 
 AdapterBackend& KelvarinSession::backend()
 {
-    return *m_backend;
+    return m_host.backend();
 }
 
 void KelvarinSession::setPollInterval(int milliseconds)
 {
-    m_engine->setPollInterval(milliseconds);
+    m_core->engine().setPollInterval(milliseconds);
 }
 
 void KelvarinSession::setHardCheckInterval(int milliseconds)
@@ -110,15 +110,16 @@ void KelvarinSession::setHardCheckInterval(int milliseconds)
 void KelvarinSession::onConnect()
 {
     m_frontEnd.MainWindowSetEnabled(true);
-    ApplicationStatus::CommandModeStart(CommandZEQ02001::ModePortSearch);
+    m_core->app().CommandModeStart(CommandZEQ02001::ModePortSearch);
 }
 
 void KelvarinSession::onDisconnect()
 {
-    CommandZEQ02001::Protocol_Reset();
+    CommandZEQ02001& protocol = m_core->protocol();
+    protocol.Protocol_Reset();
     // The published copy is emptied too, so nothing reads the unplugged logger's status.
-    ApplicationStatus::SetHardStatus(CommandZEQ02001::WorkingHardStatus());
-    if (DataWindow* realWindow = ApplicationStatus::GetRealDataForm())
+    m_core->app().SetHardStatus(protocol.WorkingHardStatus());
+    if (DataWindow* realWindow = m_core->app().GetRealDataForm())
         realWindow->RealEnd();
     m_frontEnd.MainWindowSetEnabled(true);
 }

@@ -5,18 +5,22 @@
 #include <memory>
 
 class AdapterBackend;
+class AdapterHost;
+class ApplicationCore;
 class CommandControl;
-class CommandControlLink;
 class FrontEnd;
-class ProtocolZEQ02001;
+class LoggerCore;
 
-// The running program below the windows: the serial command engine, the adapter backend,
-// the protocol and the adapter check, wired to the application core and a front end.
-// The GUI, the command-line tool and the tests each run one session at a time.
+// The running program below the windows for one logger: its core (engine, protocol,
+// adapter detection and the facade the windows use) and the adapter check. Several
+// sessions may share the machine's adapters and run side by side.
 class KelvarinSession : public QObject {
     Q_OBJECT
 
 public:
+    // A session of a program that serves this one logger on `host`'s adapters.
+    KelvarinSession(AdapterHost& host, FrontEnd& frontEnd, QObject* parent = nullptr);
+    // A session with adapters of its own, listed by `backend`.
     KelvarinSession(FrontEnd& frontEnd, std::unique_ptr<AdapterBackend> backend,
                     QObject* parent = nullptr);
     ~KelvarinSession() override;
@@ -26,7 +30,10 @@ public:
     void start();
     void stop();
 
+    LoggerCore& core();
+    ApplicationCore& app();
     CommandControl& engine();
+    AdapterHost& host();
     AdapterBackend& backend();
     // The engine's polling period; tests shorten it.
     void setPollInterval(int milliseconds);
@@ -36,11 +43,10 @@ private:
     void onConnect();
     void onDisconnect();
 
+    std::unique_ptr<AdapterHost> m_ownHost;
+    AdapterHost& m_host;
     FrontEnd& m_frontEnd;
-    std::unique_ptr<AdapterBackend> m_backend;
-    std::unique_ptr<CommandControl> m_engine;
-    std::unique_ptr<CommandControlLink> m_link;
-    std::unique_ptr<ProtocolZEQ02001> m_protocol;
+    std::unique_ptr<LoggerCore> m_core;
     QTimer m_hardCheckTimer;
     bool m_started = false;
 };

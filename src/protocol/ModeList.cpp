@@ -1,15 +1,7 @@
-#include "ModeTable.h"
-
-#include "Download.h"
-#include "PortSearch.h"
-#include "RealTime.h"
-#include "SettingCommands.h"
-#include "StatusRead.h"
-
-namespace CommandZEQ02001 {
+#include "CommandZEQ02001.h"
 
 // One line per role file of the protocol.
-void Protocol_InstallModes()
+void CommandZEQ02001::Protocol_InstallModes()
 {
     RegisterPortSearchModes();
     RegisterStatusModes();
@@ -18,4 +10,3 @@ void Protocol_InstallModes()
     RegisterRealTimeModes();
 }
 
-} // namespace CommandZEQ02001

@@ -1,38 +1,11 @@
-#include "ModeTable.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
-#include "CommandFrames.h"
 #include "LangageSet.h"
 
-#include <array>
-
-namespace CommandZEQ02001 {
 namespace {
 
-constexpr quint16 ModeModelCheck = 1;
 constexpr int EchoRunLimit = 3;
 constexpr int TextCommunicationFault = 123;
-
-struct ModeEntry {
-    ModeBuilder builder = nullptr;
-    ModeHandler handler = nullptr;
-};
-
-struct ModeState {
-    std::array<ModeEntry, ModeCount> table{};
-    int echoFailures = 0;
-};
-
-ModeState& state()
-{
-    static ModeState s;
-    return s;
-}
-
-const ModeEntry* entryOf(quint16 mode)
-{
-    return mode < ModeCount ? &state().table[mode] : nullptr;
-}
 
 bool echoes(const QString& reply, const QString& code)
 {
@@ -41,41 +14,53 @@ bool echoes(const QString& reply, const QString& code)
 
 } // namespace
 
-void RegisterMode(quint16 mode, ModeBuilder builder, ModeHandler handler)
+CommandZEQ02001::CommandZEQ02001(ApplicationCore& core, DeviceLink* link)
+    : m_core(core)
+    , m_link(link)
 {
-    if (mode < ModeCount)
-        state().table[mode] = {builder, handler};
+    Protocol_InstallModes();
 }
 
-bool ModeRegistered(quint16 mode)
+const CommandZEQ02001::ModeEntry* CommandZEQ02001::entryOf(quint16 mode) const
+{
+    return mode < ModeCount ? &m_modes[mode] : nullptr;
+}
+
+void CommandZEQ02001::RegisterMode(quint16 mode, ModeBuilder builder, ModeHandler handler)
+{
+    if (mode < ModeCount)
+        m_modes[mode] = {builder, handler};
+}
+
+bool CommandZEQ02001::ModeRegistered(quint16 mode) const
 {
     const ModeEntry* entry = entryOf(mode);
     return entry && entry->builder;
 }
 
-void ModeCommandSet(quint16 mode)
+void CommandZEQ02001::ModeCommandSet(quint16 mode)
 {
     Command_Clear(mode);
     const ModeEntry* entry = entryOf(mode);
     if (entry && entry->builder)
-        entry->builder();
+        (this->*entry->builder)();
 }
 
-void ModeResult(const QStringList& replies)
+void CommandZEQ02001::ModeResult(const QStringList& replies)
 {
     const quint16 mode = CommandMode();
     const ModeEntry* entry = entryOf(mode);
 
     if (mode == ModeModelCheck) {
         if (entry && entry->handler)
-            entry->handler(replies);
+            (this->*entry->handler)(replies);
         return;
     }
 
     for (const QString& reply : replies) {
         for (const QLatin1String failure : {QLatin1String("TimeOut"), QLatin1String("ComPortError")}) {
             if (reply.contains(failure)) {
-                ApplicationStatus::ShowMessage(failure);
+                m_core.ShowMessage(failure);
                 Com_Abort();
                 return;
             }
@@ -87,31 +72,24 @@ void ModeResult(const QStringList& replies)
     for (int i = 0; echoed && i < codes.size(); ++i)
         echoed = echoes(replies[i], codes[i]);
     if (!echoed) {
-        ModeState& s = state();
-        ++s.echoFailures;
-        if (s.echoFailures < EchoRunLimit) {
-            ApplicationStatus::CommandModeStart(mode);
+        ++m_echoFailures;
+        if (m_echoFailures < EchoRunLimit) {
+            m_core.CommandModeStart(mode);
         } else {
-            s.echoFailures = 0;
-            ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextCommunicationFault));
+            m_echoFailures = 0;
+            m_core.ShowMessage(LangageSet::GetMessageText(TextCommunicationFault));
             Com_Abort();
         }
         return;
     }
-    state().echoFailures = 0;
+    m_echoFailures = 0;
 
     if (entry && entry->handler)
-        entry->handler(replies);
+        (this->*entry->handler)(replies);
 }
 
-int EchoFailureCount()
+void CommandZEQ02001::ResetEchoFailures()
 {
-    return state().echoFailures;
+    m_echoFailures = 0;
 }
 
-void ResetEchoFailures()
-{
-    state().echoFailures = 0;
-}
-
-} // namespace CommandZEQ02001

@@ -1,13 +1,7 @@
-#include "PortSearch.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
-#include "CommandFrames.h"
 #include "LangageSet.h"
-#include "ModeTable.h"
-#include "StatusRead.h"
-#include "StatusRecord.h"
 
-namespace CommandZEQ02001 {
 namespace {
 
 constexpr int TextPortRange = 61;
@@ -16,7 +10,7 @@ constexpr int TextRetry = 87;
 
 } // namespace
 
-void Mode_PortSearch()
+void CommandZEQ02001::Mode_PortSearch()
 {
     Port_Close();
     SetModelName(QString());
@@ -26,14 +20,14 @@ void Mode_PortSearch()
     link->Adapter_ResetPulse();
     const qint32 port = link->GetComPortNumber();
     if (port > HighestPortNumber) {
-        ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextPortRange));
+        m_core.ShowMessage(LangageSet::GetMessageText(TextPortRange));
         return;
     }
     SetComPortNumber(static_cast<quint8>(port > 0 ? port : HighestPortNumber));
-    ApplicationStatus::CommandModeStart(ModeModelCheck);
+    m_core.CommandModeStart(ModeModelCheck);
 }
 
-void Mode_ModelCheck()
+void CommandZEQ02001::Mode_ModelCheck()
 {
     Port_Close();
     Command_Add(QStringLiteral("00"));
@@ -41,30 +35,30 @@ void Mode_ModelCheck()
     ComStart();
 }
 
-void Result_ModelCheck(const QStringList& replies)
+void CommandZEQ02001::Result_ModelCheck(const QStringList& replies)
 {
     Port_Close();
     QString reply = replies.value(0);
     if (Reply_Parse(QStringLiteral("00"), reply)) {
-        ApplicationStatus::CommandModeStart(ModeStatusRead);
+        m_core.CommandModeStart(ModeStatusRead);
         return;
     }
     const quint8 next = static_cast<quint8>(ComPortNumber() - 1);
     SetComPortNumber(next);
     if (next > 0) {
-        ApplicationStatus::CommandModeStart(ModeModelCheck);
+        m_core.CommandModeStart(ModeModelCheck);
         return;
     }
     const QString question = LangageSet::GetMessageText(TextNotBegun) + QStringLiteral("\r\n")
         + LangageSet::GetMessageText(TextRetry);
-    if (ApplicationStatus::AskYesNo(question))
-        ApplicationStatus::CommandModeStart(ModePortSearch);
+    if (m_core.AskYesNo(question))
+        m_core.CommandModeStart(ModePortSearch);
 }
 
-void RegisterPortSearchModes()
+void CommandZEQ02001::RegisterPortSearchModes()
 {
-    RegisterMode(ModePortSearch, Mode_PortSearch, nullptr);
-    RegisterMode(ModeModelCheck, Mode_ModelCheck, Result_ModelCheck);
+    RegisterMode(ModePortSearch, &CommandZEQ02001::Mode_PortSearch, nullptr);
+    RegisterMode(ModeModelCheck, &CommandZEQ02001::Mode_ModelCheck,
+                 &CommandZEQ02001::Result_ModelCheck);
 }
 
-} // namespace CommandZEQ02001

@@ -1,17 +1,12 @@
-#include "RealTime.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "Clock.h"
-#include "CommandFrames.h"
 #include "DataFormSupport.h"
 #include "FrontEnd.h"
-#include "ModeTable.h"
 #include "Sensirion.h"
-#include "StatusRecord.h"
 #include "ThermoCoupleKJis.h"
 
-namespace CommandZEQ02001 {
 namespace {
 
 constexpr int DataFormRealtime = 1;
@@ -24,22 +19,22 @@ std::vector<double> channel(int kind, double value)
     return {static_cast<double>(kind), Round2(value)};
 }
 
+} // namespace
+
 // Real-time runs keep the port and the link settings of the previous run.
-void queueAndStart()
+void CommandZEQ02001::queueAndStart()
 {
     Command_RealData();
     ComStart();
 }
 
-} // namespace
-
-void Command_RealData()
+void CommandZEQ02001::Command_RealData()
 {
     Command_Add(QStringLiteral("31"));
     Command_Add(QStringLiteral("32"));
 }
 
-RealCounts RealData_Counts(const QStringList& replies)
+CommandZEQ02001::RealCounts CommandZEQ02001::RealData_Counts(const QStringList& replies) const
 {
     RealCounts counts;
     const QStringList codes = QueuedCodes();
@@ -52,7 +47,7 @@ RealCounts RealData_Counts(const QStringList& replies)
     return counts;
 }
 
-std::vector<std::vector<double>> RealData_TH(const RealCounts& counts, int unit)
+std::vector<std::vector<double>> CommandZEQ02001::RealData_TH(const RealCounts& counts, int unit)
 {
     double humidity = 0;
     double celsius = 0;
@@ -71,7 +66,7 @@ std::vector<std::vector<double>> RealData_TH(const RealCounts& counts, int unit)
             channel(DataFormSupport::KindDewPointC, dewPoint)};
 }
 
-std::vector<std::vector<double>> RealData_TK(const RealCounts& counts, int unit)
+std::vector<std::vector<double>> CommandZEQ02001::RealData_TK(const RealCounts& counts, int unit)
 {
     const double celsius =
         ThermoCouple_K_JIS_Module::SampleTemperature(counts.channel1, counts.channel2);
@@ -81,7 +76,7 @@ std::vector<std::vector<double>> RealData_TK(const RealCounts& counts, int unit)
     return {channel(DataFormSupport::KindTemperatureC, celsius)};
 }
 
-std::vector<std::vector<double>> RealData_Convert(const QStringList& replies)
+std::vector<std::vector<double>> CommandZEQ02001::RealData_Convert(const QStringList& replies) const
 {
     const RealCounts counts = RealData_Counts(replies);
     const int unit = ApplicationStatus::GetTempMode();
@@ -90,19 +85,19 @@ std::vector<std::vector<double>> RealData_Convert(const QStringList& replies)
     return RealData_TK(counts, unit);
 }
 
-void Mode_RealFirst()
+void CommandZEQ02001::Mode_RealFirst()
 {
     queueAndStart();
 }
 
-void Mode_RealNext()
+void CommandZEQ02001::Mode_RealNext()
 {
     queueAndStart();
 }
 
-void Result_RealFirst(const QStringList& replies)
+void CommandZEQ02001::Result_RealFirst(const QStringList& replies)
 {
-    DataWindow* window = ApplicationStatus::GetRealDataForm();
+    DataWindow* window = m_core.GetRealDataForm();
     if (!window)
         return;
     const std::vector<double> stamps = {0.0, Clock::Now()};
@@ -111,18 +106,17 @@ void Result_RealFirst(const QStringList& replies)
                        WorkingHardStatus());
 }
 
-void Result_RealNext(const QStringList& replies)
+void CommandZEQ02001::Result_RealNext(const QStringList& replies)
 {
-    DataWindow* window = ApplicationStatus::GetRealDataForm();
+    DataWindow* window = m_core.GetRealDataForm();
     if (!window)
         return;
     window->OneDataSet(RealData_Convert(replies), Clock::Now());
 }
 
-void RegisterRealTimeModes()
+void CommandZEQ02001::RegisterRealTimeModes()
 {
-    RegisterMode(ModeRealFirst, Mode_RealFirst, Result_RealFirst);
-    RegisterMode(ModeRealNext, Mode_RealNext, Result_RealNext);
+    RegisterMode(ModeRealFirst, &CommandZEQ02001::Mode_RealFirst, &CommandZEQ02001::Result_RealFirst);
+    RegisterMode(ModeRealNext, &CommandZEQ02001::Mode_RealNext, &CommandZEQ02001::Result_RealNext);
 }
 
-} // namespace CommandZEQ02001

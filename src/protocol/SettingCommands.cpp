@@ -1,18 +1,12 @@
-#include "SettingCommands.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
 #include "Clock.h"
-#include "CommandFrames.h"
 #include "DateTimeValue.h"
-#include "ModeTable.h"
 #include "Sensirion.h"
-#include "StatusRead.h"
-#include "StatusRecord.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace CommandZEQ02001 {
 namespace {
 
 constexpr int RecoNameLength = 4;
@@ -25,23 +19,25 @@ QString flagPair(bool on)
     return on ? QStringLiteral("01") : QStringLiteral("00");
 }
 
-void queue(const QString& code, const QString& parameter)
+} // namespace
+
+void CommandZEQ02001::queue(const QString& code, const QString& parameter)
 {
     Command_Entry(code, Command_Make(code, parameter));
 }
 
 // Every setting mode: port closed, its commands, the status list, then the run.
-void runWithStatusList(void (*commands)())
+void CommandZEQ02001::runWithStatusList(ModeBuilder commands)
 {
     Port_Close();
     if (commands)
-        commands();
+        (this->*commands)();
     Command_StatusList();
     PortSet();
     ComStart();
 }
 
-void recStartCommands()
+void CommandZEQ02001::recStartCommands()
 {
     Command_RecoName();
     Command_RecMode();
@@ -51,7 +47,7 @@ void recStartCommands()
     Command_RecStart();
 }
 
-void reserveCommands()
+void CommandZEQ02001::reserveCommands()
 {
     Command_RecoName();
     Command_RecMode();
@@ -61,9 +57,12 @@ void reserveCommands()
     Command_Reserve();
 }
 
-} // namespace
+void CommandZEQ02001::reserveCancelCommands()
+{
+    Command_Add(QStringLiteral("17"));
+}
 
-QString RecoNameParameter(const HardStatus& setting)
+QString CommandZEQ02001::RecoNameParameter(const HardStatus& setting)
 {
     QString name = setting[17].isEmpty() ? QString() : setting[17].toText();
     name = name.leftJustified(RecoNameLength, QLatin1Char(' '), true);
@@ -76,19 +75,19 @@ QString RecoNameParameter(const HardStatus& setting)
     return parameter;
 }
 
-QString RecModeParameter(const HardStatus& setting)
+QString CommandZEQ02001::RecModeParameter(const HardStatus& setting)
 {
     return flagPair(setting[29].toInt() == RecModeLoop);
 }
 
-QString ClockParameter(double now)
+QString CommandZEQ02001::ClockParameter(double now)
 {
     const DateTimeValue::Parts p = DateTimeValue::ToParts(now);
-    return HexByte(p.year % 100) + HexByte(p.month) + HexByte(p.day) + HexByte(p.hour)
+    return CommandZEQ02001::HexByte(p.year % 100) + HexByte(p.month) + HexByte(p.day) + HexByte(p.hour)
         + HexByte(p.minute) + HexByte(p.second);
 }
 
-int AlarmSensorCount(double celsius)
+int CommandZEQ02001::AlarmSensorCount(double celsius)
 {
     const double count = SENSIRION::TempToSensorCount(celsius);
     if (std::isnan(count))
@@ -98,7 +97,7 @@ int AlarmSensorCount(double celsius)
     return static_cast<int>(std::nearbyint(held));
 }
 
-QString AlarmParameter(const StatusValue& switchSlot, const StatusValue& limitSlot)
+QString CommandZEQ02001::AlarmParameter(const StatusValue& switchSlot, const StatusValue& limitSlot)
 {
     int word = AlarmSensorCount(limitSlot.toDouble());
     if (switchSlot.toInt() == SwitchOn)
@@ -106,99 +105,98 @@ QString AlarmParameter(const StatusValue& switchSlot, const StatusValue& limitSl
     return HexWord(word);
 }
 
-QString IntervalParameter(const HardStatus& setting)
+QString CommandZEQ02001::IntervalParameter(const HardStatus& setting)
 {
     return flagPair(setting[9].toInt() == UnitMinutes) + HexByte(setting[8].toInt());
 }
 
-QString ReserveTimeParameter(const HardStatus& setting)
+QString CommandZEQ02001::ReserveTimeParameter(const HardStatus& setting)
 {
     const DateTimeValue::Parts p = DateTimeValue::ToParts(setting[12].toDouble());
     return HexByte(p.day) + HexByte(p.hour) + HexByte(p.minute);
 }
 
-void Command_RecoName()
+void CommandZEQ02001::Command_RecoName()
 {
-    queue(QStringLiteral("46"), RecoNameParameter(ApplicationStatus::GetRecordSetting()));
+    queue(QStringLiteral("46"), RecoNameParameter(m_core.GetRecordSetting()));
 }
 
-void Command_RecMode()
+void CommandZEQ02001::Command_RecMode()
 {
-    queue(QStringLiteral("43"), RecModeParameter(ApplicationStatus::GetRecordSetting()));
+    queue(QStringLiteral("43"), RecModeParameter(m_core.GetRecordSetting()));
 }
 
-void Command_ClockSet()
+void CommandZEQ02001::Command_ClockSet()
 {
     queue(QStringLiteral("01"), ClockParameter(Clock::Now()));
 }
 
-void Command_AlarmUpper()
+void CommandZEQ02001::Command_AlarmUpper()
 {
     if (IsThermocoupleModel(ModelName()))
         return;
-    const HardStatus setting = ApplicationStatus::GetRecordSetting();
+    const HardStatus setting = m_core.GetRecordSetting();
     queue(QStringLiteral("18"), AlarmParameter(setting[19], setting[21]));
 }
 
-void Command_AlarmLower()
+void CommandZEQ02001::Command_AlarmLower()
 {
     if (IsThermocoupleModel(ModelName()))
         return;
-    const HardStatus setting = ApplicationStatus::GetRecordSetting();
+    const HardStatus setting = m_core.GetRecordSetting();
     queue(QStringLiteral("19"), AlarmParameter(setting[20], setting[22]));
 }
 
-void Command_RecStart()
+void CommandZEQ02001::Command_RecStart()
 {
-    queue(QStringLiteral("11"), IntervalParameter(ApplicationStatus::GetRecordSetting()));
+    queue(QStringLiteral("11"), IntervalParameter(m_core.GetRecordSetting()));
 }
 
-void Command_Reserve()
+void CommandZEQ02001::Command_Reserve()
 {
-    const HardStatus setting = ApplicationStatus::GetRecordSetting();
+    const HardStatus setting = m_core.GetRecordSetting();
     queue(QStringLiteral("14"), ReserveTimeParameter(setting));
     queue(QStringLiteral("16"), IntervalParameter(setting));
 }
 
-void Mode_RecStart()
+void CommandZEQ02001::Mode_RecStart()
 {
-    runWithStatusList(recStartCommands);
+    runWithStatusList(&CommandZEQ02001::recStartCommands);
 }
 
-void Mode_Reserve()
+void CommandZEQ02001::Mode_Reserve()
 {
-    runWithStatusList(reserveCommands);
+    runWithStatusList(&CommandZEQ02001::reserveCommands);
 }
 
-void Mode_ReserveCancel()
+void CommandZEQ02001::Mode_ReserveCancel()
 {
-    runWithStatusList([] { Command_Add(QStringLiteral("17")); });
+    runWithStatusList(&CommandZEQ02001::reserveCancelCommands);
 }
 
-void Mode_ClockSet()
+void CommandZEQ02001::Mode_ClockSet()
 {
-    runWithStatusList(Command_ClockSet);
+    runWithStatusList(&CommandZEQ02001::Command_ClockSet);
 }
 
-void Mode_RecoNameSet()
+void CommandZEQ02001::Mode_RecoNameSet()
 {
-    runWithStatusList(Command_RecoName);
+    runWithStatusList(&CommandZEQ02001::Command_RecoName);
 }
 
-void Mode_RecModeSet()
+void CommandZEQ02001::Mode_RecModeSet()
 {
-    runWithStatusList(Command_RecMode);
+    runWithStatusList(&CommandZEQ02001::Command_RecMode);
 }
 
-void RegisterSettingModes()
+void CommandZEQ02001::RegisterSettingModes()
 {
     // Starting, reserving and cancelling show their result on the panel alone.
-    RegisterMode(ModeRecStart, Mode_RecStart, Result_StatusRead);
-    RegisterMode(ModeReserve, Mode_Reserve, Result_StatusRead);
-    RegisterMode(ModeReserveCancel, Mode_ReserveCancel, Result_StatusRead);
-    RegisterMode(ModeClockSet, Mode_ClockSet, Result_SettingDone);
-    RegisterMode(ModeRecoNameSet, Mode_RecoNameSet, Result_SettingDone);
-    RegisterMode(ModeRecModeSet, Mode_RecModeSet, Result_SettingDone);
+    RegisterMode(ModeRecStart, &CommandZEQ02001::Mode_RecStart, &CommandZEQ02001::Result_StatusRead);
+    RegisterMode(ModeReserve, &CommandZEQ02001::Mode_Reserve, &CommandZEQ02001::Result_StatusRead);
+    RegisterMode(ModeReserveCancel, &CommandZEQ02001::Mode_ReserveCancel, &CommandZEQ02001::Result_StatusRead);
+    RegisterMode(ModeClockSet, &CommandZEQ02001::Mode_ClockSet, &CommandZEQ02001::Result_SettingDone);
+    RegisterMode(ModeRecoNameSet, &CommandZEQ02001::Mode_RecoNameSet, &CommandZEQ02001::Result_SettingDone);
+    RegisterMode(ModeRecModeSet, &CommandZEQ02001::Mode_RecModeSet, &CommandZEQ02001::Result_SettingDone);
 }
 
-} // namespace CommandZEQ02001

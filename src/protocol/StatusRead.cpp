@@ -1,24 +1,13 @@
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
 
-#include "ApplicationCore.h"
-#include "CommandFrames.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-#include "ModeTable.h"
-#include "StatusRecord.h"
 
 #include <algorithm>
 
-namespace CommandZEQ02001 {
 namespace {
 
 constexpr int TextSetIt = 101;
-
-RecordArrays& records()
-{
-    static RecordArrays arrays;
-    return arrays;
-}
 
 template <typename T>
 void resize(std::vector<T>& array, std::size_t size)
@@ -27,9 +16,11 @@ void resize(std::vector<T>& array, std::size_t size)
     array.swap(fresh);
 }
 
-void sizeArrays(std::size_t size)
+} // namespace
+
+void CommandZEQ02001::sizeArrays(std::size_t size)
 {
-    RecordArrays& r = records();
+    RecordArrays& r = m_records;
     resize(r.rawChannel1, size);
     resize(r.rawChannel2, size);
     resize(r.timeStamps, size);
@@ -41,19 +32,12 @@ void sizeArrays(std::size_t size)
     resize(r.dewPointF, size);
 }
 
-} // namespace
-
-RecordArrays& Records()
-{
-    return records();
-}
-
-void DataArray_Redim(int n)
+void CommandZEQ02001::DataArray_Redim(int n)
 {
     sizeArrays(n > 0 ? static_cast<std::size_t>(n) + 1 : 0);
 }
 
-QStringList StatusListCodes()
+QStringList CommandZEQ02001::StatusListCodes() const
 {
     QStringList codes = {
         QStringLiteral("00"), QStringLiteral("02"), QStringLiteral("12"), QStringLiteral("13"),
@@ -65,14 +49,14 @@ QStringList StatusListCodes()
     return codes;
 }
 
-void Command_StatusList()
+void CommandZEQ02001::Command_StatusList()
 {
     HardStatus_INIT();
     for (const QString& code : StatusListCodes())
         Command_Add(code);
 }
 
-void DataTime_Set()
+void CommandZEQ02001::DataTime_Set()
 {
     const HardStatus& s = WorkingHardStatus();
     const int count = s[10].isEmpty() ? 0 : s[10].toInt();
@@ -90,7 +74,7 @@ void DataTime_Set()
     qint64 written = static_cast<qint64>(s[11].toInt())
         + static_cast<qint64>(LoggerMemoryRecords) * s[16].toInt();
 
-    RecordArrays& r = records();
+    RecordArrays& r = m_records;
     for (int i = count; i >= 1; --i) {
         --written;
         r.timeStamps[static_cast<std::size_t>(i)] = start + interval * static_cast<double>(written);
@@ -102,7 +86,7 @@ void DataTime_Set()
     w[27] = StatusValue::dateTime(r.timeStamps[static_cast<std::size_t>(count)]);
 }
 
-void Mode_StatusRead()
+void CommandZEQ02001::Mode_StatusRead()
 {
     Port_Close();
     Command_StatusList();
@@ -110,7 +94,7 @@ void Mode_StatusRead()
     ComStart();
 }
 
-void Result_StatusRead(const QStringList& replies)
+void CommandZEQ02001::Result_StatusRead(const QStringList& replies)
 {
     Port_Close();
     const QStringList codes = QueuedCodes();
@@ -122,19 +106,19 @@ void Result_StatusRead(const QStringList& replies)
     if (s[16].toDouble() > 0)
         s[10] = StatusValue::number(LoggerMemoryRecords);
     DataTime_Set();
-    ApplicationStatus::SetHardStatus(s);
+    m_core.SetHardStatus(s);
 }
 
-void Result_SettingDone(const QStringList& replies)
+void CommandZEQ02001::Result_SettingDone(const QStringList& replies)
 {
     Port_Close();
-    ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextSetIt));
+    m_core.ShowMessage(LangageSet::GetMessageText(TextSetIt));
     Result_StatusRead(replies);
 }
 
-void RegisterStatusModes()
+void CommandZEQ02001::RegisterStatusModes()
 {
-    RegisterMode(ModeStatusRead, Mode_StatusRead, Result_StatusRead);
+    RegisterMode(ModeStatusRead, &CommandZEQ02001::Mode_StatusRead,
+                 &CommandZEQ02001::Result_StatusRead);
 }
 
-} // namespace CommandZEQ02001

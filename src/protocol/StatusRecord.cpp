@@ -1,4 +1,4 @@
-#include "StatusRecord.h"
+#include "CommandZEQ02001.h"
 
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
@@ -6,24 +6,7 @@
 
 #include <cmath>
 
-namespace CommandZEQ02001 {
 namespace {
-
-struct StatusState {
-    HardStatus hardStatus;
-    QString modelName;
-};
-
-StatusState& state()
-{
-    static StatusState s;
-    return s;
-}
-
-HardStatus& hs()
-{
-    return state().hardStatus;
-}
 
 int hexDigit(QChar c)
 {
@@ -50,12 +33,13 @@ StatusValue number(double value)
 // Six hex bytes: two-digit year, month, day, hour, minute, second.
 std::optional<double> dateOf(QStringView field)
 {
-    const auto year = HexAt(field, 1, 2);
-    const auto month = HexAt(field, 3, 2);
-    const auto day = HexAt(field, 5, 2);
-    const auto hour = HexAt(field, 7, 2);
-    const auto minute = HexAt(field, 9, 2);
-    const auto second = HexAt(field, 11, 2);
+    using Protocol = CommandZEQ02001;
+    const auto year = Protocol::HexAt(field, 1, 2);
+    const auto month = Protocol::HexAt(field, 3, 2);
+    const auto day = Protocol::HexAt(field, 5, 2);
+    const auto hour = Protocol::HexAt(field, 7, 2);
+    const auto minute = Protocol::HexAt(field, 9, 2);
+    const auto second = Protocol::HexAt(field, 11, 2);
     if (!year || !month || !day || !hour || !minute || !second)
         return std::nullopt;
     if (*year >= 100 || *month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23
@@ -67,25 +51,8 @@ std::optional<double> dateOf(QStringView field)
     return DateTimeValue::FromParts(2000 + *year, *month, *day, *hour, *minute, *second);
 }
 
-bool alarm(QStringView field, int switchSlot, int celsiusSlot, int fahrenheitSlot)
-{
-    if (field.contains(u"ERR\r") || IsThermocoupleModel(ModelName()))
-        return false;
-    const auto word = HexAt(field, 1, 4);
-    if (!word)
-        return false;
-    constexpr int AlarmOn = 0x8000;
-    hs()[switchSlot] = number((*word & AlarmOn) ? 2 : 3);
-    if (field.left(4) == u"0000")
-        return true;
-    const double celsius = SENSIRION::TempConvert(*word & ~AlarmOn);
-    hs()[celsiusSlot] = number(std::floor(celsius + 0.5));
-    hs()[fahrenheitSlot] =
-        number(std::floor(DataFormSupport::CelsiusToFahrenheit(celsius) + 0.5));
-    return true;
-}
 
-using Decoder = bool (*)(QStringView);
+using Decoder = bool (CommandZEQ02001::*)(QStringView);
 
 Decoder decoderOf(const QString& code)
 {
@@ -93,11 +60,20 @@ Decoder decoderOf(const QString& code)
         const char* code;
         Decoder decoder;
     } decoders[] = {
-        {"00", Reply_ModelVersion}, {"02", Reply_Clock},        {"12", Reply_RecInterval},
-        {"13", Reply_RecStartTime}, {"15", Reply_Reserve},      {"1A", Reply_AlarmUpper},
-        {"1B", Reply_AlarmLower},   {"23", Reply_DataCount},    {"42", Reply_State},
-        {"44", Reply_LoopState},    {"45", Reply_Battery},      {"47", Reply_RecoName},
-        {"49", Reply_DownloadFlag}, {"50", Reply_RecMode},
+        {"00", &CommandZEQ02001::Reply_ModelVersion},
+        {"02", &CommandZEQ02001::Reply_Clock},
+        {"12", &CommandZEQ02001::Reply_RecInterval},
+        {"13", &CommandZEQ02001::Reply_RecStartTime},
+        {"15", &CommandZEQ02001::Reply_Reserve},
+        {"1A", &CommandZEQ02001::Reply_AlarmUpper},
+        {"1B", &CommandZEQ02001::Reply_AlarmLower},
+        {"23", &CommandZEQ02001::Reply_DataCount},
+        {"42", &CommandZEQ02001::Reply_State},
+        {"44", &CommandZEQ02001::Reply_LoopState},
+        {"45", &CommandZEQ02001::Reply_Battery},
+        {"47", &CommandZEQ02001::Reply_RecoName},
+        {"49", &CommandZEQ02001::Reply_DownloadFlag},
+        {"50", &CommandZEQ02001::Reply_RecMode},
     };
     for (const auto& entry : decoders) {
         if (code == QLatin1String(entry.code))
@@ -119,42 +95,50 @@ QStringList blankTokens(const QString& reply)
 
 } // namespace
 
-HardStatus& WorkingHardStatus()
+bool CommandZEQ02001::alarm(QStringView field, int switchSlot, int celsiusSlot, int fahrenheitSlot)
 {
-    return hs();
+    if (field.contains(u"ERR\r") || IsThermocoupleModel(ModelName()))
+        return false;
+    const auto word = HexAt(field, 1, 4);
+    if (!word)
+        return false;
+    constexpr int AlarmOn = 0x8000;
+    m_hardStatus[switchSlot] = number((*word & AlarmOn) ? 2 : 3);
+    if (field.left(4) == u"0000")
+        return true;
+    const double celsius = SENSIRION::TempConvert(*word & ~AlarmOn);
+    m_hardStatus[celsiusSlot] = number(std::floor(celsius + 0.5));
+    m_hardStatus[fahrenheitSlot] =
+        number(std::floor(DataFormSupport::CelsiusToFahrenheit(celsius) + 0.5));
+    return true;
 }
 
-void HardStatus_INIT()
+void CommandZEQ02001::HardStatus_INIT()
 {
-    hs() = HardStatus{};
+    m_hardStatus = HardStatus{};
 }
 
-void Protocol_Reset()
+void CommandZEQ02001::Protocol_Reset()
 {
     HardStatus_INIT();
 }
 
-QString ModelName()
+void CommandZEQ02001::SetModelName(const QString& model)
 {
-    return state().modelName;
+    m_modelName = model;
 }
 
-void SetModelName(const QString& model)
-{
-    state().modelName = model;
-}
-
-bool IsThermocoupleModel(const QString& model)
+bool CommandZEQ02001::IsThermocoupleModel(const QString& model)
 {
     return model == QLatin1String(ModelKV810TK) || model == QLatin1String(ModelQY810TK);
 }
 
-bool IsHumidityModel(const QString& model)
+bool CommandZEQ02001::IsHumidityModel(const QString& model)
 {
     return model == QLatin1String(ModelKV710TH) || model == QLatin1String(ModelQY710TH);
 }
 
-std::optional<int> HexAt(QStringView field, int position, int count)
+std::optional<int> CommandZEQ02001::HexAt(QStringView field, int position, int count)
 {
     if (position < 1 || count < 1 || position - 1 + count > field.size())
         return std::nullopt;
@@ -168,15 +152,15 @@ std::optional<int> HexAt(QStringView field, int position, int count)
     return value;
 }
 
-bool Reply_Parse(const QString& code, QString& reply)
+bool CommandZEQ02001::Reply_Parse(const QString& code, QString& reply)
 {
     const QStringList tokens = blankTokens(reply);
     reply = tokens.size() >= 2 ? tokens.at(1) : tokens.value(0);
     const Decoder decoder = decoderOf(code);
-    return decoder && decoder(reply);
+    return decoder && (this->*decoder)(reply);
 }
 
-qint32 Reply_HexValue(const QString& reply)
+qint32 CommandZEQ02001::Reply_HexValue(const QString& reply)
 {
     const QStringList tokens = blankTokens(reply);
     if (tokens.size() < 2)
@@ -197,7 +181,7 @@ qint32 Reply_HexValue(const QString& reply)
     return static_cast<qint32>(value);
 }
 
-bool Reply_ModelVersion(QStringView field)
+bool CommandZEQ02001::Reply_ModelVersion(QStringView field)
 {
     static const struct {
         const char* model;
@@ -227,24 +211,24 @@ bool Reply_ModelVersion(QStringView field)
     const auto minor = HexAt(version, 2, 1);
     if (!major || !minor)
         return false;
-    hs()[0] = StatusValue::text(model);
-    hs()[1] = StatusValue::text(QStringLiteral("v%1.%2").arg(*major).arg(*minor, 2, 10,
+    m_hardStatus[0] = StatusValue::text(model);
+    m_hardStatus[1] = StatusValue::text(QStringLiteral("v%1.%2").arg(*major).arg(*minor, 2, 10,
                                                                        QLatin1Char('0')));
-    hs()[30] = number(shortest);
+    m_hardStatus[30] = number(shortest);
     SetModelName(model);
     return true;
 }
 
-bool Reply_Clock(QStringView field)
+bool CommandZEQ02001::Reply_Clock(QStringView field)
 {
     const auto date = dateOf(field);
     if (!date)
         return false;
-    hs()[25] = StatusValue::dateTime(*date);
+    m_hardStatus[25] = StatusValue::dateTime(*date);
     return true;
 }
 
-bool Reply_RecStartTime(QStringView field)
+bool CommandZEQ02001::Reply_RecStartTime(QStringView field)
 {
     auto date = dateOf(field);
     if (!date)
@@ -252,21 +236,21 @@ bool Reply_RecStartTime(QStringView field)
     // The thermocouple loggers report their start one second late.
     if (IsThermocoupleModel(ModelName()))
         *date -= DateTimeValue::OneSecond;
-    hs()[7] = StatusValue::dateTime(*date);
+    m_hardStatus[7] = StatusValue::dateTime(*date);
     return true;
 }
 
-bool Reply_RecInterval(QStringView field)
+bool CommandZEQ02001::Reply_RecInterval(QStringView field)
 {
     const auto value = HexAt(field, 3, 2);
     if (!value || *value < 1 || *value > 255)
         return false;
-    hs()[9] = number(flagOn(field) ? 1 : 0);
-    hs()[8] = number(*value);
+    m_hardStatus[9] = number(flagOn(field) ? 1 : 0);
+    m_hardStatus[8] = number(*value);
     return true;
 }
 
-bool Reply_Reserve(QStringView field)
+bool CommandZEQ02001::Reply_Reserve(QStringView field)
 {
     const auto day = HexAt(field, 1, 2);
     const auto hour = HexAt(field, 3, 2);
@@ -276,34 +260,34 @@ bool Reply_Reserve(QStringView field)
         || *minute > 59 || *value < 1 || *value > 255)
         return false;
     // Only day of month, hour and minute count; January holds every day 1..31.
-    hs()[12] = StatusValue::dateTime(DateTimeValue::FromParts(1900, 1, *day, *hour, *minute));
-    hs()[14] = number(field.mid(6, 2) == u"01" ? 1 : 0);
-    hs()[13] = number(*value);
+    m_hardStatus[12] = StatusValue::dateTime(DateTimeValue::FromParts(1900, 1, *day, *hour, *minute));
+    m_hardStatus[14] = number(field.mid(6, 2) == u"01" ? 1 : 0);
+    m_hardStatus[13] = number(*value);
     return true;
 }
 
-bool Reply_AlarmUpper(QStringView field)
+bool CommandZEQ02001::Reply_AlarmUpper(QStringView field)
 {
     return alarm(field, 19, 21, 23);
 }
 
-bool Reply_AlarmLower(QStringView field)
+bool CommandZEQ02001::Reply_AlarmLower(QStringView field)
 {
     return alarm(field, 20, 22, 24);
 }
 
-bool Reply_DataCount(QStringView field)
+bool CommandZEQ02001::Reply_DataCount(QStringView field)
 {
     const auto word = HexAt(field, 1, 4);
     // The memory holds at most 15000 records; more would make the download read past it.
     if (!word || *word / 4 > LoggerMemoryRecords)
         return false;
-    hs()[10] = number(*word / 4);
-    hs()[11] = number(*word / 4);
+    m_hardStatus[10] = number(*word / 4);
+    m_hardStatus[11] = number(*word / 4);
     return true;
 }
 
-bool Reply_State(QStringView field)
+bool CommandZEQ02001::Reply_State(QStringView field)
 {
     const auto bits = HexAt(field, 1, 2);
     if (!bits)
@@ -322,14 +306,14 @@ bool Reply_State(QStringView field)
     default:
         return false;
     }
-    hs()[2] = number(recording);
-    hs()[3] = number((*bits & 0x04) ? 8 : 7);
-    hs()[4] = number((*bits & 0x08) ? 10 : 9);
-    hs()[5] = number((*bits & 0x10) ? 12 : 11);
+    m_hardStatus[2] = number(recording);
+    m_hardStatus[3] = number((*bits & 0x04) ? 8 : 7);
+    m_hardStatus[4] = number((*bits & 0x08) ? 10 : 9);
+    m_hardStatus[5] = number((*bits & 0x10) ? 12 : 11);
     return true;
 }
 
-bool Reply_LoopState(QStringView field)
+bool CommandZEQ02001::Reply_LoopState(QStringView field)
 {
     auto wraps = HexAt(field, 3, 2);
     if (!wraps)
@@ -337,26 +321,26 @@ bool Reply_LoopState(QStringView field)
     if (*wraps > 4)
         wraps = 0;
     if (flagOn(field)) {
-        hs()[15] = number(14);
+        m_hardStatus[15] = number(14);
     } else {
-        hs()[15] = number(13);
+        m_hardStatus[15] = number(13);
         wraps = 0;
     }
-    hs()[16] = number(*wraps);
+    m_hardStatus[16] = number(*wraps);
     return true;
 }
 
-bool Reply_Battery(QStringView field)
+bool CommandZEQ02001::Reply_Battery(QStringView field)
 {
     const auto word = HexAt(field, 1, 4);
     if (!word)
         return false;
     const double volts = *word * 1.225 / 1023.0 * 2.63;
-    hs()[6] = number(std::floor(volts * 10.0 + 0.5) / 10.0);
+    m_hardStatus[6] = number(std::floor(volts * 10.0 + 0.5) / 10.0);
     return true;
 }
 
-bool Reply_RecoName(QStringView field)
+bool CommandZEQ02001::Reply_RecoName(QStringView field)
 {
     QString name;
     for (int position = 1; position <= 7; position += 2) {
@@ -365,23 +349,22 @@ bool Reply_RecoName(QStringView field)
             return false;
         name += QChar::fromLatin1(static_cast<char>(*code));
     }
-    hs()[17] = StatusValue::text(name);
+    m_hardStatus[17] = StatusValue::text(name);
     return true;
 }
 
-bool Reply_DownloadFlag(QStringView field)
+bool CommandZEQ02001::Reply_DownloadFlag(QStringView field)
 {
     const auto flag = HexAt(field, 1, 2);
     if (!flag)
         return false;
-    hs()[18] = number(*flag != 0 ? 16 : 15);
+    m_hardStatus[18] = number(*flag != 0 ? 16 : 15);
     return true;
 }
 
-bool Reply_RecMode(QStringView field)
+bool CommandZEQ02001::Reply_RecMode(QStringView field)
 {
-    hs()[29] = number(flagOn(field) ? 14 : 13);
+    m_hardStatus[29] = number(flagOn(field) ? 14 : 13);
     return true;
 }
 
-} // namespace CommandZEQ02001

@@ -1,10 +1,9 @@
 #include "ConnectionDiagnosis.h"
 
 #include "AdapterDetection.h"
-#include "ApplicationStatus.h"
+#include "AdapterHost.h"
 #include "LangageSet.h"
 #include "PortDiagnosis.h"
-#include "PortTable.h"
 
 #include <QStringList>
 
@@ -23,17 +22,16 @@ QString PortTrouble(const QString& path)
     return check.ok() ? QString() : check.text;
 }
 
-QString ResetPulseNote()
+QString ResetPulseNote(const UsbResult& pulse)
 {
-    const UsbResult& pulse = ApplicationStatus::LastResetPulse();
     if (pulse.fault == UsbFault::None || pulse.fault == UsbFault::NoUsbDevice)
         return {};
     return QStringLiteral("%1; going on without the reset pulse").arg(pulse.text);
 }
 
-QString CurrentPortPath()
+QString CurrentPortPath(const AdapterDetection& detection)
 {
-    return PortTable::DevicePath(ApplicationStatus::GetComPortNumber());
+    return detection.Host().ports().DevicePath(detection.GetComPortNumber());
 }
 
 bool IsConnectionFailure(const QString& message)
@@ -41,12 +39,12 @@ bool IsConnectionFailure(const QString& message)
     return message == u"ComPortError" || message.startsWith(LangageSet::GetMessageText(TextNotBegun));
 }
 
-QString Explained(const QString& message)
+QString Explained(const QString& message, const AdapterDetection& detection)
 {
     if (!IsConnectionFailure(message))
         return message;
     QStringList reasons;
-    for (const QString& reason : {PortTrouble(CurrentPortPath()), ResetPulseNote()}) {
+    for (const QString& reason : {PortTrouble(CurrentPortPath(detection)), ResetPulseNote(detection.LastResetPulse())}) {
         if (!reason.isEmpty())
             reasons << reason + QLatin1Char('.');
     }

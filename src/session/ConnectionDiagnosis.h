@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class AdapterDetection;
+struct UsbResult;
+
 // Why the logger could not be reached, in words a user can act on. The windowed program adds
 // these words to the core's own message; the command-line tool prints them after its error.
 namespace ConnectionDiagnosis {
@@ -14,19 +17,19 @@ QString PortTrouble(const QString& path);
 
 // The reset pulse the last connection could not give, and that the program went on without
 // it. Empty when the pulse was given or the adapter has no USB device to give it through.
-QString ResetPulseNote();
+QString ResetPulseNote(const UsbResult& pulse);
 
-// The serial device of the adapter the core connects to, from the port table.
-QString CurrentPortPath();
+// The serial device of the adapter `detection` registered, from the machine's port table.
+QString CurrentPortPath(const AdapterDetection& detection);
 
 // True for the core's messages that say the serial port could not be used: the question
 // after a port search no logger answered, and a run ended by a port error. The port is
 // closed by then.
 bool IsConnectionFailure(const QString& message);
 
-// `message` with the reasons found for the current port as a paragraph after its first line
+// `message` with the reasons found for the port of the logger `detection` registered as a paragraph after its first line
 // (so a question that follows stays last); the message alone when it is no connection failure
 // or no reason is found.
-QString Explained(const QString& message);
+QString Explained(const QString& message, const AdapterDetection& detection);
 
 } // namespace ConnectionDiagnosis

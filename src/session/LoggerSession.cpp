@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 
+#include "AdapterHost.h"
 #include "KelvarinSession.h"
 #include "LinuxAdapterBackend.h"
 #include "ManualAdapterBackend.h"
@@ -72,7 +73,8 @@ std::unique_ptr<LoggerSession> LoggerSession::Create(const CliOptions& options,
         backend = std::make_unique<LinuxAdapterBackend>();
     }
 
-    result->m_session = std::make_unique<KelvarinSession>(frontEnd, std::move(backend));
+    result->m_host = std::make_unique<AdapterHost>(std::move(backend));
+    result->m_session = std::make_unique<KelvarinSession>(*result->m_host, frontEnd);
     return result;
 }
 

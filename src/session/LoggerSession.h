@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+class AdapterHost;
 class CliOptions;
 class FrontEnd;
 class KelvarinSession;
@@ -25,6 +26,8 @@ public:
     ~LoggerSession();
 
     KelvarinSession& session() { return *m_session; }
+    // The machine's adapters the session's logger is found among.
+    AdapterHost& host() { return *m_host; }
     // The simulated logger of --demo, nullptr otherwise.
     SimLogger* demoLogger() const { return m_demoLogger.get(); }
 
@@ -32,5 +35,6 @@ private:
     LoggerSession() = default;
 
     std::unique_ptr<SimLogger> m_demoLogger; // outlives the session that talks to it
+    std::unique_ptr<AdapterHost> m_host;     // outlives the session that uses it
     std::unique_ptr<KelvarinSession> m_session;
 };

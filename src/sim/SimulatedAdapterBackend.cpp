@@ -1,13 +1,12 @@
 #include "SimulatedAdapterBackend.h"
 
-#include "PortTable.h"
 #include "SimLogger.h"
 
 SimulatedAdapterBackend::~SimulatedAdapterBackend()
 {
     for (const Device& device : m_devices) {
         if (device.logger)
-            PortTable::Unregister(device.portNumber);
+            ports().Unregister(device.portNumber);
     }
 }
 
@@ -17,7 +16,7 @@ int SimulatedAdapterBackend::addDevice(const QString& serialNumber, const QStrin
     if (logger) {
         if (!logger->isRunning())
             logger->start();
-        PortTable::Register(portNumber, logger->portPath());
+        ports().Register(portNumber, logger->portPath());
     }
     m_devices.push_back({serialNumber, description, portNumber, logger, {1, m_nextAddress++}});
     return static_cast<int>(m_devices.size()) - 1;
@@ -31,7 +30,7 @@ void SimulatedAdapterBackend::removeDevice(int index)
     m_devices.erase(m_devices.begin() + index);
     if (device.logger) {
         device.logger->unplug();
-        PortTable::Unregister(device.portNumber);
+        ports().Unregister(device.portNumber);
     }
 }
 

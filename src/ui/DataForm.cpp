@@ -94,10 +94,10 @@ QPushButton* CommandButton(const QString& name, int text, QWidget* parent)
     return button;
 }
 
-void PanelUpdate()
+void PanelUpdate(const ApplicationCore* core)
 {
-    if (FrontEnd* fe = ApplicationStatus::GetFrontEnd())
-        fe->UpdateKelvarinInfomation();
+    if (core)
+        core->GetFrontEnd().UpdateKelvarinInfomation();
 }
 
 } // namespace
@@ -113,8 +113,8 @@ DataForm::DataForm(QWidget* sizeReference)
 
 DataForm::~DataForm()
 {
-    if (ApplicationStatus::GetRealDataForm() == this)
-        ApplicationStatus::SetRealDataForm(nullptr);
+    if (Recording())
+        Core()->SetRealDataForm(nullptr);
 }
 
 void DataForm::BuildControls()
@@ -423,7 +423,7 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
 
 bool DataForm::Recording() const
 {
-    return ApplicationStatus::GetRealDataForm() == this;
+    return Core() && Core()->GetRealDataForm() == this;
 }
 
 void DataForm::AfterRealSample(RealTimeController::Next next)
@@ -488,8 +488,11 @@ void DataForm::ApplyFrameControls()
 void DataForm::RealStart(const QString& realInterval)
 {
     m_data.data_form_type = DataFormRealtime;
-    ApplicationStatus::SetRealDataForm(this);
-    PanelUpdate();
+    if (ApplicationCore* core = Core()) {
+        core->SetRealDataForm(this);
+        m_real.SetCore(core);
+    }
+    PanelUpdate(Core());
     m_realInterval->setText(realInterval);
     m_auto.Reset(AutoScrollWindow::WidthFor(ParseRealInterval(realInterval).days));
     m_real.Start(realInterval, m_realCapacity);
@@ -524,9 +527,10 @@ void DataForm::FinishRecording()
 {
     m_real.Stop();
     if (Recording()) {
-        ApplicationStatus::PortClose();
-        ApplicationStatus::SetRealDataForm(nullptr);
-        PanelUpdate();
+        ApplicationCore* core = Core();
+        core->PortClose();
+        core->SetRealDataForm(nullptr);
+        PanelUpdate(core);
     }
     m_data.TrimToCount();
     ApplyFrameControls();
@@ -657,9 +661,9 @@ void DataForm::SetRecoveredJournal(const QString& path)
     m_journal = path;
 }
 
-void DataForm::OpenRecoveredJournals()
+void DataForm::OpenRecoveredJournals(ApplicationCore& core)
 {
-    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered()) {
+    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(core)) {
         if (auto* form = dynamic_cast<DataForm*>(opened.window))
             form->SetRecoveredJournal(opened.path);
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+class ApplicationCore;
 class DataInfoPicture;
 class DataListView;
 class GraphNavigator;
@@ -63,7 +64,7 @@ public:
     void SetRecoveredJournal(const QString& path);
 
     // The journals of recordings a crash cut short, each opened as an unsaved data window.
-    static void OpenRecoveredJournals();
+    static void OpenRecoveredJournals(ApplicationCore& core);
 
     // The sample count at which a recording stops (the data set's capacity unless lowered).
     void SetRealCapacity(qint32 capacity) { m_realCapacity = capacity; }

@@ -32,11 +32,11 @@ OkCancelRow MakeOkCancel(QWidget* dialog, const QString& okCaption, const QStrin
     return {row, ok, cancel};
 }
 
-int IntervalComboShow(QComboBox* combo, int unit, int value)
+int IntervalComboShow(const ApplicationCore& core, QComboBox* combo, int unit, int value)
 {
     constexpr int Fallback = 10;
     combo->clear();
-    combo->addItems(ApplicationStatus::IntervalComboSet(unit));
+    combo->addItems(core.IntervalComboSet(unit));
     const QString word = LangageSet::GetStatusText(unit == 0 ? 0 : 1);
     int index = combo->findText(QString::number(value) + word);
     if (index < 0) {

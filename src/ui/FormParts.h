@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ApplicationCore;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
@@ -23,6 +24,6 @@ OkCancelRow MakeOkCancel(QWidget* dialog, const QString& okCaption, const QStrin
 
 // Fills an interval list for the unit (0 seconds, 1 minutes) and selects `value` followed by
 // the unit word; a value not in the list becomes 10. Returns the value selected.
-int IntervalComboShow(QComboBox* combo, int unit, int value);
+int IntervalComboShow(const ApplicationCore& core, QComboBox* combo, int unit, int value);
 
 } // namespace FormParts

@@ -12,14 +12,19 @@ GuiFrontEnd::GuiFrontEnd(MainForm& mainForm)
 {
 }
 
+QString GuiFrontEnd::explained(const QString& text) const
+{
+    return m_detection ? ConnectionDiagnosis::Explained(text, *m_detection) : text;
+}
+
 void GuiFrontEnd::MessageOk(const QString& text, const QString& title)
 {
-    Module_Dialog::Backend().MessageOk(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
+    Module_Dialog::Backend().MessageOk(&m_mainForm, explained(text), title);
 }
 
 bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
-    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
+    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, explained(text), title);
 }
 
 void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)

@@ -2,6 +2,7 @@
 
 #include "FrontEnd.h"
 
+class AdapterDetection;
 class MainForm;
 
 // The windows as the core's front end: messages owned by the main window (a connection
@@ -10,6 +11,9 @@ class MainForm;
 class GuiFrontEnd : public FrontEnd {
 public:
     explicit GuiFrontEnd(MainForm& mainForm);
+
+    // The adapter of the logger whose connection failures the messages explain.
+    void SetDetection(const AdapterDetection* detection) { m_detection = detection; }
 
     void MessageOk(const QString& text, const QString& title) override;
     bool MessageYesNo(const QString& text, const QString& title) override;
@@ -24,5 +28,8 @@ public:
     DataWindow* CreateDataWindow() override;
 
 private:
+    QString explained(const QString& text) const;
+
     MainForm& m_mainForm;
+    const AdapterDetection* m_detection = nullptr;
 };

@@ -203,10 +203,12 @@ void KelvarinStatusPicture::paintEvent(QPaintEvent*)
     }
 }
 
-KelvarinBaseForm::KelvarinBaseForm(std::function<bool()> connected, QWidget* parent)
+KelvarinBaseForm::KelvarinBaseForm(ApplicationCore& core, std::function<bool()> connected,
+                                   QWidget* parent)
     : QWidget(parent)
+    , m_core(core)
     , m_connected(connected ? std::move(connected)
-                            : [] { return !ApplicationStatus::CurrentDeviceType().isEmpty(); })
+                            : [&core] { return !core.CurrentDeviceType().isEmpty(); })
     , m_picture(new KelvarinStatusPicture)
 {
     setObjectName(QStringLiteral("KelvarinBaseForm"));
@@ -273,7 +275,7 @@ KelvarinBaseForm::KelvarinBaseForm(std::function<bool()> connected, QWidget* par
     grid->setRowStretch(0, 1);
 
     connect(m_infoCommand, &QPushButton::clicked, this,
-            [] { ApplicationStatus::CommandModeStart(ModeStatusRead); });
+            [this] { m_core.CommandModeStart(ModeStatusRead); });
     connect(m_logCommand[0], &QPushButton::clicked, this, &KelvarinBaseForm::LogCommand0Click);
     connect(m_logCommand[1], &QPushButton::clicked, this, &KelvarinBaseForm::LogCommand1Click);
     connect(m_realCommand, &QPushButton::clicked, this, &KelvarinBaseForm::RealCommandClick);
@@ -281,9 +283,9 @@ KelvarinBaseForm::KelvarinBaseForm(std::function<bool()> connected, QWidget* par
         SetUnfolded(!m_unfolded);
         (m_unfolded ? static_cast<QWidget*>(m_clockSetCommand) : m_infoCommand)->setFocus();
     });
-    connect(m_clockSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::ClockSet(this); });
-    connect(recoNameSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::RecoNameSet(this); });
-    connect(recModeSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::RecModeSet(this); });
+    connect(m_clockSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::ClockSet(m_core, this); });
+    connect(recoNameSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::RecoNameSet(m_core, this); });
+    connect(recModeSetCommand, &QPushButton::clicked, this, [this] { RecStartForm::RecModeSet(m_core, this); });
 
     SetUnfolded(false);
     ApplyLogArea(DevicePanel::LogAreaOf(DevicePanel::LogLayout::NotConnected));
@@ -298,7 +300,7 @@ void KelvarinBaseForm::DevicePanelSetEnabled(bool enabled)
 void KelvarinBaseForm::UpdateKelvarinInfomation()
 {
     const DevicePanel::PanelState state = DevicePanel::PanelStateOf(
-        m_connected(), ApplicationStatus::GetRealDataForm() != nullptr, ApplicationStatus::GetHardStatus());
+        m_connected(), m_core.GetRealDataForm() != nullptr, m_core.GetHardStatus());
     m_picture->SetState(state);
     // A state code the panel does not know leaves the controls as they were.
     if (state.layout)
@@ -353,13 +355,13 @@ void KelvarinBaseForm::FitToContents()
 
 void KelvarinBaseForm::LogCommand0Click()
 {
-    const HardStatus status = ApplicationStatus::GetHardStatus();
-    switch (DevicePanel::Log_StartCheck(status, DevicePanel::AskThroughFrontEnd)) {
+    const HardStatus status = m_core.GetHardStatus();
+    switch (DevicePanel::Log_StartCheck(m_core, status, DevicePanel::AskThroughFrontEnd(m_core))) {
     case DevicePanel::StartCheck::Download:
-        ApplicationStatus::CommandModeStart(DevicePanel::LogCommand1Mode(status));
+        m_core.CommandModeStart(DevicePanel::LogCommand1Mode(status));
         break;
     case DevicePanel::StartCheck::OpenDialog:
-        RecStartForm::RecordStart(this);
+        RecStartForm::RecordStart(m_core, this);
         break;
     case DevicePanel::StartCheck::Stopped:
         break;
@@ -368,16 +370,16 @@ void KelvarinBaseForm::LogCommand0Click()
 
 void KelvarinBaseForm::LogCommand1Click()
 {
-    ApplicationStatus::CommandModeStart(DevicePanel::LogCommand1Mode(ApplicationStatus::GetHardStatus()));
+    m_core.CommandModeStart(DevicePanel::LogCommand1Mode(m_core.GetHardStatus()));
 }
 
 void KelvarinBaseForm::RealCommandClick()
 {
-    if (DataWindow* recording = ApplicationStatus::GetRealDataForm()) {
+    if (DataWindow* recording = m_core.GetRealDataForm()) {
         recording->RealEnd();
         return;
     }
-    RealStartForm::Open(this, [panel = QPointer<KelvarinBaseForm>(this)] {
+    RealStartForm::Open(m_core, this, [panel = QPointer<KelvarinBaseForm>(this)] {
         if (panel)
             panel->UpdateKelvarinInfomation();
     });

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class ApplicationCore;
 class QGroupBox;
 class QPushButton;
 
@@ -37,9 +38,10 @@ class KelvarinBaseForm : public QWidget, public DevicePanelView {
     Q_OBJECT
 
 public:
-    // `connected` tells whether a logger is attached; by default whether the core knows the
-    // device type of an adapter.
-    explicit KelvarinBaseForm(std::function<bool()> connected = {}, QWidget* parent = nullptr);
+    // The panel of the logger of `core`. `connected` tells whether a logger is attached; by
+    // default whether the core knows the device type of an adapter.
+    explicit KelvarinBaseForm(ApplicationCore& core, std::function<bool()> connected = {},
+                              QWidget* parent = nullptr);
 
     QWidget* Widget() override { return this; }
     void DevicePanelSetEnabled(bool enabled) override;
@@ -58,6 +60,7 @@ private:
     void LogCommand1Click();
     void RealCommandClick();
 
+    ApplicationCore& m_core;
     std::function<bool()> m_connected;
     KelvarinStatusPicture* m_picture;
     QPushButton* m_infoCommand;

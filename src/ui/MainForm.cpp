@@ -166,6 +166,11 @@ MainForm::~MainForm()
     delete m_mdi;
 }
 
+void MainForm::SetCore(ApplicationCore& core)
+{
+    m_core = &core;
+}
+
 void MainForm::SetDataWindowFactory(DataWindowFactory factory)
 {
     m_factory = std::move(factory);
@@ -197,6 +202,9 @@ HostedDataWindow* MainForm::CreateDataWindow()
     HostedDataWindow* window = m_factory();
     if (window == nullptr)
         return nullptr;
+    // The windows of the work area belong to the logger of the main window.
+    if (m_core)
+        m_core->Adopt(window);
     auto* host = new DataWindowHost(window);
     host->setWidget(window->Widget());
     m_mdi->addSubWindow(host);
@@ -250,7 +258,7 @@ void MainForm::CloseProgress()
 
 void MainForm::ShowLoggerStatus()
 {
-    const HardStatus status = ApplicationStatus::GetHardStatus();
+    const HardStatus status = m_core ? m_core->GetHardStatus() : HardStatus{};
     QString line = Text(TextUnconnection);
     if (!status[SlotModel].isEmpty()) {
         line = status[SlotModel].toText();
@@ -318,7 +326,7 @@ void MainForm::MenuCreate()
 
 void MainForm::WindowCheck()
 {
-    m_settingItem->setEnabled(ApplicationStatus::GetRealDataForm() == nullptr);
+    m_settingItem->setEnabled(!m_core || m_core->GetRealDataForm() == nullptr);
     if (!m_windowCheckTimer.isActive())
         m_windowCheckTimer.start();
 
@@ -480,16 +488,18 @@ void MainForm::Cascade()
 
 void MainForm::OpenItem()
 {
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
+    if (!m_core)
+        return;
+    m_core->ProgressStart(ApplicationStatus::ProgressFileLoad);
     const bool opened = CsvFileOpen(QString());
     if (!opened)
         Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened), ApplicationStatus::GetAppTitle());
-    ApplicationStatus::ProgressEnd();
+    m_core->ProgressEnd();
 }
 
 bool MainForm::CsvFileOpen(const QString& path)
 {
-    if (!m_factory)
+    if (!m_factory || !m_core)
         return false;
     QString chosen = path;
     if (chosen.isEmpty()) {
@@ -501,8 +511,8 @@ bool MainForm::CsvFileOpen(const QString& path)
     if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }))
         return false;
     const int before = static_cast<int>(dataWindows().size());
-    ApplicationStatus::DataFormOpen(data.channels, data.set_date, data.data_type,
-                                    data.data_form_type, data.hard_stat);
+    m_core->DataFormOpen(data.channels, data.set_date, data.data_type, data.data_form_type,
+                         data.hard_stat);
     return dataWindows().size() > before;
 }
 
@@ -513,16 +523,18 @@ void MainForm::OpenFiles(const QStringList& paths)
         m_waitingFiles << paths;
         return;
     }
+    if (!m_core)
+        return;
     QStringList refused;
     File::CsvDropFiles(
-        paths, {[] { ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad); },
+        paths, {[this] { m_core->ProgressStart(ApplicationStatus::ProgressFileLoad); },
                 [this, &refused](const QString& path) {
                     const bool opened = CsvFileOpen(path);
                     if (!opened)
                         refused << QFileInfo(path).fileName();
                     return opened;
                 },
-                [] { ApplicationStatus::ProgressEnd(); }});
+                [this] { m_core->ProgressEnd(); }});
     if (!refused.isEmpty()) {
         Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + refused.join(QStringLiteral("\r\n")),
                             ApplicationStatus::GetAppTitle());

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class ApplicationCore;
 class MessageForm;
 class QAction;
 class QLabel;
@@ -27,6 +28,9 @@ public:
     explicit MainForm(QWidget* parent = nullptr);
     ~MainForm() override;
 
+    // The logger's core, through which files open into data windows with their progress
+    // and whose status the window shows.
+    void SetCore(ApplicationCore& core);
     void SetDataWindowFactory(DataWindowFactory factory);
     // The panel is shown in the work area and listed first in the Window menu while visible.
     void SetDevicePanel(DevicePanelView* panel);
@@ -88,6 +92,7 @@ private:
     void bringWindowToFront(QMdiSubWindow* window, bool restore);
     bool acceptsDrop(const QMimeData* data) const;
 
+    ApplicationCore* m_core = nullptr;
     DataWindowFactory m_factory;
     DevicePanelView* m_panel = nullptr;
     QPointer<QMdiSubWindow> m_panelWindow;

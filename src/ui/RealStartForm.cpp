@@ -24,9 +24,10 @@ constexpr int StatusMinute = 1;
 
 } // namespace
 
-RealStartForm::RealStartForm(QWidget* owner)
+RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint)
+    , m_core(core)
 {
     setObjectName(QStringLiteral("RealStartForm"));
     setWindowTitle(LangageSet::GetMessageText(TextCaption));
@@ -86,9 +87,10 @@ RealStartForm::RealStartForm(QWidget* owner)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-RealStartForm* RealStartForm::Open(QWidget* owner, std::function<void()> refused)
+RealStartForm* RealStartForm::Open(ApplicationCore& core, QWidget* owner,
+                                   std::function<void()> refused)
 {
-    auto* form = new RealStartForm(owner);
+    auto* form = new RealStartForm(core, owner);
     form->m_refused = std::move(refused);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->open();
@@ -98,7 +100,7 @@ RealStartForm* RealStartForm::Open(QWidget* owner, std::function<void()> refused
 void RealStartForm::ShowInterval()
 {
     (m_unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
-    m_value = FormParts::IntervalComboShow(m_combo, m_unit, m_value);
+    m_value = FormParts::IntervalComboShow(m_core, m_combo, m_unit, m_value);
 }
 
 void RealStartForm::Start()
@@ -106,7 +108,8 @@ void RealStartForm::Start()
     const QString interval = m_combo->currentText();
     // The dialog may be gone once the core has let events run.
     const std::function<void()> refused = m_refused;
+    ApplicationCore& core = m_core;
     accept();
-    if (!ApplicationStatus::RealDataFormStart(interval) && refused)
+    if (!core.RealDataFormStart(interval) && refused)
         refused();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class ApplicationCore;
 class QComboBox;
 class QRadioButton;
 
@@ -12,15 +13,17 @@ class RealStartForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit RealStartForm(QWidget* owner);
+    RealStartForm(ApplicationCore& core, QWidget* owner);
     // Opens the dialog modal to its owner without waiting; it deletes itself when closed.
     // `refused` runs when the core started nothing (the logger is gone; it has said so).
-    static RealStartForm* Open(QWidget* owner, std::function<void()> refused = {});
+    static RealStartForm* Open(ApplicationCore& core, QWidget* owner,
+                               std::function<void()> refused = {});
 
 private:
     void ShowInterval();
     void Start();
 
+    ApplicationCore& m_core;
     std::function<void()> m_refused;
     int m_unit = 0;
     // Choosing an item does not change it, so a change of unit always selects 10.

@@ -230,9 +230,10 @@ void ReserveCheckPicture::keyPressEvent(QKeyEvent* event)
     emit partChosen(ReservePart(order[at]));
 }
 
-RecStartForm::RecStartForm(QWidget* owner)
+RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint)
+    , m_core(core)
 {
     setObjectName(QStringLiteral("RecStartForm"));
     setWindowTitle(Message(TextCaption));
@@ -405,7 +406,7 @@ RecStartForm::RecStartForm(QWidget* owner)
     m_clockTimer.setInterval(ClockTimerMs);
     connect(&m_clockTimer, &QTimer::timeout, this, &RecStartForm::ShowClock);
     m_clockTimer.start();
-    m_work = ApplicationStatus::GetHardStatus();
+    m_work = m_core.GetHardStatus();
     m_nameText->setText(m_work[SlotRecognitionName].toText());
     connect(m_nameText, &QLineEdit::textEdited, this, &RecStartForm::NameEdited);
     (HoldsCode(m_work[SlotRecordMode], CodeLoop) ? m_loopOption : m_oneTimeOption)->setChecked(true);
@@ -420,32 +421,32 @@ RecStartForm::RecStartForm(QWidget* owner)
     ShowClock();
 }
 
-RecStartForm* RecStartForm::RecordStart(QWidget* owner)
+RecStartForm* RecStartForm::RecordStart(ApplicationCore& core, QWidget* owner)
 {
-    auto* form = new RecStartForm(owner);
+    auto* form = new RecStartForm(core, owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->open();
     return form;
 }
 
-RecStartForm* RecStartForm::ClockSet(QWidget* owner)
+RecStartForm* RecStartForm::ClockSet(ApplicationCore& core, QWidget* owner)
 {
-    return OpenSingle(owner, Mode::ClockSet);
+    return OpenSingle(core, owner, Mode::ClockSet);
 }
 
-RecStartForm* RecStartForm::RecoNameSet(QWidget* owner)
+RecStartForm* RecStartForm::RecoNameSet(ApplicationCore& core, QWidget* owner)
 {
-    return OpenSingle(owner, Mode::RecoNameSet);
+    return OpenSingle(core, owner, Mode::RecoNameSet);
 }
 
-RecStartForm* RecStartForm::RecModeSet(QWidget* owner)
+RecStartForm* RecStartForm::RecModeSet(ApplicationCore& core, QWidget* owner)
 {
-    return OpenSingle(owner, Mode::RecModeSet);
+    return OpenSingle(core, owner, Mode::RecModeSet);
 }
 
-RecStartForm* RecStartForm::OpenSingle(QWidget* owner, Mode mode)
+RecStartForm* RecStartForm::OpenSingle(ApplicationCore& core, QWidget* owner, Mode mode)
 {
-    auto* form = new RecStartForm(owner);
+    auto* form = new RecStartForm(core, owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
     QGroupBox* shown = mode == Mode::ClockSet      ? form->m_clockFrame
                        : mode == Mode::RecoNameSet ? form->m_nameFrame
@@ -485,13 +486,13 @@ void RecStartForm::ShowInterval()
     const int unit = m_work[SlotIntervalUnit].toInt() == 0 ? 0 : 1;
     (unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
     m_work[SlotInterval] =
-        StatusValue::number(FormParts::IntervalComboShow(m_intervalCombo, unit, m_work[SlotInterval].toInt()));
+        StatusValue::number(FormParts::IntervalComboShow(m_core, m_intervalCombo, unit, m_work[SlotInterval].toInt()));
 }
 
 void RecStartForm::NameEdited(const QString& name)
 {
     if (RecordSetup::ForbiddenNameCharacter(name)) {
-        ApplicationStatus::ShowMessage(RecordSetup::ForbiddenNameMessage());
+        m_core.ShowMessage(RecordSetup::ForbiddenNameMessage());
         m_nameText->setText(m_work[SlotRecognitionName].toText());
         return;
     }
@@ -562,38 +563,38 @@ void RecStartForm::ShowReservation()
 void RecStartForm::Ok()
 {
     // A logger unplugged while the dialog was open would take nothing and say nothing.
-    if (ApplicationStatus::CurrentDeviceType().isEmpty()) {
-        ApplicationStatus::ShowMessage(Message(TextUnconnection));
+    if (m_core.CurrentDeviceType().isEmpty()) {
+        m_core.ShowMessage(Message(TextUnconnection));
         reject();
         return;
     }
-    ApplicationStatus::SetRecordSetting(m_work);
+    m_core.SetRecordSetting(m_work);
     switch (m_mode) {
     case Mode::StartNow:
-        ApplicationStatus::CommandModeStart(ModeRecStart);
+        m_core.CommandModeStart(ModeRecStart);
         break;
     case Mode::Reserve: {
         const double now = Clock::Now();
         if (!RecordSetup::IsReservable(m_reservation, now)) {
-            ApplicationStatus::ShowMessage(RecordSetup::ReservationRangeMessage(now));
+            m_core.ShowMessage(RecordSetup::ReservationRangeMessage(now));
             ApplyReserveCheck();
             return;
         }
         m_work[SlotReservedStart] = StatusValue::dateTime(m_reservation);
         m_work[SlotReservedInterval] = m_work[SlotInterval];
         m_work[SlotReservedUnit] = m_work[SlotIntervalUnit];
-        ApplicationStatus::SetRecordSetting(m_work);
-        ApplicationStatus::CommandModeStart(ModeReserve);
+        m_core.SetRecordSetting(m_work);
+        m_core.CommandModeStart(ModeReserve);
         break;
     }
     case Mode::ClockSet:
-        ApplicationStatus::CommandModeStart(ModeClockSet);
+        m_core.CommandModeStart(ModeClockSet);
         break;
     case Mode::RecoNameSet:
-        ApplicationStatus::CommandModeStart(ModeRecoNameSet);
+        m_core.CommandModeStart(ModeRecoNameSet);
         break;
     case Mode::RecModeSet:
-        ApplicationStatus::CommandModeStart(ModeRecModeSet);
+        m_core.CommandModeStart(ModeRecModeSet);
         break;
     }
     accept();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class ApplicationCore;
 class ArrowControl;
 class QComboBox;
 class QCheckBox;
@@ -54,13 +55,14 @@ class RecStartForm : public QDialog {
 public:
     enum class Mode { StartNow = 0, Reserve = 1, ClockSet = 2, RecoNameSet = 3, RecModeSet = 4 };
 
-    explicit RecStartForm(QWidget* owner);
+    // Reads the logger's status from `core` and hands the setting back to it.
+    RecStartForm(ApplicationCore& core, QWidget* owner);
 
     // Each opens a dialog modal to its owner without waiting; it deletes itself when closed.
-    static RecStartForm* RecordStart(QWidget* owner);
-    static RecStartForm* ClockSet(QWidget* owner);
-    static RecStartForm* RecoNameSet(QWidget* owner);
-    static RecStartForm* RecModeSet(QWidget* owner);
+    static RecStartForm* RecordStart(ApplicationCore& core, QWidget* owner);
+    static RecStartForm* ClockSet(ApplicationCore& core, QWidget* owner);
+    static RecStartForm* RecoNameSet(ApplicationCore& core, QWidget* owner);
+    static RecStartForm* RecModeSet(ApplicationCore& core, QWidget* owner);
 
     Mode mode() const { return m_mode; }
     const HardStatus& workingCopy() const { return m_work; }
@@ -69,7 +71,7 @@ public:
     const QTimer& clockTimer() const { return m_clockTimer; }
 
 private:
-    static RecStartForm* OpenSingle(QWidget* owner, Mode mode);
+    static RecStartForm* OpenSingle(ApplicationCore& core, QWidget* owner, Mode mode);
     void ShowClock();
     void ShowInterval();
     void NameEdited(const QString& name);
@@ -80,6 +82,7 @@ private:
     void ShowReservation();
     void Ok();
 
+    ApplicationCore& m_core;
     HardStatus m_work;
     Mode m_mode = Mode::StartNow;
     double m_reservation = 0.0;

@@ -28,9 +28,8 @@ HardStatus StoppedLogger()
 
 class PanelFrontEnd : public ::testing::Test {
 protected:
-    void SetUp() override { ApplicationStatus::SetFrontEnd(&frontEnd); }
-    void TearDown() override { ApplicationStatus::SetFrontEnd(nullptr); }
     RecordingFrontEnd frontEnd;
+    ApplicationCore core{frontEnd};
 };
 
 // ---- the checks before a recording starts ------------------------------------------------
@@ -58,7 +57,7 @@ TEST_P(StartCheckTest, AsksThenChecksTheBattery)
     if (c.change)
         c.change(status);
     QStringList questions;
-    const StartCheck result = DevicePanel::Log_StartCheck(status, [&](const QString& question) {
+    const StartCheck result = DevicePanel::Log_StartCheck(core, status, [&](const QString& question) {
         questions << question;
         // The battery is judged only after the question.
         EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -128,7 +127,7 @@ TEST_F(PanelFrontEnd, WithoutAnAnswerUndownloadedRecordsAreKept)
 {
     HardStatus status = StoppedLogger();
     Undownloaded(status);
-    EXPECT_EQ(DevicePanel::Log_StartCheck(status, {}), StartCheck::Stopped);
+    EXPECT_EQ(DevicePanel::Log_StartCheck(core, status, {}), StartCheck::Stopped);
 }
 
 TEST_F(PanelFrontEnd, TheWindowsAskYesNoAndYesDownloads)
@@ -136,8 +135,8 @@ TEST_F(PanelFrontEnd, TheWindowsAskYesNoAndYesDownloads)
     frontEnd.yesNoAnswers = {true, false};
     HardStatus status = StoppedLogger();
     Undownloaded(status);
-    EXPECT_EQ(DevicePanel::Log_StartCheck(status, DevicePanel::AskThroughFrontEnd), StartCheck::Download);
-    EXPECT_EQ(DevicePanel::Log_StartCheck(status, DevicePanel::AskThroughFrontEnd), StartCheck::OpenDialog);
+    EXPECT_EQ(DevicePanel::Log_StartCheck(core, status, DevicePanel::AskThroughFrontEnd(core)), StartCheck::Download);
+    EXPECT_EQ(DevicePanel::Log_StartCheck(core, status, DevicePanel::AskThroughFrontEnd(core)), StartCheck::OpenDialog);
     ASSERT_EQ(frontEnd.messages.size(), 2);
     EXPECT_TRUE(frontEnd.messages[0].question);
     EXPECT_EQ(frontEnd.messages[0].text, DevicePanel::UndownloadedQuestion());

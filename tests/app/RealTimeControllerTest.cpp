@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "CommandEngine.h"
 #include "DateTimeValue.h"
+#include "RecordingFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,10 @@ public:
 TEST_F(Controlled, EndWaitsForTheReadingUnderWay)
 {
     FakeEngine engine;
-    ApplicationStatus::SetCommandEngine(&engine);
+    RecordingFrontEnd frontEnd;
+    ApplicationCore core(frontEnd);
+    core.SetCommandEngine(&engine);
+    control.SetCore(&core);
     int ends = 0;
     control.SetEnd([&] { ++ends; });
     control.Start(QStringLiteral("2Second "), 500000);
@@ -206,7 +210,6 @@ TEST_F(Controlled, EndWaitsForTheReadingUnderWay)
     // Nothing under way: the end is at once.
     control.Start(QStringLiteral("2Second "), 500000);
     EXPECT_TRUE(control.RequestEnd());
-    ApplicationStatus::SetCommandEngine(nullptr);
 }
 
 TEST_F(Controlled, FrameFollowsTheRecording)

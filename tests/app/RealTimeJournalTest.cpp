@@ -110,9 +110,8 @@ TEST_F(Journal, LeftBehindJournalsOpenAsRealTimeWindows)
     }
     ASSERT_EQ(RealTimeJournal::Find(), QStringList{path});
     RecordingFrontEnd frontEnd;
-    ApplicationStatus::SetFrontEnd(&frontEnd);
-    const std::vector<RealTimeJournal::Opened> opened = RealTimeJournal::OpenRecovered();
-    ApplicationStatus::SetFrontEnd(nullptr);
+    ApplicationCore core(frontEnd);
+    const std::vector<RealTimeJournal::Opened> opened = RealTimeJournal::OpenRecovered(core);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path, path);
     ASSERT_EQ(frontEnd.windows.size(), 1u);

@@ -7,6 +7,7 @@
 #include "ApplicationStatus.h"
 #include "CommandControl.h"
 #include "KelvarinSession.h"
+#include "LoggerCore.h"
 #include "RecordingFrontEnd.h"
 #include "SimLogger.h"
 #include "SimModel.h"
@@ -49,6 +50,8 @@ public:
         return ServeEventsUntil(done, limitMs);
     }
 
+    ApplicationCore& app() const { return session->app(); }
+
     bool Idle() const { return !session->engine().IsRunning() && frontEnd.panelEnabled; }
 
     // Plugs the logger in and waits until its status is shown.
@@ -59,7 +62,7 @@ public:
         logger->clearReceivedFrames();
         adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin logger"), 1,
                             logger.get());
-        return WaitUntil([this] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); });
+        return WaitUntil([this] { return !app().GetHardStatus()[0].isEmpty() && Idle(); });
     }
 
     void Unplug() { adapters->removeDevice(0); }

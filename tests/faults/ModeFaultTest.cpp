@@ -2,19 +2,14 @@
 
 #include "Clock.h"
 #include "DateTimeValue.h"
-#include "Download.h"
+#include "CommandZEQ02001.h"
 #include "LangageSet.h"
-#include "RealTime.h"
-#include "SettingCommands.h"
-#include "StatusRead.h"
 
 #include <QObject>
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-using namespace CommandZEQ02001;
 
 // Misbehaviour of the logger, switched on when the mode's target command arrives.
 enum class FaultKind {
@@ -102,17 +97,17 @@ void PrintTo(const ModeCase& c, std::ostream* os)
 }
 
 const ModeCase ModeCases[] = {
-    {"RecStart", ModeRecStart, ModeRecStart, "11", SimModel::KV710_TH, Family::Setting},
-    {"StopDownload", ModeStopDownload, ModeStopDownload, "17", SimModel::QY_810TK, Family::Download},
-    {"Download", ModeDownload, ModeStopDownload, "21 000103E8", SimModel::KV710_TH, Family::Download},
-    {"Reserve", ModeReserve, ModeReserve, "16", SimModel::QY_710TH, Family::Setting},
-    {"ReserveCancel", ModeReserveCancel, ModeReserveCancel, "17", SimModel::KV810_TK, Family::Setting},
-    {"ClockSet", ModeClockSet, ModeClockSet, "01", SimModel::QY_810TK, Family::SettingWithMessage},
-    {"RecoNameSet", ModeRecoNameSet, ModeRecoNameSet, "46", SimModel::KV810_TK, Family::SettingWithMessage},
-    {"RecModeSet", ModeRecModeSet, ModeRecModeSet, "43", SimModel::KV810_TK, Family::SettingWithMessage},
-    {"RealFirst", ModeRealFirst, ModeRealFirst, "32", SimModel::KV710_TH, Family::RealTime},
-    {"RealNext", ModeRealNext, ModeRealNext, "31", SimModel::QY_810TK, Family::RealTime},
-    {"DownloadMark", ModeDownloadMark, ModeStopDownload, "48", SimModel::KV810_TK, Family::Download},
+    {"RecStart", CommandZEQ02001::ModeRecStart, CommandZEQ02001::ModeRecStart, "11", SimModel::KV710_TH, Family::Setting},
+    {"StopDownload", CommandZEQ02001::ModeStopDownload, CommandZEQ02001::ModeStopDownload, "17", SimModel::QY_810TK, Family::Download},
+    {"Download", CommandZEQ02001::ModeDownload, CommandZEQ02001::ModeStopDownload, "21 000103E8", SimModel::KV710_TH, Family::Download},
+    {"Reserve", CommandZEQ02001::ModeReserve, CommandZEQ02001::ModeReserve, "16", SimModel::QY_710TH, Family::Setting},
+    {"ReserveCancel", CommandZEQ02001::ModeReserveCancel, CommandZEQ02001::ModeReserveCancel, "17", SimModel::KV810_TK, Family::Setting},
+    {"ClockSet", CommandZEQ02001::ModeClockSet, CommandZEQ02001::ModeClockSet, "01", SimModel::QY_810TK, Family::SettingWithMessage},
+    {"RecoNameSet", CommandZEQ02001::ModeRecoNameSet, CommandZEQ02001::ModeRecoNameSet, "46", SimModel::KV810_TK, Family::SettingWithMessage},
+    {"RecModeSet", CommandZEQ02001::ModeRecModeSet, CommandZEQ02001::ModeRecModeSet, "43", SimModel::KV810_TK, Family::SettingWithMessage},
+    {"RealFirst", CommandZEQ02001::ModeRealFirst, CommandZEQ02001::ModeRealFirst, "32", SimModel::KV710_TH, Family::RealTime},
+    {"RealNext", CommandZEQ02001::ModeRealNext, CommandZEQ02001::ModeRealNext, "31", SimModel::QY_810TK, Family::RealTime},
+    {"DownloadMark", CommandZEQ02001::ModeDownloadMark, CommandZEQ02001::ModeStopDownload, "48", SimModel::KV810_TK, Family::Download},
 };
 
 constexpr int StoredRecords = 1500;
@@ -161,7 +156,7 @@ protected:
         logger().faults() = SimFaults{};
         logger().clearReceivedFrames();
         sim().downloaded = false;
-        sim().reserved = GetParam().mode == ModeReserveCancel;
+        sim().reserved = GetParam().mode == CommandZEQ02001::ModeReserveCancel;
         sim().reserveDay = 9;
         sim().loopSetting = false;
         if (GetParam().family == Family::Download) {
@@ -172,10 +167,11 @@ protected:
             for (int i = 0; i < StoredRecords; ++i)
                 sim().memory[static_cast<std::size_t>(i)] = {static_cast<quint16>(6000 + i), 1500};
         }
-        ApplicationStatus::SetRecordSetting(setting());
+        app().SetRecordSetting(setting());
         clockNow += DateTimeValue::OneMinute;
         if (GetParam().family == Family::RealTime) {
             realWindow = std::make_unique<RecordingDataWindow>();
+            app().Adopt(realWindow.get());
             realWindow->RealStart(QStringLiteral("10Second "));
         }
     }
@@ -192,7 +188,7 @@ protected:
                 return;
             ++arrivals;
             if (arrivals == 1)
-                statusAtFault = ApplicationStatus::GetHardStatus();
+                statusAtFault = app().GetHardStatus();
             SimFaults& faults = logger().faults();
             switch (f.kind) {
             case FaultKind::Silence:
@@ -225,7 +221,7 @@ protected:
             case FaultKind::UnplugNoticedFirst:
                 if (arrivals == 1) {
                     fault->Unplug();
-                    ApplicationStatus::HardCheck();
+                    detection().HardCheck();
                 }
                 break;
             }
@@ -243,7 +239,7 @@ protected:
         if (unplug)
             fault->session->setHardCheckInterval(HardCheckPausedMs);
         arm(f);
-        ApplicationStatus::CommandModeStart(c.startMode);
+        app().CommandModeStart(c.startMode);
         const bool ended = FaultSession::WaitUntil([this, unplugged] {
             // A run dropped with its logger leaves the panel as it was.
             return unplugged ? arrivals > 0 && !fault->session->engine().IsRunning() : fault->Idle();
@@ -252,7 +248,7 @@ protected:
         ASSERT_TRUE(ended) << "hang";
         ASSERT_GE(arrivals, 1) << "the target command was never sent";
         if (unplug) {
-            ApplicationStatus::HardCheck();
+            detection().HardCheck();
             fault->session->setHardCheckInterval(FaultSession::HardCheckIntervalMs);
         }
         check(f);
@@ -267,7 +263,7 @@ protected:
     {
         const ModeCase& c = GetParam();
         const Outcome expected = OutcomeOf(f);
-        const HardStatus shown = ApplicationStatus::GetHardStatus();
+        const HardStatus shown = app().GetHardStatus();
 
         if (expected.eitherPortWord) {
             ASSERT_EQ(frontEnd().messages.size(), 1);
@@ -288,11 +284,11 @@ protected:
             EXPECT_TRUE(frontEnd().panelEnabled);
         }
         EXPECT_TRUE(frontEnd().mainWindowEnabled);
-        EXPECT_FALSE(ApplicationStatus::ProgressTimerActive());
-        EXPECT_EQ(ApplicationStatus::GetLoadingDataForm(), nullptr);
+        EXPECT_FALSE(app().ProgressTimerActive());
+        EXPECT_EQ(app().GetLoadingDataForm(), nullptr);
 
         if (f.kind == FaultKind::Unplug || f.kind == FaultKind::UnplugNoticedFirst) {
-            EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 0);
+            EXPECT_EQ(detection().GetConnectFlag(), 0);
             for (int slot = 0; slot < HardStatusSlotCount; ++slot)
                 EXPECT_TRUE(shown[static_cast<std::size_t>(slot)].isEmpty()) << slot;
         } else if (!expected.succeeds) {
@@ -317,31 +313,31 @@ protected:
 
     void checkSettingDone()
     {
-        const HardStatus shown = ApplicationStatus::GetHardStatus();
+        const HardStatus shown = app().GetHardStatus();
         EXPECT_EQ(shown[0].toText(), SimModelName(GetParam().model));
         switch (GetParam().mode) {
-        case ModeRecStart:
+        case CommandZEQ02001::ModeRecStart:
             EXPECT_EQ(shown[2].toInt(), 5) << "recording";
             EXPECT_EQ(shown[8].toInt(), 30);
             EXPECT_EQ(shown[17].toText(), setting()[17].toText());
-            EXPECT_EQ(sim().alarmUpperCount, AlarmSensorCount(35));
+            EXPECT_EQ(sim().alarmUpperCount, CommandZEQ02001::AlarmSensorCount(35));
             break;
-        case ModeReserve:
+        case CommandZEQ02001::ModeReserve:
             EXPECT_EQ(shown[3].toInt(), 8) << "reservation registered";
             EXPECT_EQ(DateTimeValue::ToParts(shown[12].toDouble()).day, 9);
             EXPECT_EQ(shown[13].toInt(), 30);
             break;
-        case ModeReserveCancel:
+        case CommandZEQ02001::ModeReserveCancel:
             EXPECT_EQ(shown[3].toInt(), 7) << "no reservation";
             EXPECT_FALSE(sim().reserved);
             break;
-        case ModeClockSet:
+        case CommandZEQ02001::ModeClockSet:
             EXPECT_EQ(DateTimeValue::ToParts(shown[25].toDouble()), DateTimeValue::ToParts(clockNow));
             break;
-        case ModeRecoNameSet:
+        case CommandZEQ02001::ModeRecoNameSet:
             EXPECT_EQ(shown[17].toText(), setting()[17].toText());
             break;
-        case ModeRecModeSet:
+        case CommandZEQ02001::ModeRecModeSet:
             EXPECT_EQ(shown[29].toInt(), 14) << "loop";
             break;
         default:
@@ -352,7 +348,7 @@ protected:
     void checkDownload(bool succeeds)
     {
         RecordingDataWindow* window = frontEnd().lastWindow();
-        const bool markFailed = GetParam().mode == ModeDownloadMark;
+        const bool markFailed = GetParam().mode == CommandZEQ02001::ModeDownloadMark;
         // A failure of the mark itself comes after a complete download.
         const bool windowExpected = succeeds || markFailed;
         ASSERT_EQ(window != nullptr, windowExpected) << "no data window from partial data";
@@ -365,7 +361,7 @@ protected:
             for (const auto& channel : data.channels)
                 EXPECT_EQ(channel.size(), static_cast<std::size_t>(StoredRecords) + 1);
         }
-        const HardStatus shown = ApplicationStatus::GetHardStatus();
+        const HardStatus shown = app().GetHardStatus();
         if (succeeds) {
             EXPECT_TRUE(sim().downloaded);
             EXPECT_EQ(shown[18].toInt(), 16) << "downloaded mark shown";
@@ -373,24 +369,24 @@ protected:
             EXPECT_FALSE(sim().downloaded) << "no downloaded mark without a complete download";
         }
         if (succeeds) {
-            EXPECT_TRUE(Records().timeStamps.empty()) << "record arrays freed";
+            EXPECT_TRUE(fault->session->core().protocol().Records().timeStamps.empty()) << "record arrays freed";
         }
     }
 
     void checkRealTime(bool succeeds)
     {
         ASSERT_TRUE(realWindow);
-        const bool first = GetParam().mode == ModeRealFirst;
+        const bool first = GetParam().mode == CommandZEQ02001::ModeRealFirst;
         if (succeeds) {
             EXPECT_EQ(realWindow->allDataSets.size(), first ? 1u : 0u);
             EXPECT_EQ(realWindow->oneDataSets.size(), first ? 0u : 1u);
-            EXPECT_EQ(ApplicationStatus::GetRealDataForm(), realWindow.get());
+            EXPECT_EQ(app().GetRealDataForm(), realWindow.get());
             EXPECT_EQ(realWindow->realEnds, 0);
         } else {
             EXPECT_TRUE(realWindow->allDataSets.empty());
             EXPECT_TRUE(realWindow->oneDataSets.empty());
             EXPECT_EQ(realWindow->realEnds, 1) << "the recording ended";
-            EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+            EXPECT_EQ(app().GetRealDataForm(), nullptr);
         }
         realWindow->RealEnd();
     }
@@ -402,6 +398,9 @@ protected:
     int arrivals = 0;
     std::optional<HardStatus> statusAtFault;
     QMetaObject::Connection armConnection;
+    ApplicationCore& app() const { return fault->app(); }
+    AdapterDetection& detection() const { return fault->session->core().detection(); }
+
     std::unique_ptr<FaultSession> fault;
     std::unique_ptr<RecordingDataWindow> realWindow;
 };
@@ -410,7 +409,7 @@ TEST_P(ModeFaults, EndsAsTheDesignSaysForEveryFault)
 {
     for (const Fault& f : CommonFaults)
         runCase(f);
-    if (GetParam().mode == ModeDownload) {
+    if (GetParam().mode == CommandZEQ02001::ModeDownload) {
         for (const Fault& f : BlockFaults)
             runCase(f);
     }

@@ -2,8 +2,7 @@
 
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-#include "StatusRead.h"
-#include "StatusRecord.h"
+#include "CommandZEQ02001.h"
 
 namespace {
 
@@ -25,14 +24,14 @@ TEST_P(Connection, PlugInReadsTheWholeStatus)
     ASSERT_TRUE(Connect(logger));
 
     EXPECT_TRUE(logger.resetPulseSeen());
-    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 1);
+    EXPECT_EQ(detection().GetConnectFlag(), 1);
     const QStringList frames = logger.receivedFrames();
     ASSERT_EQ(frames.size(), 1 + GetParam().statusCommands) << frames.join('|').toStdString();
     EXPECT_EQ(frames.first(), "00 ");
     EXPECT_EQ(frames.mid(1, 2), (QStringList{"00 ", "02 "}));
     EXPECT_EQ(frames.contains("1A "), GetParam().statusCommands == 14);
 
-    const HardStatus s = ApplicationStatus::GetHardStatus();
+    const HardStatus s = app().GetHardStatus();
     EXPECT_EQ(s[0].toText(), GetParam().name);
     EXPECT_EQ(s[1].toText(), "v2.07");
     EXPECT_EQ(s[17].toText(), "K-01");
@@ -61,12 +60,10 @@ TEST_F(PortSearch, StepsDownFromTheDriversPortUntilTheLoggerAnswers)
     SimLogger& silent = AddLogger(SimModel::KV710_TH);
     silent.setRequireResetPulse(false);
     silent.faults().silentCommands = 1000;
-    PortTable::Register(4, silent.portPath());
-    extraPorts.push_back(4);
+    session->host().ports().Register(4, silent.portPath());
     SimLogger& logger = AddLogger(SimModel::KV710_TH);
     logger.setRequireResetPulse(false); // the pulse goes to the adapter the driver listed
-    PortTable::Register(3, logger.portPath());
-    extraPorts.push_back(3);
+    session->host().ports().Register(3, logger.portPath());
 
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin logger"), 5, nullptr);
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
@@ -76,7 +73,7 @@ TEST_F(PortSearch, StepsDownFromTheDriversPortUntilTheLoggerAnswers)
     EXPECT_EQ(logger.receivedFrames().first(), "00 ");
     EXPECT_EQ(logger.receivedFrames().size(), 15) << "model check and status read on port 3";
     EXPECT_EQ(session->engine().OutComCount(), 0);
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV710-TH");
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
 
@@ -124,8 +121,8 @@ TEST_P(RetryQuestion, NoPortAnswers)
         EXPECT_EQ(message.text, "The communication was not able to begin\r\nDo you retry it?");
     }
     EXPECT_EQ(logger.receivedFrames(), QStringList(5 * questions, QStringLiteral("00 ")));
-    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 1) << "still registered";
-    EXPECT_TRUE(ApplicationStatus::GetHardStatus()[0].isEmpty());
+    EXPECT_EQ(detection().GetConnectFlag(), 1) << "still registered";
+    EXPECT_TRUE(app().GetHardStatus()[0].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RetryQuestion,
@@ -141,14 +138,14 @@ TEST_F(PortSearch, AnswerYesFindsALoggerThatWokeUp)
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin logger"), 2, &logger);
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
     EXPECT_EQ(frontEnd.messages.size(), 1);
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "QY-810TK");
+    EXPECT_EQ(app().GetHardStatus()[0].toText(), "QY-810TK");
 }
 
 TEST_F(PortSearch, OtherDeviceTypeIsRegisteredButNotDriven)
 {
     SimLogger& logger = AddLogger(SimModel::KV710_TH);
     adapters->addDevice(QStringLiteral("ZEQ01001"), QStringLiteral("Older logger"), 1, &logger);
-    ASSERT_TRUE(WaitUntil([] { return ApplicationStatus::GetConnectFlag() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return detection().GetConnectFlag() == 1; }));
     ApplicationStatus::WaitTime(300);
     EXPECT_TRUE(logger.receivedFrames().isEmpty());
     EXPECT_FALSE(frontEnd.panelEnabled);

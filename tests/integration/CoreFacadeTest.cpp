@@ -37,24 +37,15 @@ class CoreFacade : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplicationStatus::SetFrontEnd(&frontEnd);
-        ApplicationStatus::SetCommandEngine(&engine);
-        ApplicationStatus::RegisterDeviceProtocol("ZEQ02001", &protocol);
-        ApplicationStatus::SetDeviceTypeSource([this] { return deviceType; });
-        ApplicationStatus::SetHardStatus(HardStatus{});
-        ApplicationStatus::SetRealDataForm(nullptr);
+        core.SetCommandEngine(&engine);
+        core.RegisterDeviceProtocol("ZEQ02001", &protocol);
+        core.SetDeviceTypeSource([this] { return deviceType; });
+        core.SetHardStatus(HardStatus{});
     }
-    void TearDown() override
-    {
-        ApplicationStatus::ProgressEnd();
-        ApplicationStatus::SetRealDataForm(nullptr);
-        ApplicationStatus::SetDeviceTypeSource({});
-        ApplicationStatus::RegisterDeviceProtocol("ZEQ02001", nullptr);
-        ApplicationStatus::SetCommandEngine(nullptr);
-        ApplicationStatus::SetFrontEnd(nullptr);
-    }
+    void TearDown() override { core.ProgressEnd(); }
 
     RecordingFrontEnd frontEnd;
+    ApplicationCore core{frontEnd};
     FakeEngine engine;
     FakeProtocol protocol;
     QString deviceType = "ZEQ02001";
@@ -62,7 +53,7 @@ protected:
 
 TEST_F(CoreFacade, CommandModeStartDisablesThePanelAndHandsTheModeOn)
 {
-    ApplicationStatus::CommandModeStart(2);
+    core.CommandModeStart(2);
     EXPECT_EQ(protocol.modes, std::vector<quint16>{2});
     EXPECT_FALSE(frontEnd.panelEnabled);
 }
@@ -71,7 +62,7 @@ TEST_F(CoreFacade, OtherDeviceTypesGetNothingAndThePanelStaysDisabled)
 {
     for (const char* type : {"ZEQ01001", "", "ZEQ02001X"}) {
         deviceType = type;
-        ApplicationStatus::CommandModeStart(0);
+        core.CommandModeStart(0);
         EXPECT_TRUE(protocol.modes.empty()) << type;
         EXPECT_FALSE(frontEnd.panelEnabled) << type;
     }
@@ -93,12 +84,12 @@ class CommandModeEnd : public CoreFacade, public ::testing::WithParamInterface<E
 
 TEST_P(CommandModeEnd, EnablesThePanelOnlyWhenNoRunFollows)
 {
-    ApplicationStatus::CommandModeStart(2);
+    core.CommandModeStart(2);
     protocol.onResult = [this] {
         engine.unsent = GetParam().unsentAfterHandler;
         engine.running = GetParam().runningAfterHandler;
     };
-    ApplicationStatus::CommandModeEnd({"00 KV710-TH12\r"});
+    core.CommandModeEnd({"00 KV710-TH12\r"});
     ASSERT_EQ(protocol.results.size(), 1u);
     EXPECT_EQ(protocol.results[0], QStringList{"00 KV710-TH12\r"});
     EXPECT_EQ(frontEnd.panelEnabled, GetParam().panelEnabled);
@@ -113,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CoreFacade, RunEndingAfterTheLoggerWasUnpluggedClosesItsProgress)
 {
-    ApplicationStatus::CommandModeStart(5);
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+    core.CommandModeStart(5);
+    core.ProgressStart(ApplicationStatus::ProgressDownload);
     deviceType.clear(); // unplugged: the adapter information is empty
-    ApplicationStatus::CommandModeEnd({"TimeOut"});
+    core.CommandModeEnd({"TimeOut"});
     EXPECT_TRUE(protocol.results.empty());
-    EXPECT_FALSE(ApplicationStatus::ProgressTimerActive());
+    EXPECT_FALSE(core.ProgressTimerActive());
     EXPECT_EQ(frontEnd.progressCloses, 1);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -130,16 +121,16 @@ TEST_F(CoreFacade, SetHardStatusKeepsACopyAndRedrawsThePanel)
     status[0] = StatusValue::text("KV710-TH");
     status[10] = StatusValue::number(42);
     const int redraws = frontEnd.panelRedraws;
-    ApplicationStatus::SetHardStatus(status);
+    core.SetHardStatus(status);
     status[0] = StatusValue::text("changed");
     EXPECT_EQ(frontEnd.panelRedraws, redraws + 1);
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH");
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[10].toInt(), 42);
+    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(core.GetHardStatus()[10].toInt(), 42);
 
     HardStatus setting;
     setting[17] = StatusValue::text("AB");
-    ApplicationStatus::SetRecordSetting(setting);
-    EXPECT_EQ(ApplicationStatus::GetRecordSetting(), setting);
+    core.SetRecordSetting(setting);
+    EXPECT_EQ(core.GetRecordSetting(), setting);
 }
 
 struct ComboCase {
@@ -162,8 +153,8 @@ TEST_P(IntervalCombo, OffersTheIntervalsOfTheUnit)
 {
     HardStatus status;
     status[30] = GetParam().shortest;
-    ApplicationStatus::SetHardStatus(status);
-    const QStringList entries = ApplicationStatus::IntervalComboSet(GetParam().unit);
+    core.SetHardStatus(status);
+    const QStringList entries = core.IntervalComboSet(GetParam().unit);
     ASSERT_EQ(entries.size(), GetParam().count);
     EXPECT_EQ(entries.first(), GetParam().first);
     EXPECT_EQ(entries.last(), GetParam().last);
@@ -182,9 +173,9 @@ class DownloadProgress : public CoreFacade, public ::testing::WithParamInterface
 TEST_P(DownloadProgress, TransferIsTheFirstHalfFillingTheSecond)
 {
     engine.ratio = GetParam();
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+    core.ProgressStart(ApplicationStatus::ProgressDownload);
     EXPECT_FALSE(frontEnd.mainWindowEnabled);
-    EXPECT_TRUE(ApplicationStatus::ProgressTimerActive());
+    EXPECT_TRUE(core.ProgressTimerActive());
     ASSERT_EQ(frontEnd.progress.size(), 1u);
     EXPECT_GE(frontEnd.progress[0].rate, 0.0);
     EXPECT_LE(frontEnd.progress[0].rate, 50.0);
@@ -197,10 +188,10 @@ TEST_P(DownloadProgress, TransferIsTheFirstHalfFillingTheSecond)
     frontEnd.prepareWindow = [&](RecordingDataWindow& window) {
         window.caption = "Data 3";
         window.whileFilling = [&](RecordingDataWindow& self) {
-            EXPECT_EQ(ApplicationStatus::GetLoadingDataForm(), &self);
+            EXPECT_EQ(core.GetLoadingDataForm(), &self);
             for (double ratio : {0.0, 40.0, 100.0}) {
                 self.progressRatio = ratio;
-                ApplicationStatus::ProgressUpdate();
+                core.ProgressUpdate();
                 fillingRates.push_back(frontEnd.progress.back().rate);
                 EXPECT_EQ(frontEnd.progress.back().message, "Data 3\r\nData is progressing");
             }
@@ -208,7 +199,7 @@ TEST_P(DownloadProgress, TransferIsTheFirstHalfFillingTheSecond)
     };
     HardStatus status;
     status[0] = StatusValue::text("KV710-TH");
-    ApplicationStatus::DataFormOpen({{11, 20.5, 21.0}, {13, 50.0, 51.0}}, {0, 45000.0, 45000.5},
+    core.DataFormOpen({{11, 20.5, 21.0}, {13, 50.0, 51.0}}, {0, 45000.0, 45000.5},
                                     {0, 1, 0}, 0, status);
     ASSERT_EQ(fillingRates.size(), 3u);
     for (double rate : fillingRates) {
@@ -225,10 +216,10 @@ TEST_P(DownloadProgress, TransferIsTheFirstHalfFillingTheSecond)
     EXPECT_EQ(data.dataType, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(data.dataFormType, 0);
     EXPECT_EQ(data.hardStatus, status);
-    EXPECT_EQ(ApplicationStatus::GetLoadingDataForm(), nullptr);
+    EXPECT_EQ(core.GetLoadingDataForm(), nullptr);
 
-    ApplicationStatus::ProgressEnd();
-    EXPECT_FALSE(ApplicationStatus::ProgressTimerActive());
+    core.ProgressEnd();
+    EXPECT_FALSE(core.ProgressTimerActive());
     EXPECT_EQ(frontEnd.progressCloses, 1);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
     EXPECT_GE(frontEnd.mainWindowToFront, 1);
@@ -239,30 +230,30 @@ INSTANTIATE_TEST_SUITE_P(EngineRatios, DownloadProgress,
 
 TEST_F(CoreFacade, FileLoadProgressIsTheWindowsOwnRatio)
 {
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
+    core.ProgressStart(ApplicationStatus::ProgressFileLoad);
     EXPECT_TRUE(frontEnd.progress.empty()) << "nothing to show before a window loads";
     std::vector<double> rates;
     frontEnd.prepareWindow = [&](RecordingDataWindow& window) {
         window.whileFilling = [&](RecordingDataWindow& self) {
             for (double ratio : {0.0, 40.0, 100.0}) {
                 self.progressRatio = ratio;
-                ApplicationStatus::ProgressUpdate();
+                core.ProgressUpdate();
                 rates.push_back(frontEnd.progress.back().rate);
             }
         };
     };
-    ApplicationStatus::DataFormOpen({{11, 1.0}}, {0, 1.0}, {0, 1}, 2, HardStatus{});
+    core.DataFormOpen({{11, 1.0}}, {0, 1.0}, {0, 1}, 2, HardStatus{});
     EXPECT_EQ(rates, (std::vector<double>{0.0, 40.0, 100.0}));
 }
 
 TEST_F(CoreFacade, ProgressTimerKeepsUpdating)
 {
     engine.ratio = 30.0;
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+    core.ProgressStart(ApplicationStatus::ProgressDownload);
     ServeEventsUntil([&] { return frontEnd.progress.size() >= 3; }, 10000);
     ASSERT_GE(frontEnd.progress.size(), 3u);
     EXPECT_DOUBLE_EQ(frontEnd.progress.back().rate, 15.0);
-    ApplicationStatus::ProgressEnd();
+    core.ProgressEnd();
     const std::size_t shown = frontEnd.progress.size();
     QCoreApplication::processEvents();
     EXPECT_EQ(frontEnd.progress.size(), shown);
@@ -270,33 +261,33 @@ TEST_F(CoreFacade, ProgressTimerKeepsUpdating)
 
 TEST_F(CoreFacade, RealDataFormStartOpensARecordingWindow)
 {
-    EXPECT_TRUE(ApplicationStatus::RealDataFormStart("10Second "));
+    EXPECT_TRUE(core.RealDataFormStart("10Second "));
     RecordingDataWindow* window = frontEnd.lastWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->realStarts, QStringList{"10Second "});
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), window);
+    EXPECT_EQ(core.GetRealDataForm(), window);
     // A window that goes away never stays registered.
     frontEnd.windows.clear();
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core.GetRealDataForm(), nullptr);
 }
 
 // Unplugged while the real-time start dialog was open: no hidden window waits for readings.
 TEST_F(CoreFacade, RealDataFormStartWithoutALoggerSaysSo)
 {
     deviceType.clear();
-    EXPECT_FALSE(ApplicationStatus::RealDataFormStart("10Second "));
+    EXPECT_FALSE(core.RealDataFormStart("10Second "));
     EXPECT_TRUE(frontEnd.windows.empty());
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core.GetRealDataForm(), nullptr);
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{"Unconnection"});
 }
 
 TEST_F(CoreFacade, NoWindowFromTheFrontEndIsNoFailure)
 {
     frontEnd.createWindows = false;
-    ApplicationStatus::DataFormOpen({{11, 1.0}}, {0, 1.0}, {0, 1}, 0, HardStatus{});
-    ApplicationStatus::RealDataFormStart("10Second ");
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
-    EXPECT_EQ(ApplicationStatus::GetLoadingDataForm(), nullptr);
+    core.DataFormOpen({{11, 1.0}}, {0, 1.0}, {0, 1}, 0, HardStatus{});
+    core.RealDataFormStart("10Second ");
+    EXPECT_EQ(core.GetRealDataForm(), nullptr);
+    EXPECT_EQ(core.GetLoadingDataForm(), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "FakeUsbLinux.h"
 #include "LinuxAdapterBackend.h"
-#include "StatusRecord.h"
+#include "CommandZEQ02001.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST_F(LinuxBackendSession, PulseRefusedForPermissionAndTheStatusIsReadAnyway)
     usb.attach(kLoggerAdapter.usb).openFault = UsbFault::PermissionDenied;
 
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH");
-    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, UsbFault::PermissionDenied);
+    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(detection().LastResetPulse().fault, UsbFault::PermissionDenied);
     EXPECT_TRUE(usb.pinWrites.isEmpty());
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
@@ -57,11 +57,11 @@ TEST_F(LinuxBackendSession, LoggerIsPulsedAtItsOwnAddress)
     PlugLogger(kLoggerAdapter, logger);
 
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV810-TK");
+    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV810-TK");
     const QList<std::pair<UsbIdentity, quint8>> pulse{{kLoggerAdapter.usb, 0xFF},
                                                        {kLoggerAdapter.usb, 0xF0}};
     EXPECT_EQ(usb.pinWrites, pulse);
-    EXPECT_TRUE(ApplicationStatus::LastResetPulse().ok());
+    EXPECT_TRUE(detection().LastResetPulse().ok());
     EXPECT_TRUE(other.receivedFrames().isEmpty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(LinuxBackendSession, StepDownOpensNoDeviceThatIsNoLogger)
     EXPECT_TRUE(frontEnd.messages.first().question);
     EXPECT_EQ(logger.receivedFrames(), QStringList(5, QStringLiteral("00 ")));
     EXPECT_TRUE(other.receivedFrames().isEmpty());
-    EXPECT_EQ(PortTable::DevicePath(1), QString());
+    EXPECT_EQ(session->host().ports().DevicePath(1), QString());
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 #include "SessionFixture.h"
 
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
 
 namespace {
-
-using CommandZEQ02001::ModeStatusRead;
 
 class RunFailure : public SessionFixture {
 protected:
@@ -15,7 +13,7 @@ protected:
         ASSERT_TRUE(Connect(*logger));
         logger->clearReceivedFrames();
         redrawsBefore = frontEnd.panelRedraws;
-        statusBefore = ApplicationStatus::GetHardStatus();
+        statusBefore = app().GetHardStatus();
     }
 
     int RunsSeen() const { return Count(logger->receivedFrames(), QStringLiteral("00 ")); }
@@ -28,14 +26,14 @@ protected:
 TEST_F(RunFailure, SilentLoggerShowsTimeOutOnceAndKeepsTheStatus)
 {
     logger->faults().silentCommands = 5;
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    app().CommandModeStart(CommandZEQ02001::ModeStatusRead);
     ASSERT_TRUE(WaitUntil([this] { return !frontEnd.messages.isEmpty() && Idle(); }));
     ApplicationStatus::WaitTime(100);
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{"TimeOut"});
     EXPECT_EQ(logger->receivedFrames(), QStringList(5, QStringLiteral("00 ")))
         << "the commands after a time-out are not sent";
     EXPECT_EQ(frontEnd.panelRedraws, redrawsBefore) << "no result handler ran";
-    EXPECT_EQ(ApplicationStatus::GetHardStatus(), statusBefore);
+    EXPECT_EQ(app().GetHardStatus(), statusBefore);
 }
 
 TEST_F(RunFailure, ThreeWrongEchoesRepeatTwiceThenCommunicationFault)
@@ -45,7 +43,7 @@ TEST_F(RunFailure, ThreeWrongEchoesRepeatTwiceThenCommunicationFault)
         if (frame == QLatin1String("12 "))
             logger->faults().wrongEchoes = 1;
     });
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    app().CommandModeStart(CommandZEQ02001::ModeStatusRead);
     ASSERT_TRUE(WaitUntil([this] { return !frontEnd.messages.isEmpty() && Idle(); }));
     ApplicationStatus::WaitTime(100);
     EXPECT_EQ(RunsSeen(), 3) << "the first run and exactly two repeats";
@@ -58,44 +56,45 @@ TEST_F(RunFailure, OneWrongEchoIsRepeatedSilently)
 {
     logger->faults().wrongEchoes = 1;
     logger->state().name = "NEW1";
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    app().CommandModeStart(CommandZEQ02001::ModeStatusRead);
     ASSERT_TRUE(WaitUntil([this] { return frontEnd.panelRedraws > redrawsBefore && Idle(); }));
     EXPECT_EQ(RunsSeen(), 2);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[17].toText(), "NEW1");
+    EXPECT_EQ(app().GetHardStatus()[17].toText(), "NEW1");
 }
 
 TEST_F(RunFailure, ErrorRepliesAreRetriedByTheEngine)
 {
     logger->faults().errReplies = 3;
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    app().CommandModeStart(CommandZEQ02001::ModeStatusRead);
     ASSERT_TRUE(WaitUntil([this] { return frontEnd.panelRedraws > redrawsBefore && Idle(); }));
     EXPECT_EQ(RunsSeen(), 4) << "the first command was sent three more times";
     EXPECT_EQ(logger->receivedFrames().size(), 14 + 3);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV710-TH");
 }
 
 TEST_F(RunFailure, UnplugDuringARunFailsItAndThenEmptiesTheStatus)
 {
     RecordingDataWindow realWindow;
+    app().Adopt(&realWindow);
     realWindow.RealStart(QStringLiteral("10Second "));
     logger->faults().paced = true;
     QObject::connect(logger, &SimLogger::frameReceived, logger, [this](const QString& frame) {
         if (frame == QLatin1String("23 "))
             adapters->removeDevice(0);
     });
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
-    ASSERT_TRUE(WaitUntil([] { return ApplicationStatus::GetConnectFlag() == 0; }));
+    app().CommandModeStart(CommandZEQ02001::ModeStatusRead);
+    ASSERT_TRUE(WaitUntil([this] { return detection().GetConnectFlag() == 0; }));
     ASSERT_TRUE(WaitUntil([this] { return !frontEnd.messages.isEmpty() && !session->engine().IsRunning(); }));
 
     ASSERT_EQ(frontEnd.messages.size(), 1);
     const QString shown = frontEnd.messages.first().text;
     EXPECT_TRUE(shown == "ComPortError" || shown == "TimeOut") << shown.toStdString();
     EXPECT_EQ(realWindow.realEnds, 1);
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
-    EXPECT_FALSE(ApplicationStatus::AdapterInfo().registered());
-    const HardStatus s = ApplicationStatus::GetHardStatus();
+    EXPECT_EQ(app().GetRealDataForm(), nullptr);
+    EXPECT_FALSE(detection().AdapterInfo().registered());
+    const HardStatus s = app().GetHardStatus();
     for (int slot = 0; slot < HardStatusSlotCount; ++slot)
         EXPECT_TRUE(s[slot].isEmpty()) << slot;
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
@@ -104,11 +103,11 @@ TEST_F(RunFailure, UnplugDuringARunFailsItAndThenEmptiesTheStatus)
 TEST_F(RunFailure, PluggingInAgainReconnects)
 {
     adapters->removeDevice(0);
-    ASSERT_TRUE(WaitUntil([] { return ApplicationStatus::GetConnectFlag() == 0; }));
-    EXPECT_TRUE(ApplicationStatus::GetHardStatus()[0].isEmpty());
+    ASSERT_TRUE(WaitUntil([this] { return detection().GetConnectFlag() == 0; }));
+    EXPECT_TRUE(app().GetHardStatus()[0].isEmpty());
     SimLogger& next = AddLogger(SimModel::KV810_TK);
     ASSERT_TRUE(Connect(next));
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV810-TK");
+    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV810-TK");
 }
 
 } // namespace

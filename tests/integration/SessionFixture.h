@@ -6,7 +6,9 @@
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "CommandControl.h"
+#include "AdapterHost.h"
 #include "KelvarinSession.h"
+#include "LoggerCore.h"
 #include "PortTable.h"
 #include "RecordingFrontEnd.h"
 #include "SimLogger.h"
@@ -43,8 +45,6 @@ protected:
     void TearDown() override
     {
         session.reset();
-        for (int port : extraPorts)
-            PortTable::Unregister(port);
         loggers.clear();
     }
 
@@ -60,8 +60,7 @@ protected:
     // A port number that exists in the table but cannot be opened.
     void AddDeadPort(int port)
     {
-        PortTable::Register(port, QStringLiteral("/nonexistent/kelvarin-port-%1").arg(port));
-        extraPorts.push_back(port);
+        session->host().ports().Register(port, QStringLiteral("/nonexistent/kelvarin-port-%1").arg(port));
     }
 
     static bool WaitUntil(const std::function<bool()>& done, int limitMs = GiveUpMs)
@@ -70,7 +69,9 @@ protected:
     }
 
     bool Idle() const { return !session->engine().IsRunning() && frontEnd.panelEnabled; }
-    bool StatusShown() const { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }
+    bool StatusShown() const { return !app().GetHardStatus()[0].isEmpty() && Idle(); }
+    ApplicationCore& app() const { return session->app(); }
+    AdapterDetection& detection() const { return session->core().detection(); }
 
     // Plugs in a logger and waits until its status has been read.
     bool Connect(SimLogger& logger, int port = 1)
@@ -88,5 +89,4 @@ protected:
     SimulatedAdapterBackend* adapters = nullptr;
     std::unique_ptr<KelvarinSession> session;
     std::vector<std::unique_ptr<SimLogger>> loggers;
-    std::vector<int> extraPorts;
 };

@@ -1,4 +1,5 @@
 #include "AdapterDetection.h"
+#include "AdapterHost.h"
 #include "FakeAdapterBackend.h"
 #include "Module_FT232R.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-using ApplicationStatus::AdapterInfo;
 using Device = FakeAdapterBackend::Device;
 
 const Device kLogger{QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin KV710"), 4, {1, 9}};
@@ -18,31 +18,24 @@ class AdapterDetectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplicationStatus::AdapterInfo_INIT();
-        ApplicationStatus::ConnectFlag_Clear();
-        ApplicationStatus::SetDetectionHooks({
+        m_detection.SetDetectionHooks({
             [this] {
                 m_events.append(QStringLiteral("connect"));
-                EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 1);
+                EXPECT_EQ(m_detection.GetConnectFlag(), 1);
             },
             [this] {
                 m_events.append(QStringLiteral("disconnect"));
-                EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 0);
+                EXPECT_EQ(m_detection.GetConnectFlag(), 0);
                 EXPECT_FALSE(AdapterInfo().registered());
             },
         });
-        Module_FT232R::SetBackend(&m_backend);
     }
 
-    void TearDown() override
-    {
-        Module_FT232R::SetBackend(nullptr);
-        ApplicationStatus::SetDetectionHooks({});
-        ApplicationStatus::AdapterInfo_INIT();
-        ApplicationStatus::ConnectFlag_Clear();
-    }
+    const AdapterInfoSlots& AdapterInfo() const { return m_detection.AdapterInfo(); }
 
-    FakeAdapterBackend m_backend;
+    AdapterHost m_host{std::make_unique<FakeAdapterBackend>()};
+    FakeAdapterBackend& m_backend = static_cast<FakeAdapterBackend&>(m_host.backend());
+    AdapterDetection m_detection{m_host};
     QStringList m_events;
 };
 
@@ -78,7 +71,7 @@ TEST_P(FindAdapterCases, ScansTheDevicesInOrder)
     const FindCase& c = GetParam();
     m_backend.devices = c.devices;
 
-    EXPECT_EQ(ApplicationStatus::FindAdapter(), c.expectedResult);
+    EXPECT_EQ(m_detection.FindAdapter(), c.expectedResult);
     EXPECT_EQ(m_backend.portQueries, c.expectedOpened);
     EXPECT_EQ(AdapterInfo().registered(), c.expectedIndex >= 0);
     if (c.expectedIndex >= 0) {
@@ -88,12 +81,12 @@ TEST_P(FindAdapterCases, ScansTheDevicesInOrder)
         EXPECT_EQ(AdapterInfo().index, c.expectedIndex);
         EXPECT_EQ(AdapterInfo().comPort, d.port);
         EXPECT_EQ(AdapterInfo().usbIdentity, d.usb);
-        EXPECT_EQ(ApplicationStatus::GetComPortNumber(), d.port);
-        EXPECT_EQ(ApplicationStatus::GetAdapterType(), d.serialNumber);
+        EXPECT_EQ(m_detection.GetComPortNumber(), d.port);
+        EXPECT_EQ(m_detection.GetAdapterType(), d.serialNumber);
     } else {
         EXPECT_FALSE(AdapterInfo().index.has_value());
         EXPECT_FALSE(AdapterInfo().comPort.has_value());
-        EXPECT_EQ(ApplicationStatus::GetComPortNumber(), 0);
+        EXPECT_EQ(m_detection.GetComPortNumber(), 0);
     }
 }
 
@@ -104,7 +97,7 @@ TEST_F(AdapterDetectionTest, EveryScannedDeviceCostsAWait)
 {
     m_backend.devices = {kOtherFtdi, kLogger};
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
+    ASSERT_EQ(m_detection.FindAdapter(), 2);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     EXPECT_GE(ms, 199.0);
@@ -114,17 +107,17 @@ TEST_F(AdapterDetectionTest, EveryScannedDeviceCostsAWait)
 TEST_F(AdapterDetectionTest, RegisteredLoggerIsNotOpenedAgain)
 {
     m_backend.devices = {kLogger};
-    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
+    ASSERT_EQ(m_detection.FindAdapter(), 2);
     m_backend.portQueries.clear();
 
-    EXPECT_EQ(ApplicationStatus::FindAdapter(), 1);
+    EXPECT_EQ(m_detection.FindAdapter(), 1);
     EXPECT_TRUE(m_backend.portQueries.isEmpty());
 }
 
 TEST_F(AdapterDetectionTest, NullCharactersAreRemovedFromTheSerialNumber)
 {
     m_backend.devices = {{QString::fromLatin1("ZEQ\0" "02001\0\0", 11), QString::fromLatin1("KV\0", 3), 1, {1, 2}}};
-    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
+    ASSERT_EQ(m_detection.FindAdapter(), 2);
     EXPECT_EQ(AdapterInfo().serialNumber, QStringLiteral("ZEQ02001"));
     EXPECT_EQ(AdapterInfo().description, QStringLiteral("KV"));
 }
@@ -132,23 +125,23 @@ TEST_F(AdapterDetectionTest, NullCharactersAreRemovedFromTheSerialNumber)
 TEST_F(AdapterDetectionTest, UnplugIsSeenOnlyWhenNoFtdiDeviceIsLeft)
 {
     m_backend.devices = {kOtherFtdi, kLogger};
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
     EXPECT_EQ(m_events, QStringList{"connect"});
-    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 1);
+    EXPECT_EQ(m_detection.GetConnectFlag(), 1);
     EXPECT_EQ(AdapterInfo().index, 1);
 
     // The logger goes, another FTDI device stays: it still counts as present.
     m_backend.devices = {kOtherFtdi};
-    ApplicationStatus::HardCheck();
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
+    m_detection.HardCheck();
     EXPECT_EQ(m_events, QStringList{"connect"});
-    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 1);
+    EXPECT_EQ(m_detection.GetConnectFlag(), 1);
     EXPECT_TRUE(AdapterInfo().registered());
 
     m_backend.devices.clear();
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
     EXPECT_EQ(m_events, (QStringList{"connect", "disconnect"}));
-    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 0);
+    EXPECT_EQ(m_detection.GetConnectFlag(), 0);
     EXPECT_FALSE(AdapterInfo().serialNumber.has_value());
     EXPECT_FALSE(AdapterInfo().description.has_value());
     EXPECT_FALSE(AdapterInfo().index.has_value());
@@ -156,25 +149,25 @@ TEST_F(AdapterDetectionTest, UnplugIsSeenOnlyWhenNoFtdiDeviceIsLeft)
 
     // Plugged in again: registered again.
     m_backend.devices = {kLogger};
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
     EXPECT_EQ(m_events, (QStringList{"connect", "disconnect", "connect"}));
     EXPECT_EQ(AdapterInfo().index, 0);
 }
 
 TEST_F(AdapterDetectionTest, NoDeviceAtAllChangesNothingWhileDisconnected)
 {
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
     m_backend.devices = {kOtherFtdi};
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
     EXPECT_TRUE(m_events.isEmpty());
-    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 0);
+    EXPECT_EQ(m_detection.GetConnectFlag(), 0);
 }
 
 TEST_F(AdapterDetectionTest, CheckArrivingDuringTheScanWaitsForTheScan)
 {
     m_backend.devices = {kOtherFtdi, kLogger};
-    m_backend.onSerialNumber = [] { ApplicationStatus::HardCheck(); };
-    ApplicationStatus::HardCheck();
+    m_backend.onSerialNumber = [this] { m_detection.HardCheck(); };
+    m_detection.HardCheck();
     EXPECT_EQ(m_backend.portQueries, (QList<int>{0, 1}));
     EXPECT_EQ(m_events, QStringList{"connect"});
 }
@@ -182,11 +175,11 @@ TEST_F(AdapterDetectionTest, CheckArrivingDuringTheScanWaitsForTheScan)
 TEST_F(AdapterDetectionTest, ResetPulseDrivesThePinsHighThenLow)
 {
     m_backend.devices = {kOtherFtdi, kLogger};
-    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
-    EXPECT_TRUE(ApplicationStatus::Adapter_ResetPulse().ok());
+    ASSERT_EQ(m_detection.FindAdapter(), 2);
+    EXPECT_TRUE(m_detection.Adapter_ResetPulse().ok());
     const QList<std::pair<UsbIdentity, quint8>> expected{{kLogger.usb, 0xFF}, {kLogger.usb, 0xF0}};
     EXPECT_EQ(m_backend.cbusWrites, expected);
-    EXPECT_TRUE(ApplicationStatus::LastResetPulse().ok());
+    EXPECT_TRUE(m_detection.LastResetPulse().ok());
 }
 
 // The driver's list is rebuilt on every change; the pulse follows the registered device,
@@ -194,24 +187,45 @@ TEST_F(AdapterDetectionTest, ResetPulseDrivesThePinsHighThenLow)
 TEST_F(AdapterDetectionTest, ResetPulseReachesTheRegisteredDeviceOrNone)
 {
     m_backend.devices = {kLogger};
-    ApplicationStatus::HardCheck();
+    m_detection.HardCheck();
     ASSERT_EQ(m_events, QStringList{"connect"});
     m_backend.devices = {kOtherFtdi, kLogger};
-    ApplicationStatus::Adapter_ResetPulse();
+    m_detection.Adapter_ResetPulse();
     const QList<std::pair<UsbIdentity, quint8>> expected{{kLogger.usb, 0xFF}, {kLogger.usb, 0xF0}};
     EXPECT_EQ(m_backend.cbusWrites, expected);
 
     m_backend.cbusWrites.clear();
     m_backend.devices = {kOtherFtdi};
-    const UsbResult gone = ApplicationStatus::Adapter_ResetPulse();
+    const UsbResult gone = m_detection.Adapter_ResetPulse();
     EXPECT_TRUE(m_backend.cbusWrites.isEmpty());
     EXPECT_EQ(gone.fault, UsbFault::DeviceGone);
-    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, UsbFault::DeviceGone);
+    EXPECT_EQ(m_detection.LastResetPulse().fault, UsbFault::DeviceGone);
 
     // Unplugged: the next logger starts with no pulse on record.
     m_backend.devices.clear();
-    ApplicationStatus::HardCheck();
-    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, UsbFault::NoUsbDevice);
+    m_detection.HardCheck();
+    EXPECT_EQ(m_detection.LastResetPulse().fault, UsbFault::NoUsbDevice);
+}
+
+// The adapters belong to the machine: a second logger core passes by the logger the first
+// one registered and takes the next, and gets it back once the first lets go.
+TEST_F(AdapterDetectionTest, TwoCoresOnOneMachineRegisterDifferentLoggers)
+{
+    const Device secondLogger{QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin KV810"), 7, {1, 11}};
+    m_backend.devices = {kLogger, secondLogger};
+    AdapterDetection other(m_host);
+    ASSERT_EQ(m_detection.FindAdapter(), 2);
+    ASSERT_EQ(other.FindAdapter(), 2);
+    EXPECT_EQ(m_detection.GetComPortNumber(), kLogger.port);
+    EXPECT_EQ(other.GetComPortNumber(), secondLogger.port);
+
+    AdapterDetection third(m_host);
+    EXPECT_EQ(third.FindAdapter(), 1) << "both loggers are taken";
+    EXPECT_FALSE(third.AdapterInfo().registered());
+
+    m_detection.AdapterInfo_INIT();
+    ASSERT_EQ(third.FindAdapter(), 2);
+    EXPECT_EQ(third.GetComPortNumber(), kLogger.port);
 }
 
 } // namespace

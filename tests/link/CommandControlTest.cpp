@@ -38,15 +38,12 @@ class CommandControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PortTable::Clear();
         ASSERT_TRUE(m_peer.isOpen());
-        PortTable::Register(kPort, m_peer.slavePath());
+        m_ports.Register(kPort, m_peer.slavePath());
         m_engine.setPollInterval(kPollMs);
         m_engine.setRunEndedHandler([this](const QStringList& replies) { m_ended.append(replies); });
         configure(Link{});
     }
-
-    void TearDown() override { PortTable::Clear(); }
 
     quint8 configure(const Link& link, quint8 port = kPort)
     {
@@ -81,7 +78,8 @@ protected:
     }
 
     PtyPeer m_peer;
-    CommandControl m_engine;
+    PortTable m_ports;
+    CommandControl m_engine{m_ports};
     QList<QStringList> m_ended;
 };
 
@@ -229,7 +227,7 @@ class CommandControlPortNumber : public CommandControlTest,
 
 TEST_P(CommandControlPortNumber, PortZeroSelectsPortOne)
 {
-    PortTable::Register(GetParam().used, m_peer.slavePath());
+    m_ports.Register(GetParam().used, m_peer.slavePath());
     EXPECT_EQ(configure(Link{}, GetParam().given), GetParam().used);
 
     m_peer.setResponder([](PtyPeer& p, const QByteArray& f, int) { p.send(echoReply(f)); });
@@ -255,9 +253,9 @@ class CommandControlPortFailure : public CommandControlTest,
 TEST_P(CommandControlPortFailure, RunEndsWithComPortError)
 {
     const PortFailureCase& c = GetParam();
-    PortTable::Unregister(c.port);
+    m_ports.Unregister(c.port);
     if (c.path)
-        PortTable::Register(c.port, *c.path ? QString::fromLatin1(c.path) : m_peer.slavePath());
+        m_ports.Register(c.port, *c.path ? QString::fromLatin1(c.path) : m_peer.slavePath());
     Link link;
     link.bitrate = QString::fromLatin1(c.bitrate);
     configure(link, c.port);
@@ -292,10 +290,10 @@ TEST_F(CommandControlTest, PeerHangingUpMidRunGivesComPortError)
 TEST_F(CommandControlTest, NextRunAfterAPortErrorOpensThePortAgain)
 {
     m_peer.setResponder([](PtyPeer& p, const QByteArray& f, int) { p.send(echoReply(f)); });
-    PortTable::Register(kPort, QStringLiteral("/nonexistent/ttyKV"));
+    m_ports.Register(kPort, QStringLiteral("/nonexistent/ttyKV"));
     EXPECT_EQ(runToEnd({"00\r"}), QStringList{"ComPortError"});
 
-    PortTable::Register(kPort, m_peer.slavePath());
+    m_ports.Register(kPort, m_peer.slavePath());
     EXPECT_EQ(runToEnd({"00\r"}), QStringList{"00 OK\r"});
 }
 
@@ -401,7 +399,7 @@ TEST_F(CommandControlTest, FollowUpRunStartedFromTheRunEnd)
 
 TEST_F(CommandControlTest, ComPortErrorAtStartIsStillReportedFromTheEventLoop)
 {
-    PortTable::Register(kPort, QStringLiteral("/nonexistent/ttyKV"));
+    m_ports.Register(kPort, QStringLiteral("/nonexistent/ttyKV"));
     m_engine.ComStart({"00\r"});
     EXPECT_TRUE(m_ended.isEmpty());
     EXPECT_TRUE(m_engine.IsRunning());
@@ -477,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CommandControlBufferSize, ::testing::Values(1024
 
 TEST_F(CommandControlTest, CheckComPortListsThePortsThatOpen)
 {
-    PortTable::Register(2, QStringLiteral("/nonexistent/ttyKV"));
+    m_ports.Register(2, QStringLiteral("/nonexistent/ttyKV"));
     const QList<quint8> ports = m_engine.CheckComPort();
     EXPECT_TRUE(ports.contains(kPort));
     EXPECT_FALSE(ports.contains(2));

@@ -1,4 +1,5 @@
 #include "AdapterDetection.h"
+#include "AdapterHost.h"
 #include "FakeUsbLinux.h"
 #include "FtdiCbus.h"
 #include "LinuxAdapterBackend.h"
@@ -26,17 +27,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sysfs.isValid());
-        PortTable::Clear();
-        ApplicationStatus::AdapterInfo_INIT();
-        ApplicationStatus::ConnectFlag_Clear();
-    }
-
-    void TearDown() override
-    {
-        Module_FT232R::SetBackend(nullptr);
-        ApplicationStatus::AdapterInfo_INIT();
-        ApplicationStatus::ConnectFlag_Clear();
-        PortTable::Clear();
     }
 
     std::unique_ptr<LinuxAdapterBackend> MakeBackend(int retryWindowMs = 2000)
@@ -87,7 +77,7 @@ TEST_F(LinuxBackendTest, AdapterIsListedWithWhatSysfsSays)
     EXPECT_EQ(backend->description(0), QStringLiteral("FT232R USB UART"));
     EXPECT_EQ(backend->comPortNumber(0), 2);
     EXPECT_EQ(backend->usbIdentity(0), kLogger.usb);
-    EXPECT_EQ(PortTable::DevicePath(2), sysfs.devicePath(QStringLiteral("ttyUSB1")));
+    EXPECT_EQ(backend->ports().DevicePath(2), sysfs.devicePath(QStringLiteral("ttyUSB1")));
 }
 
 // The usb-serial entry comes before ftdi_sio has registered the tty: the listing stays
@@ -98,12 +88,12 @@ TEST_F(LinuxBackendTest, BusEntryBeforeItsTtyIsFoundOnALaterCheck)
     auto backend = MakeBackend();
     EXPECT_EQ(backend->deviceCount(), 0);
     EXPECT_EQ(backend->deviceCount(), 0);
-    EXPECT_EQ(PortTable::DevicePath(2), QString());
+    EXPECT_EQ(backend->ports().DevicePath(2), QString());
 
     sysfs.addTty(kLogger.ttyName);
     ASSERT_EQ(backend->deviceCount(), 1);
     EXPECT_EQ(backend->serialNumber(0), QStringLiteral("ZEQ02001"));
-    EXPECT_EQ(PortTable::DevicePath(2), sysfs.devicePath(kLogger.ttyName));
+    EXPECT_EQ(backend->ports().DevicePath(2), sysfs.devicePath(kLogger.ttyName));
 }
 
 // While udev runs, a port counts only once udev has applied its rules (permissions).
@@ -164,25 +154,26 @@ TEST_F(LinuxBackendTest, TwoAdaptersWithTheSameSerialNumberArePulsedEachAtItsOwn
 TEST_F(LinuxBackendTest, FtdiDevicePluggedOnALowerTtyBetweenTwoPulses)
 {
     Plug(kLogger);
-    auto backend = MakeBackend();
-    Module_FT232R::SetBackend(backend.get());
-    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
-    EXPECT_EQ(ApplicationStatus::AdapterInfo().index, 0);
-    EXPECT_TRUE(ApplicationStatus::Adapter_ResetPulse().ok());
+    AdapterHost host(MakeBackend());
+    AdapterDetection detection(host);
+    const Module_FT232R& chips = host.chips();
+    ASSERT_EQ(detection.FindAdapter(), 2);
+    EXPECT_EQ(detection.AdapterInfo().index, 0);
+    EXPECT_TRUE(detection.Adapter_ResetPulse().ok());
 
     Plug(kOtherFtdi);
-    ASSERT_EQ(Module_FT232R::Adapter_DeviceCount(), 2);
-    ASSERT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), kOtherFtdi.serialNumber);
-    EXPECT_TRUE(ApplicationStatus::Adapter_ResetPulse().ok());
+    ASSERT_EQ(chips.Adapter_DeviceCount(), 2);
+    ASSERT_EQ(chips.Adapter_GetSerialNumber(0), kOtherFtdi.serialNumber);
+    EXPECT_TRUE(detection.Adapter_ResetPulse().ok());
     const QList<std::pair<UsbIdentity, quint8>> expected{
         {kLogger.usb, 0xFF}, {kLogger.usb, 0xF0}, {kLogger.usb, 0xFF}, {kLogger.usb, 0xF0}};
     EXPECT_EQ(usb.pinWrites, expected);
 
     sysfs.unplug(kLogger.ttyName);
     usb.detach(kLogger.usb);
-    ASSERT_EQ(Module_FT232R::Adapter_DeviceCount(), 1);
+    ASSERT_EQ(chips.Adapter_DeviceCount(), 1);
     usb.opens.clear();
-    EXPECT_EQ(ApplicationStatus::Adapter_ResetPulse().fault, UsbFault::DeviceGone);
+    EXPECT_EQ(detection.Adapter_ResetPulse().fault, UsbFault::DeviceGone);
     EXPECT_EQ(usb.pinWrites, expected);
     EXPECT_TRUE(usb.opens.isEmpty()) << "nothing is opened for a device no longer listed";
 }
@@ -197,17 +188,16 @@ TEST_F(LinuxBackendTest, OnlyLoggerAdaptersGetPortNumbers)
     EXPECT_EQ(backend->comPortNumber(0), 0);
     EXPECT_EQ(backend->comPortNumber(1), 4);
     for (const int number : {1, 2, 3, 5})
-        EXPECT_EQ(PortTable::DevicePath(number), QString()) << number;
-    EXPECT_EQ(PortTable::DevicePath(4), sysfs.devicePath(logger.ttyName));
+        EXPECT_EQ(backend->ports().DevicePath(number), QString()) << number;
+    EXPECT_EQ(backend->ports().DevicePath(4), sysfs.devicePath(logger.ttyName));
 
     sysfs.unplug(logger.ttyName);
     ASSERT_EQ(backend->deviceCount(), 1);
-    EXPECT_EQ(PortTable::DevicePath(4), QString());
+    EXPECT_EQ(backend->ports().DevicePath(4), QString());
 
     Plug(logger);
     ASSERT_EQ(backend->deviceCount(), 2);
-    backend.reset();
-    EXPECT_EQ(PortTable::DevicePath(4), QString()) << "the backend takes its numbers along";
+    EXPECT_EQ(backend->ports().DevicePath(4), sysfs.devicePath(logger.ttyName));
 }
 
 struct NumberCase {
@@ -233,7 +223,7 @@ TEST_P(PortNumbers, AreTheTtyIndexPlusOneOrTheLowestFree)
     ASSERT_EQ(backend->deviceCount(), GetParam().expected.size());
     for (int i = 0; i < GetParam().expected.size(); ++i) {
         EXPECT_EQ(backend->comPortNumber(i), GetParam().expected[i]) << i;
-        EXPECT_EQ(PortTable::DevicePath(GetParam().expected[i]),
+        EXPECT_EQ(backend->ports().DevicePath(GetParam().expected[i]),
                   sysfs.devicePath(GetParam().loggerTtys[i]));
     }
 }
@@ -252,16 +242,17 @@ TEST_F(LinuxBackendTest, PermissionRefusedIsReported)
 {
     Plug(kLogger);
     usb.attach(kLogger.usb).openFault = UsbFault::PermissionDenied;
-    auto backend = MakeBackend();
-    Module_FT232R::SetBackend(backend.get());
-    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
+    AdapterHost host(MakeBackend());
+    AdapterBackend* backend = &host.backend();
+    AdapterDetection detection(host);
+    ASSERT_EQ(detection.FindAdapter(), 2);
 
-    const UsbResult pulse = ApplicationStatus::Adapter_ResetPulse();
+    const UsbResult pulse = detection.Adapter_ResetPulse();
     EXPECT_EQ(pulse.fault, UsbFault::PermissionDenied);
     EXPECT_EQ(pulse.device, kLogger.usb);
     EXPECT_TRUE(pulse.text.contains(QStringLiteral("udev rule"))) << pulse.text.toStdString();
     EXPECT_TRUE(pulse.text.contains(QStringLiteral("/dev/bus/usb/001/005"))) << pulse.text.toStdString();
-    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, UsbFault::PermissionDenied);
+    EXPECT_EQ(detection.LastResetPulse().fault, UsbFault::PermissionDenied);
     EXPECT_TRUE(usb.pinWrites.isEmpty());
     EXPECT_EQ(backend->probeUsbAccess(kLogger.usb).fault, UsbFault::PermissionDenied);
 
@@ -362,22 +353,18 @@ protected:
 TEST_F(ManualBackendTest, OneLoggerOnTheGivenPath)
 {
     auto backend = MakeManual(QStringLiteral("/dev/ttyS4"));
-    Module_FT232R::SetBackend(backend.get());
+    const Module_FT232R chips(backend.get());
 
-    EXPECT_EQ(Module_FT232R::Adapter_DeviceCount(), 1);
-    EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), QStringLiteral("ZEQ02001"));
-    EXPECT_EQ(Module_FT232R::Adapter_GetDescription(0), QStringLiteral("Manual port"));
-    const qint32 port = Module_FT232R::Adapter_GetComPort(0);
+    EXPECT_EQ(chips.Adapter_DeviceCount(), 1);
+    EXPECT_EQ(chips.Adapter_GetSerialNumber(0), QStringLiteral("ZEQ02001"));
+    EXPECT_EQ(chips.Adapter_GetDescription(0), QStringLiteral("Manual port"));
+    const qint32 port = chips.Adapter_GetComPort(0);
     EXPECT_EQ(port, 1);
-    EXPECT_EQ(PortTable::DevicePath(port), QStringLiteral("/dev/ttyS4"));
-    EXPECT_FALSE(Module_FT232R::Adapter_GetUsbIdentity(0).isValid());
-    EXPECT_EQ(Module_FT232R::Adapter_CBusBitSet({}, 1, 1, 1, 1).fault, UsbFault::NoUsbDevice);
-    EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(1), QString());
+    EXPECT_EQ(backend->ports().DevicePath(port), QStringLiteral("/dev/ttyS4"));
+    EXPECT_FALSE(chips.Adapter_GetUsbIdentity(0).isValid());
+    EXPECT_EQ(chips.Adapter_CBusBitSet({}, 1, 1, 1, 1).fault, UsbFault::NoUsbDevice);
+    EXPECT_EQ(chips.Adapter_GetSerialNumber(1), QString());
     EXPECT_TRUE(usb.opens.isEmpty());
-
-    Module_FT232R::SetBackend(nullptr);
-    backend.reset();
-    EXPECT_EQ(PortTable::DevicePath(port), QString());
 }
 
 // A by-path name leads to the USB tty: the pins of that adapter can be set, and the logger
@@ -391,7 +378,7 @@ TEST_F(ManualBackendTest, UsbSerialPathFindsItsUsbDevice)
     ASSERT_TRUE(QFile::link(QStringLiteral("../../ttyUSB1"), name));
 
     auto backend = MakeManual(name);
-    EXPECT_EQ(PortTable::DevicePath(1), name);
+    EXPECT_EQ(backend->ports().DevicePath(1), name);
     ASSERT_EQ(backend->deviceCount(), 1);
     EXPECT_EQ(backend->usbIdentity(0), kLogger.usb);
     EXPECT_TRUE(backend->setCbusBits(kLogger.usb, 0xFF).ok());

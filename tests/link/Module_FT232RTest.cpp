@@ -19,10 +19,9 @@ TEST_P(CBusMask, HighNibbleOutputsLowNibbleLevels)
     const UsbIdentity usb{3, 14};
     FakeAdapterBackend backend;
     backend.devices = {{QStringLiteral("ZEQ02001"), {}, 1, usb}};
-    Module_FT232R::SetBackend(&backend);
+    const Module_FT232R chips(&backend);
     const auto& b = GetParam().bits;
-    EXPECT_TRUE(Module_FT232R::Adapter_CBusBitSet(usb, b[0], b[1], b[2], b[3]).ok());
-    Module_FT232R::SetBackend(nullptr);
+    EXPECT_TRUE(chips.Adapter_CBusBitSet(usb, b[0], b[1], b[2], b[3]).ok());
 
     const QList<std::pair<UsbIdentity, quint8>> expected{{usb, GetParam().mask}};
     EXPECT_EQ(backend.cbusWrites, expected);
@@ -39,26 +38,25 @@ INSTANTIATE_TEST_SUITE_P(Bits, CBusMask,
 
 TEST(Module_FT232R, WithoutBackendThereAreNoDevices)
 {
-    Module_FT232R::SetBackend(nullptr);
-    EXPECT_EQ(Module_FT232R::Adapter_DeviceCount(), 0);
-    EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), QString());
-    EXPECT_EQ(Module_FT232R::Adapter_GetDescription(0), QString());
-    EXPECT_EQ(Module_FT232R::Adapter_GetComPort(0), 0);
-    EXPECT_FALSE(Module_FT232R::Adapter_GetUsbIdentity(0).isValid());
-    EXPECT_EQ(Module_FT232R::Adapter_CBusBitSet({1, 2}, 1, 1, 1, 1).fault, UsbFault::NoUsbDevice);
-    EXPECT_EQ(Module_FT232R::Adapter_ProbeUsbAccess({1, 2}).fault, UsbFault::NoUsbDevice);
+    const Module_FT232R chips;
+    EXPECT_EQ(chips.Adapter_DeviceCount(), 0);
+    EXPECT_EQ(chips.Adapter_GetSerialNumber(0), QString());
+    EXPECT_EQ(chips.Adapter_GetDescription(0), QString());
+    EXPECT_EQ(chips.Adapter_GetComPort(0), 0);
+    EXPECT_FALSE(chips.Adapter_GetUsbIdentity(0).isValid());
+    EXPECT_EQ(chips.Adapter_CBusBitSet({1, 2}, 1, 1, 1, 1).fault, UsbFault::NoUsbDevice);
+    EXPECT_EQ(chips.Adapter_ProbeUsbAccess({1, 2}).fault, UsbFault::NoUsbDevice);
 }
 
 TEST(Module_FT232R, PassesTheBackendsAnswersWithoutNullCharacters)
 {
     FakeAdapterBackend backend;
     backend.devices = {{QString::fromLatin1("ZEQ02001\0\0\0", 11), QString::fromLatin1("\0USB\0 UART", 10), 12, {1, 2}}};
-    Module_FT232R::SetBackend(&backend);
-    EXPECT_EQ(Module_FT232R::Adapter_DeviceCount(), 1);
-    EXPECT_EQ(Module_FT232R::Adapter_GetSerialNumber(0), QStringLiteral("ZEQ02001"));
-    EXPECT_EQ(Module_FT232R::Adapter_GetDescription(0), QStringLiteral("USB UART"));
-    EXPECT_EQ(Module_FT232R::Adapter_GetComPort(0), 12);
-    Module_FT232R::SetBackend(nullptr);
+    const Module_FT232R chips(&backend);
+    EXPECT_EQ(chips.Adapter_DeviceCount(), 1);
+    EXPECT_EQ(chips.Adapter_GetSerialNumber(0), QStringLiteral("ZEQ02001"));
+    EXPECT_EQ(chips.Adapter_GetDescription(0), QStringLiteral("USB UART"));
+    EXPECT_EQ(chips.Adapter_GetComPort(0), 12);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "FakeUsbLinux.h"
 #include "LinuxAdapterBackend.h"
-#include "PortTable.h"
 #include "UdevMonitor.h"
 
 #include <QCoreApplication>
@@ -39,7 +38,6 @@ TEST(UdevMonitor, SocketNotifierIsWiredToTheAnnouncement)
 // still read), and an announcement makes the next count read it.
 TEST(UdevMonitor, AnnouncementMakesTheBackendLookAgain)
 {
-    PortTable::Clear();
     FakeSysfs sysfs;
     FakeUsbBus usb;
     sysfs.startUdev();
@@ -65,7 +63,6 @@ TEST(UdevMonitor, AnnouncementMakesTheBackendLookAgain)
     EXPECT_EQ(backend.deviceCount(), 0);
     EXPECT_GT(counts, 1);
     EXPECT_LE(counts, 10);
-    PortTable::Clear();
 }
 
 } // namespace

@@ -1,15 +1,12 @@
 #include "ProtocolTestSupport.h"
 
-#include "StatusRead.h"
 
 namespace {
 
-using namespace CommandZEQ02001;
-
 TEST(CommandFrames, ReadCommandIsCodeBlankCr)
 {
-    EXPECT_EQ(Command_Make("00", ""), QStringLiteral("00 \r"));
-    EXPECT_EQ(Command_Make("01", "180305140709"), QStringLiteral("01 180305140709\r"));
+    EXPECT_EQ(CommandZEQ02001::Command_Make("00", ""), QStringLiteral("00 \r"));
+    EXPECT_EQ(CommandZEQ02001::Command_Make("01", "180305140709"), QStringLiteral("01 180305140709\r"));
 }
 
 struct HexCase {
@@ -22,8 +19,8 @@ class HexEncoding : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexEncoding, KeepsTheLastDigitsZeroPadded)
 {
-    EXPECT_EQ(HexByte(GetParam().value), QLatin1String(GetParam().byte));
-    EXPECT_EQ(HexWord(GetParam().value), QLatin1String(GetParam().word));
+    EXPECT_EQ(CommandZEQ02001::HexByte(GetParam().value), QLatin1String(GetParam().byte));
+    EXPECT_EQ(CommandZEQ02001::HexWord(GetParam().value), QLatin1String(GetParam().word));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HexEncoding,
@@ -37,21 +34,23 @@ INSTANTIATE_TEST_SUITE_P(Values, HexEncoding,
 
 TEST(CommandFrames, QueueKeepsFramesAndCodesInOrder)
 {
-    Command_Clear(7);
-    Command_Add("00");
-    Command_Entry("46", Command_Make("46", "41422020"));
-    EXPECT_EQ(CommandMode(), 7);
-    EXPECT_EQ(CommandCount(), 2);
-    EXPECT_EQ(QueuedCodes(), (QStringList{"00", "46"}));
-    EXPECT_EQ(QueuedFrames(), (QList<QByteArray>{"00 \r", "46 41422020\r"}));
-    Command_Clear(2);
-    EXPECT_EQ(CommandCount(), 0);
-    EXPECT_EQ(CommandMode(), 2);
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    protocol.Command_Clear(7);
+    protocol.Command_Add("00");
+    protocol.Command_Entry("46", CommandZEQ02001::Command_Make("46", "41422020"));
+    EXPECT_EQ(protocol.CommandMode(), 7);
+    EXPECT_EQ(protocol.CommandCount(), 2);
+    EXPECT_EQ(protocol.QueuedCodes(), (QStringList{"00", "46"}));
+    EXPECT_EQ(protocol.QueuedFrames(), (QList<QByteArray>{"00 \r", "46 41422020\r"}));
+    protocol.Command_Clear(2);
+    EXPECT_EQ(protocol.CommandCount(), 0);
+    EXPECT_EQ(protocol.CommandMode(), 2);
 }
 
 TEST(CommandFrames, LinkParametersOfEveryRun)
 {
-    const LinkParameters p = ProtocolLinkParameters();
+    const LinkParameters p = CommandZEQ02001::ProtocolLinkParameters();
     EXPECT_EQ(p.bitrate, "115200");
     EXPECT_EQ(p.parity, "n");
     EXPECT_EQ(p.datalength, "8");
@@ -78,13 +77,15 @@ class StatusList : public ::testing::TestWithParam<StatusListCase> {};
 
 TEST_P(StatusList, ThermocoupleModelsLeaveOutTheAlarms)
 {
-    SetModelName(QLatin1String(GetParam().model));
-    const QStringList codes = StatusListCodes();
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    protocol.SetModelName(QLatin1String(GetParam().model));
+    const QStringList codes = protocol.StatusListCodes();
     EXPECT_EQ(codes.size(), GetParam().count);
     EXPECT_EQ(codes.mid(0, 12), (QStringList{"00", "02", "12", "13", "15", "23", "42", "44", "45",
                                              "47", "49", "50"}));
     EXPECT_EQ(codes.contains("1A") && codes.contains("1B"), GetParam().alarms);
-    SetModelName(QString());
+    protocol.SetModelName(QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, StatusList,
@@ -97,16 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Models, StatusList,
 TEST(CommandFrames, PortSetUsesComPortNumberAndWritesBackPortOne)
 {
     RecordingLink link;
-    SetDeviceLink(&link);
-    SetComPortNumber(0);
-    PortSet();
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    protocol.SetDeviceLink(&link);
+    protocol.SetComPortNumber(0);
+    protocol.PortSet();
     EXPECT_EQ(link.currentPort, 1);
-    EXPECT_EQ(ComPortNumber(), 1);
-    SetComPortNumber(9);
-    PortSet();
+    EXPECT_EQ(protocol.ComPortNumber(), 1);
+    protocol.SetComPortNumber(9);
+    protocol.PortSet();
     EXPECT_EQ(link.currentPort, 9);
     EXPECT_EQ(link.parameters.bitrate, "115200");
-    SetDeviceLink(nullptr);
+    protocol.SetDeviceLink(nullptr);
 }
 
 } // namespace

@@ -1,56 +1,56 @@
 #include "ProtocolTestSupport.h"
 
 #include "DateTimeValue.h"
-#include "StatusRead.h"
 
 namespace {
 
-using namespace CommandZEQ02001;
-
 class DataTimeSet : public ::testing::Test {
 protected:
-    void SetUp() override { HardStatus_INIT(); }
-    void TearDown() override { DataArray_Redim(0); }
+    void SetUp() override { protocol.HardStatus_INIT(); }
+    void TearDown() override { protocol.DataArray_Redim(0); }
 
-    static void Set(int slot, double value) { WorkingHardStatus()[slot] = StatusValue::number(value); }
+    void Set(int slot, double value) { protocol.WorkingHardStatus()[slot] = StatusValue::number(value); }
+
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
 };
 
 const double Start = DateTimeValue::FromParts(2024, 5, 1, 10, 0, 0);
 
 TEST_F(DataTimeSet, WithoutWrapRecordsFollowTheStart)
 {
-    WorkingHardStatus()[7] = StatusValue::dateTime(Start);
+    protocol.WorkingHardStatus()[7] = StatusValue::dateTime(Start);
     Set(8, 10);
     Set(9, 0);
     Set(10, 3);
     Set(11, 3);
-    DataTime_Set();
-    const RecordArrays& r = Records();
+    protocol.DataTime_Set();
+    const CommandZEQ02001::RecordArrays& r = protocol.Records();
     ASSERT_EQ(r.timeStamps.size(), 4u);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(DateTimeValue::ToParts(r.timeStamps[i]),
                   (DateTimeValue::Parts{2024, 5, 1, 10, 0, (i - 1) * 10}));
     }
     EXPECT_EQ(r.marks, (std::vector<int>{0, 1, 0, 0}));
-    EXPECT_EQ(WorkingHardStatus()[26].kind(), StatusValue::Kind::DateTime);
-    EXPECT_DOUBLE_EQ(WorkingHardStatus()[26].toDouble(), r.timeStamps[1]);
-    EXPECT_DOUBLE_EQ(WorkingHardStatus()[27].toDouble(), r.timeStamps[3]);
+    EXPECT_EQ(protocol.WorkingHardStatus()[26].kind(), StatusValue::Kind::DateTime);
+    EXPECT_DOUBLE_EQ(protocol.WorkingHardStatus()[26].toDouble(), r.timeStamps[1]);
+    EXPECT_DOUBLE_EQ(protocol.WorkingHardStatus()[27].toDouble(), r.timeStamps[3]);
 }
 
 TEST_F(DataTimeSet, AfterOneWrapTheFirstRecordIsTheOldestKept)
 {
-    WorkingHardStatus()[7] = StatusValue::dateTime(Start);
+    protocol.WorkingHardStatus()[7] = StatusValue::dateTime(Start);
     Set(8, 1);
     Set(9, 1);
     Set(10, 15000);
     Set(11, 100);
     Set(16, 1);
-    DataTime_Set();
-    const RecordArrays& r = Records();
+    protocol.DataTime_Set();
+    const CommandZEQ02001::RecordArrays& r = protocol.Records();
     ASSERT_EQ(r.timeStamps.size(), 15001u);
     EXPECT_NEAR(r.timeStamps[1], Start + 100 * DateTimeValue::OneMinute, 1e-9);
     EXPECT_NEAR(r.timeStamps[15000], Start + 15099 * DateTimeValue::OneMinute, 1e-9);
-    EXPECT_NEAR(WorkingHardStatus()[27].toDouble(), Start + 15099 * DateTimeValue::OneMinute, 1e-9);
+    EXPECT_NEAR(protocol.WorkingHardStatus()[27].toDouble(), Start + 15099 * DateTimeValue::OneMinute, 1e-9);
     EXPECT_EQ(r.marks[1], 1);
     EXPECT_EQ(r.marks[2], 0);
     EXPECT_EQ(r.rawChannel1.size(), 15001u);
@@ -66,16 +66,16 @@ class DataTimeSetMissing : public DataTimeSet, public ::testing::WithParamInterf
 
 TEST_P(DataTimeSetMissing, StampsNothingWhenASlotIsEmpty)
 {
-    WorkingHardStatus()[7] = StatusValue::dateTime(Start);
+    protocol.WorkingHardStatus()[7] = StatusValue::dateTime(Start);
     Set(8, 10);
     Set(10, 3);
     Set(11, 3);
-    WorkingHardStatus()[GetParam().emptySlot] = StatusValue();
-    DataTime_Set();
+    protocol.WorkingHardStatus()[GetParam().emptySlot] = StatusValue();
+    protocol.DataTime_Set();
     const int size = GetParam().emptySlot == 10 ? 1 : 4;
-    EXPECT_EQ(Records().timeStamps.size(), static_cast<std::size_t>(size));
-    EXPECT_TRUE(WorkingHardStatus()[26].isEmpty());
-    EXPECT_TRUE(WorkingHardStatus()[27].isEmpty());
+    EXPECT_EQ(protocol.Records().timeStamps.size(), static_cast<std::size_t>(size));
+    EXPECT_TRUE(protocol.WorkingHardStatus()[26].isEmpty());
+    EXPECT_TRUE(protocol.WorkingHardStatus()[27].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, DataTimeSetMissing,
@@ -85,22 +85,24 @@ INSTANTIATE_TEST_SUITE_P(Slots, DataTimeSetMissing,
 
 TEST_F(DataTimeSet, NoRecordsLeavesOnlyElementZero)
 {
-    WorkingHardStatus()[7] = StatusValue::dateTime(Start);
+    protocol.WorkingHardStatus()[7] = StatusValue::dateTime(Start);
     Set(8, 10);
     Set(10, 0);
     Set(11, 0);
-    DataTime_Set();
-    EXPECT_EQ(Records().timeStamps.size(), 1u);
-    EXPECT_TRUE(WorkingHardStatus()[26].isEmpty());
+    protocol.DataTime_Set();
+    EXPECT_EQ(protocol.Records().timeStamps.size(), 1u);
+    EXPECT_TRUE(protocol.WorkingHardStatus()[26].isEmpty());
 }
 
 TEST(RecordArrays, RedimZeroFreesThem)
 {
-    DataArray_Redim(5);
-    EXPECT_EQ(Records().temperatureC.size(), 6u);
-    DataArray_Redim(0);
-    EXPECT_TRUE(Records().temperatureC.empty());
-    EXPECT_TRUE(Records().timeStamps.empty());
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    protocol.DataArray_Redim(5);
+    EXPECT_EQ(protocol.Records().temperatureC.size(), 6u);
+    protocol.DataArray_Redim(0);
+    EXPECT_TRUE(protocol.Records().temperatureC.empty());
+    EXPECT_TRUE(protocol.Records().timeStamps.empty());
 }
 
 } // namespace

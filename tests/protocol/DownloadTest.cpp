@@ -3,10 +3,9 @@
 #include "ApplicationStatus.h"
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
-#include "Download.h"
+#include "CommandZEQ02001.h"
 #include "LangageSet.h"
 #include "Sensirion.h"
-#include "StatusRead.h"
 #include "ThermoCoupleKJis.h"
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 
 namespace {
 
-using namespace CommandZEQ02001;
 using DataFormSupport::Round2;
 
 QString hexWord(int value)
@@ -48,7 +46,7 @@ protected:
     void TearDown() override
     {
         ApplicationStatus::SetTempMode(0);
-        DataArray_Redim(0);
+        protocol.DataArray_Redim(0);
         ProtocolFixture::TearDown();
     }
 
@@ -57,8 +55,8 @@ protected:
     void stopAndStatus(int records, const QString& model = QStringLiteral("KV710-TH"),
                        int wraps = 0, int position = -1)
     {
-        SetModelName(model);
-        ApplicationStatus::CommandModeStart(ModeStopDownload);
+        protocol.SetModelName(model);
+        core.CommandModeStart(CommandZEQ02001::ModeStopDownload);
         const QStringList codes = link.lastCodes();
         QStringList replies = GoodReplies(codes, model);
         replies[codes.indexOf("23")] = Reply("23", hexWord((position < 0 ? records : position) * 4));
@@ -97,7 +95,7 @@ class DownloadBlocks : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(DownloadBlocks, OneReadPerThousandRecords)
 {
-    EXPECT_EQ(DataReadParameters(GetParam().records), GetParam().parameters);
+    EXPECT_EQ(CommandZEQ02001::DataReadParameters(GetParam().records), GetParam().parameters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,16 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DownloadBlocksFull, FifteenBlocksForAFullMemory)
 {
-    const QStringList parameters = DataReadParameters(15000);
+    const QStringList parameters = CommandZEQ02001::DataReadParameters(15000);
     ASSERT_EQ(parameters.size(), 15);
     EXPECT_EQ(parameters.last(), "36B13A98");
 }
 
 TEST_F(Download, StopQueuesStopThenStatusList)
 {
-    SetModelName(QStringLiteral("KV710-TH"));
-    ApplicationStatus::CommandModeStart(ModeStopDownload);
-    EXPECT_EQ(link.lastCodes(), QStringList{"17"} + StatusListCodes());
+    protocol.SetModelName(QStringLiteral("KV710-TH"));
+    core.CommandModeStart(CommandZEQ02001::ModeStopDownload);
+    EXPECT_EQ(link.lastCodes(), QStringList{"17"} + protocol.StatusListCodes());
     EXPECT_EQ(link.runs.back().frames.first(), QByteArray("17 \r"));
 }
 
@@ -125,8 +123,8 @@ class NoRecords : public Download, public ::testing::WithParamInterface<const ch
 
 TEST_P(NoRecords, SaysThereIsNoDownloadData)
 {
-    SetModelName(QStringLiteral("KV710-TH"));
-    ApplicationStatus::CommandModeStart(ModeStopDownload);
+    protocol.SetModelName(QStringLiteral("KV710-TH"));
+    core.CommandModeStart(CommandZEQ02001::ModeStopDownload);
     const QStringList codes = link.lastCodes();
     QStringList replies = GoodReplies(codes);
     replies[codes.indexOf("23")] = Reply("23", QString::fromLatin1(GetParam()));
@@ -134,7 +132,7 @@ TEST_P(NoRecords, SaysThereIsNoDownloadData)
 
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(44)});
     EXPECT_EQ(link.runs.size(), 1u) << "no block read";
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH") << "status published";
+    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH") << "status published";
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
 
@@ -171,7 +169,7 @@ TEST_P(DownloadFamily, OpensADataWindowWithTheConvertedRecordsThenMarksThem)
     const FamilyCase& c = GetParam();
     ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(c.unit));
     stopAndStatus(2500, QString::fromLatin1(c.model));
-    const std::vector<double> stamps = Records().timeStamps;
+    const std::vector<double> stamps = protocol.Records().timeStamps;
     answerBlocks();
 
     RecordingDataWindow* window = frontEnd.lastWindow();
@@ -208,15 +206,15 @@ TEST_P(DownloadFamily, OpensADataWindowWithTheConvertedRecordsThenMarksThem)
         }
     }
 
-    EXPECT_TRUE(Records().timeStamps.empty()) << "arrays freed after the window took them";
+    EXPECT_TRUE(protocol.Records().timeStamps.empty()) << "arrays freed after the window took them";
     EXPECT_GE(frontEnd.progressCloses, 1);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
     ASSERT_TRUE(markRunStarted());
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[18].toInt(), 15);
+    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 15);
 
     link.finish({QStringLiteral("48\r")});
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[18].toInt(), 16);
-    EXPECT_EQ(HardStatusText(ApplicationStatus::GetHardStatus()).size(), 21);
+    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 16);
+    EXPECT_EQ(HardStatusText(core.GetHardStatus()).size(), 21);
     EXPECT_TRUE(frontEnd.panelEnabled);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
@@ -266,12 +264,12 @@ class LoopSort : public Download, public ::testing::WithParamInterface<SortCase>
 TEST_P(LoopSort, OldestRecordBecomesRecordOne)
 {
     const SortCase& c = GetParam();
-    WorkingHardStatus()[16] = StatusValue::number(c.wraps);
-    WorkingHardStatus()[11] = StatusValue::number(c.position);
+    protocol.WorkingHardStatus()[16] = StatusValue::number(c.wraps);
+    protocol.WorkingHardStatus()[11] = StatusValue::number(c.position);
     std::vector<qint32> memory(15001);
     for (int p = 1; p <= 15000; ++p)
         memory[static_cast<std::size_t>(p)] = p;
-    LoopData_Sort(memory);
+    protocol.LoopData_Sort(memory);
     for (int record = 1; record <= 15000; ++record) {
         const int position = (c.firstPosition - 1 + record - 1) % 15000 + 1;
         ASSERT_EQ(memory[static_cast<std::size_t>(record)], position) << record;
@@ -306,7 +304,7 @@ TEST_P(DownloadFailure, ClosesProgressOpensNoWindowAndSetsNoMark)
     EXPECT_GE(frontEnd.progressCloses, 1);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
     EXPECT_TRUE(frontEnd.panelEnabled);
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[18].toInt(), 15);
+    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 15);
 }
 
 QString ShortLastBlock(int block, int first, int last)
@@ -366,38 +364,26 @@ TEST_F(Download, EchoFailureReadsTheBlocksAgain)
     EXPECT_TRUE(markRunStarted());
 }
 
-// Lets a test run code while each new data window fills itself.
-class FillingFrontEnd : public RecordingFrontEnd {
-public:
-    DataWindow* CreateDataWindow() override
-    {
-        DataWindow* window = RecordingFrontEnd::CreateDataWindow();
-        if (window)
-            lastWindow()->whileFilling = whileFilling;
-        return window;
-    }
-    std::function<void(RecordingDataWindow&)> whileFilling;
-};
-
 TEST_F(Download, ProgressStaysInItsHalfBeforeAndAfterTheWindowExists)
 {
-    FillingFrontEnd filling;
-    ApplicationStatus::SetFrontEnd(&filling);
+    RecordingFrontEnd& filling = frontEnd;
     stopAndStatus(2500);
     // Progress timer ticks while the blocks come in.
     for (const double transfer : {0.0, 33.3, 66.7, 100.0, 140.0}) {
         link.progressRatio = transfer;
-        ApplicationStatus::ProgressUpdate();
+        core.ProgressUpdate();
     }
     std::size_t beforeWindow = 0;
     std::size_t afterFilling = 0;
-    filling.whileFilling = [&](RecordingDataWindow& window) {
-        beforeWindow = filling.progress.size();
-        for (const double filled : {-5.0, 0.0, 12.5, 50.0, 99.0, 100.0, 250.0}) {
-            window.progressRatio = filled;
-            ApplicationStatus::ProgressUpdate();
-        }
-        afterFilling = filling.progress.size();
+    filling.prepareWindow = [&](RecordingDataWindow& made) {
+        made.whileFilling = [&](RecordingDataWindow& window) {
+            beforeWindow = filling.progress.size();
+            for (const double filled : {-5.0, 0.0, 12.5, 50.0, 99.0, 100.0, 250.0}) {
+                window.progressRatio = filled;
+                core.ProgressUpdate();
+            }
+            afterFilling = filling.progress.size();
+        };
     };
     answerBlocks();
 
@@ -413,23 +399,23 @@ TEST_F(Download, ProgressStaysInItsHalfBeforeAndAfterTheWindowExists)
     }
     EXPECT_EQ(filling.progress.size(), afterFilling) << "nothing shown after the window was filled";
     EXPECT_GE(filling.progressCloses, 1);
-    EXPECT_FALSE(ApplicationStatus::ProgressTimerActive());
+    EXPECT_FALSE(core.ProgressTimerActive());
 }
 
 TEST_F(Download, MarkReplyWithoutItsCodeSetsNoMark)
 {
-    WorkingHardStatus()[18] = StatusValue::number(15);
-    ApplicationStatus::SetHardStatus(WorkingHardStatus());
-    Result_DownloadMark({QStringLiteral("49\r")});
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[18].toInt(), 15);
+    protocol.WorkingHardStatus()[18] = StatusValue::number(15);
+    core.SetHardStatus(protocol.WorkingHardStatus());
+    protocol.Result_DownloadMark({QStringLiteral("49\r")});
+    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 15);
 }
 
 TEST_F(Download, BlocksWithoutAStatusReadGiveNoDataSet)
 {
     // Mode 5 on its own, after an earlier download freed the arrays.
-    WorkingHardStatus()[10] = StatusValue::number(3);
-    DataArray_Redim(0);
-    ApplicationStatus::CommandModeStart(ModeDownload);
+    protocol.WorkingHardStatus()[10] = StatusValue::number(3);
+    protocol.DataArray_Redim(0);
+    core.CommandModeStart(CommandZEQ02001::ModeDownload);
     answerBlocks();
     EXPECT_EQ(frontEnd.lastWindow(), nullptr);
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(45)});

@@ -1,11 +1,9 @@
 #include "ProtocolTestSupport.h"
 
 #include "LangageSet.h"
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
 
 namespace {
-
-using namespace CommandZEQ02001;
 
 class ModeResultChecks : public ProtocolFixture {};
 
@@ -13,7 +11,7 @@ class RunFailure : public ModeResultChecks, public ::testing::WithParamInterface
 
 TEST_P(RunFailure, ShowsTheWordOnceAndRunsNoHandler)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     ASSERT_EQ(link.runs.size(), 1u);
     const int redraws = frontEnd.panelRedraws;
     QStringList replies(link.runs.back().frames.size(), QString());
@@ -31,12 +29,12 @@ TEST_P(RunFailure, ShowsTheWordOnceAndRunsNoHandler)
 
 TEST_P(RunFailure, AnyReplyOfTheRunCounts)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[5] = QString::fromLatin1(GetParam());
     link.finish(replies);
     EXPECT_EQ(frontEnd.messageCount(QString::fromLatin1(GetParam())), 1);
-    EXPECT_TRUE(ApplicationStatus::GetHardStatus()[0].isEmpty());
+    EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, RunFailure, ::testing::Values("TimeOut", "ComPortError"));
@@ -44,11 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Words, RunFailure, ::testing::Values("TimeOut", "ComPor
 TEST_F(ModeResultChecks, FailureEndsARealTimeRecording)
 {
     RecordingDataWindow window;
+    core.Adopt(&window);
     window.RealStart(QStringLiteral("10Second "));
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     link.finish(QStringList{"TimeOut"});
     EXPECT_EQ(window.realEnds, 1);
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core.GetRealDataForm(), nullptr);
 }
 
 struct EchoCase {
@@ -61,12 +60,12 @@ class EchoCheck : public ModeResultChecks, public ::testing::WithParamInterface<
 
 TEST_P(EchoCheck, ReplyMustCarryItsCode)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[1] = GetParam().reply; // the reply of "02"
     link.finish(replies);
     EXPECT_EQ(link.runs.size(), GetParam().passes ? 1u : 2u);
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].isEmpty(), !GetParam().passes);
+    EXPECT_EQ(core.GetHardStatus()[0].isEmpty(), !GetParam().passes);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
 
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModeResultChecks, ThreeEchoFailuresRepeatTwiceThenCommunicationFault)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     for (int run = 0; run < 3; ++run) {
         ASSERT_EQ(link.runs.size(), static_cast<std::size_t>(run + 1));
         EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -95,22 +94,22 @@ TEST_F(ModeResultChecks, ThreeEchoFailuresRepeatTwiceThenCommunicationFault)
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(123)});
     EXPECT_EQ(frontEnd.messageTexts().first(), "Communication fault");
     EXPECT_EQ(link.entryResets, 1);
-    EXPECT_EQ(EchoFailureCount(), 0);
-    EXPECT_TRUE(ApplicationStatus::GetHardStatus()[0].isEmpty());
+    EXPECT_EQ(protocol.EchoFailureCount(), 0);
+    EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
 }
 
 TEST_F(ModeResultChecks, APassingRunClearsTheSharedCounter)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList bad = GoodReplies(link.lastCodes());
     bad[0] = QStringLiteral("ERR\r");
     link.finish(bad);
     link.finish(bad);
-    EXPECT_EQ(EchoFailureCount(), 2);
+    EXPECT_EQ(protocol.EchoFailureCount(), 2);
     link.finish(GoodReplies(link.lastCodes()));
-    EXPECT_EQ(EchoFailureCount(), 0);
+    EXPECT_EQ(protocol.EchoFailureCount(), 0);
     // Two more failures do not reach the limit.
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     link.finish(bad);
     link.finish(bad);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -119,7 +118,7 @@ TEST_F(ModeResultChecks, APassingRunClearsTheSharedCounter)
 
 TEST_F(ModeResultChecks, PanelStaysDisabledDuringARepeatAndIsEnabledAfter)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     EXPECT_FALSE(frontEnd.panelEnabled);
     QStringList bad = GoodReplies(link.lastCodes());
     bad[0] = QStringLiteral("0\r");
@@ -132,12 +131,12 @@ TEST_F(ModeResultChecks, PanelStaysDisabledDuringARepeatAndIsEnabledAfter)
 TEST_F(ModeResultChecks, OtherDeviceTypeGetsNoCommand)
 {
     deviceType = QStringLiteral("ZEQ01001");
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     EXPECT_TRUE(link.runs.empty());
     EXPECT_EQ(link.portCloses, 0);
     EXPECT_FALSE(frontEnd.panelEnabled);
-    ApplicationStatus::CommandModeEnd(QStringList{"00 KV710-TH12\r"});
-    EXPECT_TRUE(ApplicationStatus::GetHardStatus()[0].isEmpty());
+    core.CommandModeEnd(QStringList{"00 KV710-TH12\r"});
+    EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "ProtocolTestSupport.h"
 
 #include "LangageSet.h"
-#include "PortSearch.h"
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
 
 namespace {
-
-using namespace CommandZEQ02001;
 
 class PortSearch : public ProtocolFixture {
 protected:
@@ -31,23 +28,23 @@ protected:
 TEST_F(PortSearch, StepsDownFromTheDriversPortToTheLogger)
 {
     link.driverPort = 5;
-    ApplicationStatus::CommandModeStart(ModePortSearch);
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     EXPECT_EQ(link.resetPulses, 1);
     AnswerModelQueries(3);
     EXPECT_EQ(Ports(), (std::vector<int>{5, 4, 3, 3}));
-    EXPECT_EQ(link.lastCodes(), StatusListCodes());
+    EXPECT_EQ(link.lastCodes(), protocol.StatusListCodes());
     EXPECT_EQ(link.lastCodes().size(), 14);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
     EXPECT_FALSE(frontEnd.panelEnabled);
     link.finish(GoodReplies(link.lastCodes()));
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH");
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
 
 TEST_F(PortSearch, DriverPortAbove16IsRefusedWithoutSending)
 {
     link.driverPort = 20;
-    ApplicationStatus::CommandModeStart(ModePortSearch);
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     EXPECT_TRUE(link.runs.empty());
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(61)});
     EXPECT_EQ(frontEnd.messageTexts().first(), "Please set the port number to 1-16");
@@ -57,22 +54,22 @@ TEST_F(PortSearch, DriverPortAbove16IsRefusedWithoutSending)
 TEST_F(PortSearch, NoDriverPortStartsAt16)
 {
     link.driverPort = 0;
-    ApplicationStatus::CommandModeStart(ModePortSearch);
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     AnswerModelQueries(15);
     EXPECT_EQ(Ports(), (std::vector<int>{16, 15, 15}));
 }
 
 TEST_F(PortSearch, ModelNameIsForgottenWhenASearchStarts)
 {
-    SetModelName(QStringLiteral("KV810-TK"));
-    ApplicationStatus::CommandModeStart(ModePortSearch);
-    EXPECT_TRUE(ModelName().isEmpty());
+    protocol.SetModelName(QStringLiteral("KV810-TK"));
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
+    EXPECT_TRUE(protocol.ModelName().isEmpty());
 }
 
 TEST_F(PortSearch, ErrorRepliesDuringTheSearchShowNothing)
 {
     link.driverPort = 2;
-    ApplicationStatus::CommandModeStart(ModePortSearch);
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     link.finish({QStringLiteral("ComPortError")});
     link.finish({QStringLiteral("ERR\r")});
     EXPECT_EQ(frontEnd.messages.size(), 1);
@@ -90,7 +87,7 @@ TEST_P(RetryQuestion, AskedWhenNoPortAnswers)
 {
     link.driverPort = 3;
     frontEnd.yesNoAnswers = {GetParam().yes};
-    ApplicationStatus::CommandModeStart(ModePortSearch);
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     for (int port = 3; port >= 1; --port)
         link.finish({QStringLiteral("TimeOut")});
     ASSERT_EQ(frontEnd.messages.size(), 1);
@@ -108,7 +105,7 @@ TEST_P(RetryQuestion, AskedWhenNoPortAnswers)
         EXPECT_EQ(Ports(), (std::vector<int>{3, 2, 1}));
         EXPECT_FALSE(link.running);
         EXPECT_TRUE(frontEnd.panelEnabled);
-        EXPECT_TRUE(ApplicationStatus::GetHardStatus()[0].isEmpty());
+        EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
     }
 }
 
@@ -119,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RetryQuestion,
 TEST_F(PortSearch, PanelStaysDisabledWhileTheSearchSendsOneCommandRuns)
 {
     link.driverPort = 4;
-    ApplicationStatus::CommandModeStart(ModePortSearch);
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     link.finish({QStringLiteral("TimeOut")});
     EXPECT_TRUE(link.running);
     EXPECT_EQ(link.unsent, 0) << "a one-command run has nothing left to send";

@@ -2,12 +2,9 @@
 
 #include "ApplicationCore.h"
 #include "CommandEngine.h"
-#include "CommandFrames.h"
+#include "CommandZEQ02001.h"
 #include "DeviceLink.h"
-#include "ModeTable.h"
-#include "ProtocolZEQ02001.h"
 #include "RecordingFrontEnd.h"
-#include "StatusRecord.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,7 +55,8 @@ public:
     {
         running = false;
         unsent = 0;
-        ApplicationStatus::CommandModeEnd(replies);
+        if (core)
+            core->CommandModeEnd(replies);
     }
 
     QStringList lastCodes() const
@@ -71,6 +69,8 @@ public:
         return codes;
     }
 
+    // The core the engine's end of run goes to.
+    ApplicationCore* core = nullptr;
     std::vector<Run> runs;
     quint8 currentPort = 0;
     LinkParameters parameters;
@@ -84,37 +84,29 @@ public:
     quint16 unsent = 0;
 };
 
+// A protocol of its own for a test of one operation that runs nothing.
+struct StandaloneProtocol {
+    RecordingFrontEnd frontEnd;
+    ApplicationCore core{frontEnd};
+    CommandZEQ02001 protocol{core};
+};
+
 // The core wired to the protocol, a recording front end and a recording link.
 class ProtocolFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplicationStatus::SetFrontEnd(&frontEnd);
-        ApplicationStatus::SetCommandEngine(&link);
-        ApplicationStatus::RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), &protocol);
-        ApplicationStatus::SetDeviceTypeSource([this] { return deviceType; });
-        ApplicationStatus::SetRealDataForm(nullptr);
-        CommandZEQ02001::SetDeviceLink(&link);
-        CommandZEQ02001::Protocol_Reset();
-        CommandZEQ02001::SetModelName(QString());
-        CommandZEQ02001::ResetEchoFailures();
-        CommandZEQ02001::SetComPortNumber(1);
-        ApplicationStatus::SetHardStatus(HardStatus{});
-        frontEnd.panelRedraws = 0;
-    }
-    void TearDown() override
-    {
-        ApplicationStatus::SetRealDataForm(nullptr);
-        CommandZEQ02001::SetDeviceLink(nullptr);
-        ApplicationStatus::SetDeviceTypeSource({});
-        ApplicationStatus::RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), nullptr);
-        ApplicationStatus::SetCommandEngine(nullptr);
-        ApplicationStatus::SetFrontEnd(nullptr);
+        link.core = &core;
+        core.SetCommandEngine(&link);
+        core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), &protocol);
+        core.SetDeviceTypeSource([this] { return deviceType; });
+        protocol.SetComPortNumber(1);
     }
 
     RecordingFrontEnd frontEnd;
     RecordingLink link;
-    ProtocolZEQ02001 protocol;
+    ApplicationCore core{frontEnd};
+    CommandZEQ02001 protocol{core, &link};
     QString deviceType = QStringLiteral("ZEQ02001");
 };
 

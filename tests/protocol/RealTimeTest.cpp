@@ -5,13 +5,12 @@
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-#include "RealTime.h"
+#include "CommandZEQ02001.h"
 #include "Sensirion.h"
 #include "ThermistorTdkNtcg.h"
 
 namespace {
 
-using namespace CommandZEQ02001;
 using DataFormSupport::Round2;
 
 class RealTime : public ProtocolFixture {
@@ -21,6 +20,7 @@ protected:
         ProtocolFixture::SetUp();
         Clock::SetNowSource([this] { return now; });
         useModel(QStringLiteral("KV710-TH"));
+        core.Adopt(&window);
         // A real-time recording follows a connection: the link settings are in force.
         link.portCloses = 0;
         link.portSettings = 0;
@@ -34,14 +34,14 @@ protected:
 
     void useModel(const QString& model)
     {
-        SetModelName(model);
-        WorkingHardStatus()[0] = StatusValue::text(model);
-        WorkingHardStatus()[17] = StatusValue::text(QStringLiteral("RT01"));
+        protocol.SetModelName(model);
+        protocol.WorkingHardStatus()[0] = StatusValue::text(model);
+        protocol.WorkingHardStatus()[17] = StatusValue::text(QStringLiteral("RT01"));
     }
 
     void sample(quint16 mode, const QString& field1, const QString& field2)
     {
-        ApplicationStatus::CommandModeStart(mode);
+        core.CommandModeStart(mode);
         link.finish({Reply("31", field1), Reply("32", field2)});
     }
 
@@ -51,8 +51,8 @@ protected:
 
 TEST_F(RealTime, ModesQueueTheTwoReadsWithoutTouchingThePort)
 {
-    for (const quint16 mode : {ModeRealFirst, ModeRealNext}) {
-        ApplicationStatus::CommandModeStart(mode);
+    for (const quint16 mode : {CommandZEQ02001::ModeRealFirst, CommandZEQ02001::ModeRealNext}) {
+        core.CommandModeStart(mode);
         EXPECT_EQ(link.runs.back().frames, (QList<QByteArray>{"31 \r", "32 \r"})) << mode;
     }
     EXPECT_EQ(link.portCloses, 0);
@@ -62,7 +62,7 @@ TEST_F(RealTime, ModesQueueTheTwoReadsWithoutTouchingThePort)
 TEST_F(RealTime, FirstSampleLoadsTheRegisteredWindow)
 {
     window.RealStart(QStringLiteral("10Second "));
-    sample(ModeRealFirst, "1964", "05DC");
+    sample(CommandZEQ02001::ModeRealFirst, "1964", "05DC");
 
     ASSERT_EQ(window.allDataSets.size(), 1u);
     const RecordingDataWindow::AllData& data = window.allDataSets.front();
@@ -81,9 +81,9 @@ TEST_F(RealTime, FirstSampleLoadsTheRegisteredWindow)
 TEST_F(RealTime, LaterSamplesAreAppendedWithTheirTime)
 {
     window.RealStart(QStringLiteral("10Second "));
-    sample(ModeRealFirst, "1964", "05DC");
+    sample(CommandZEQ02001::ModeRealFirst, "1964", "05DC");
     now += 10 * DateTimeValue::OneSecond;
-    sample(ModeRealNext, "1B58", "0000");
+    sample(CommandZEQ02001::ModeRealNext, "1B58", "0000");
 
     ASSERT_EQ(window.oneDataSets.size(), 1u);
     const RecordingDataWindow::OneData& one = window.oneDataSets.front();
@@ -109,7 +109,7 @@ TEST_P(RealTimeUnit, ChannelsFollowTheModelAndTheUnitOfEachSample)
     useModel(QString::fromLatin1(c.model));
     ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(c.unit));
     window.RealStart(QStringLiteral("5Minute"));
-    sample(ModeRealNext, "1964", "8000");
+    sample(CommandZEQ02001::ModeRealNext, "1964", "8000");
     ASSERT_EQ(window.oneDataSets.size(), 1u);
     std::vector<int> kinds;
     for (const auto& channel : window.oneDataSets.front().channels) {
@@ -133,14 +133,14 @@ TEST_F(RealTime, ThermocoupleAtZeroMicrovoltIsTheColdJunctionTemperature)
 {
     useModel(QStringLiteral("KV810-TK"));
     window.RealStart(QStringLiteral("10Second "));
-    sample(ModeRealFirst, "8000", "8000");
+    sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
     ASSERT_EQ(window.allDataSets.size(), 1u);
     const double coldJunction = Thermistor_TDK_NTCG_Module::Thermistor_ResistanceToTemp(12500.0);
     EXPECT_EQ(window.allDataSets.front().channels,
               (std::vector<std::vector<double>>{{11, Round2(coldJunction)}}));
 
     ApplicationStatus::SetTempMode(1);
-    sample(ModeRealNext, "8000", "8000");
+    sample(CommandZEQ02001::ModeRealNext, "8000", "8000");
     ASSERT_EQ(window.oneDataSets.size(), 1u);
     EXPECT_EQ(window.oneDataSets.front().channels,
               (std::vector<std::vector<double>>{
@@ -157,8 +157,8 @@ class RealCountsOf : public RealTime, public ::testing::WithParamInterface<Count
 
 TEST_P(RealCountsOf, HexValueOfTheSecondToken)
 {
-    ApplicationStatus::CommandModeStart(ModeRealFirst);
-    const RealCounts counts = RealData_Counts({GetParam().reply, Reply("32", "0010")});
+    core.CommandModeStart(CommandZEQ02001::ModeRealFirst);
+    const CommandZEQ02001::RealCounts counts = protocol.RealData_Counts({GetParam().reply, Reply("32", "0010")});
     EXPECT_EQ(counts.channel1, GetParam().count);
     EXPECT_EQ(counts.channel2, 16);
 }
@@ -176,8 +176,8 @@ TEST_F(RealTime, SampleWithoutARegisteredWindowIsDropped)
     window.RealStart(QStringLiteral("10Second "));
     window.RealEnd();
     const int redraws = frontEnd.panelRedraws;
-    sample(ModeRealFirst, "1964", "05DC");
-    sample(ModeRealNext, "1964", "05DC");
+    sample(CommandZEQ02001::ModeRealFirst, "1964", "05DC");
+    sample(CommandZEQ02001::ModeRealNext, "1964", "05DC");
     EXPECT_TRUE(window.allDataSets.empty());
     EXPECT_TRUE(window.oneDataSets.empty());
     EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -188,7 +188,7 @@ TEST_F(RealTime, SampleWithoutARegisteredWindowIsDropped)
 TEST_F(RealTime, WindowEndingWhileTheSampleRunsGetsNothing)
 {
     window.RealStart(QStringLiteral("10Second "));
-    ApplicationStatus::CommandModeStart(ModeRealNext);
+    core.CommandModeStart(CommandZEQ02001::ModeRealNext);
     window.RealEnd();
     link.finish({Reply("31", "1964"), Reply("32", "05DC")});
     EXPECT_TRUE(window.oneDataSets.empty());
@@ -199,11 +199,11 @@ class RealTimeFailure : public RealTime, public ::testing::WithParamInterface<co
 TEST_P(RealTimeFailure, ShowsTheWordAndEndsTheRecording)
 {
     window.RealStart(QStringLiteral("10Second "));
-    ApplicationStatus::CommandModeStart(ModeRealNext);
+    core.CommandModeStart(CommandZEQ02001::ModeRealNext);
     link.finish({QString::fromLatin1(GetParam()), QString()});
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{QString::fromLatin1(GetParam())});
     EXPECT_EQ(window.realEnds, 1);
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core.GetRealDataForm(), nullptr);
     EXPECT_TRUE(window.oneDataSets.empty());
 }
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Words, RealTimeFailure, ::testing::Values("TimeOut", "C
 TEST_F(RealTime, ThirdEchoFailureEndsTheRecordingWithCommunicationFault)
 {
     window.RealStart(QStringLiteral("10Second "));
-    ApplicationStatus::CommandModeStart(ModeRealNext);
+    core.CommandModeStart(CommandZEQ02001::ModeRealNext);
     for (int run = 1; run <= 3; ++run) {
         ASSERT_EQ(link.runs.size(), static_cast<std::size_t>(run));
         link.finish({Reply("32", "1964"), Reply("32", "05DC")});

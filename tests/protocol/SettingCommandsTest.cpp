@@ -4,12 +4,9 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "Sensirion.h"
-#include "SettingCommands.h"
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
 
 namespace {
-
-using namespace CommandZEQ02001;
 
 const QString Humidity = QStringLiteral("KV710-TH");
 
@@ -36,12 +33,12 @@ protected:
         ProtocolFixture::SetUp();
         now = DateTimeValue::FromParts(2024, 3, 5, 20, 7, 9);
         Clock::SetNowSource([this] { return now; });
-        ApplicationStatus::SetRecordSetting(FullSetting());
+        core.SetRecordSetting(FullSetting());
     }
     void TearDown() override
     {
         Clock::SetNowSource(nullptr);
-        ApplicationStatus::SetRecordSetting(HardStatus{});
+        core.SetRecordSetting(HardStatus{});
         ProtocolFixture::TearDown();
     }
 
@@ -56,7 +53,7 @@ protected:
 
     QString runFrame(quint16 mode, const QString& code)
     {
-        ApplicationStatus::CommandModeStart(mode);
+        core.CommandModeStart(mode);
         return link.runs.empty() ? QString() : frameOf(code);
     }
 
@@ -76,11 +73,11 @@ class SettingQueue : public SettingModes, public ::testing::WithParamInterface<Q
 TEST_P(SettingQueue, QueuesItsCommandsThenTheStatusList)
 {
     const QueueCase& c = GetParam();
-    SetModelName(QString::fromLatin1(c.model));
-    ApplicationStatus::CommandModeStart(c.mode);
+    protocol.SetModelName(QString::fromLatin1(c.model));
+    core.CommandModeStart(c.mode);
 
     ASSERT_EQ(link.runs.size(), 1u);
-    EXPECT_EQ(link.lastCodes(), c.leading + StatusListCodes());
+    EXPECT_EQ(link.lastCodes(), c.leading + protocol.StatusListCodes());
     EXPECT_EQ(link.portCloses, 1) << "the port is closed before the run";
     EXPECT_EQ(link.portSettings, 1);
     EXPECT_EQ(link.parameters.bitrate, "115200");
@@ -89,15 +86,15 @@ TEST_P(SettingQueue, QueuesItsCommandsThenTheStatusList)
 TEST_P(SettingQueue, EndsWithTheStatusReadAndItsMessage)
 {
     const QueueCase& c = GetParam();
-    SetModelName(QString::fromLatin1(c.model));
-    ApplicationStatus::CommandModeStart(c.mode);
+    protocol.SetModelName(QString::fromLatin1(c.model));
+    core.CommandModeStart(c.mode);
     link.finish(GoodReplies(link.lastCodes(), QString::fromLatin1(c.model)));
 
     const QStringList expected =
         c.setItMessage ? QStringList{LangageSet::GetMessageText(101)} : QStringList{};
     EXPECT_EQ(frontEnd.messageTexts(), expected);
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), QString::fromLatin1(c.model));
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[17].toText(), "ABCD");
+    EXPECT_EQ(core.GetHardStatus()[0].toText(), QString::fromLatin1(c.model));
+    EXPECT_EQ(core.GetHardStatus()[17].toText(), "ABCD");
     EXPECT_TRUE(frontEnd.panelEnabled);
     EXPECT_GE(link.portCloses, 2) << "the result closes the port";
 }
@@ -105,18 +102,18 @@ TEST_P(SettingQueue, EndsWithTheStatusReadAndItsMessage)
 TEST_P(SettingQueue, AFailedRunShowsTheWordAndKeepsThePreviousStatus)
 {
     const QueueCase& c = GetParam();
-    SetModelName(QString::fromLatin1(c.model));
+    protocol.SetModelName(QString::fromLatin1(c.model));
     HardStatus previous{};
     previous[17] = StatusValue::text(QStringLiteral("PREV"));
-    ApplicationStatus::SetHardStatus(previous);
+    core.SetHardStatus(previous);
 
-    ApplicationStatus::CommandModeStart(c.mode);
+    core.CommandModeStart(c.mode);
     QStringList replies(link.runs.back().frames.size(), QString());
     replies[0] = QStringLiteral("TimeOut");
     link.finish(replies);
 
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{"TimeOut"});
-    EXPECT_EQ(ApplicationStatus::GetHardStatus(), previous);
+    EXPECT_EQ(core.GetHardStatus(), previous);
 }
 
 const QStringList RecStartHumidity = {"46", "43", "01", "18", "19", "11"};
@@ -125,17 +122,17 @@ const QStringList ReserveHumidity = {"46", "43", "01", "18", "19", "14", "16"};
 INSTANTIATE_TEST_SUITE_P(
     Modes, SettingQueue,
     ::testing::Values(
-        QueueCase{"RecStartHumidity", ModeRecStart, "KV710-TH", RecStartHumidity, false},
-        QueueCase{"RecStartHumidityQY", ModeRecStart, "QY-710TH", RecStartHumidity, false},
-        QueueCase{"RecStartThermocouple", ModeRecStart, "KV810-TK", {"46", "43", "01", "11"}, false},
-        QueueCase{"RecStartThermocoupleQY", ModeRecStart, "QY-810TK", {"46", "43", "01", "11"}, false},
-        QueueCase{"ReserveHumidity", ModeReserve, "KV710-TH", ReserveHumidity, false},
-        QueueCase{"ReserveThermocouple", ModeReserve, "QY-810TK", {"46", "43", "01", "14", "16"}, false},
-        QueueCase{"ReserveCancel", ModeReserveCancel, "KV710-TH", {"17"}, false},
-        QueueCase{"ReserveCancelThermocouple", ModeReserveCancel, "KV810-TK", {"17"}, false},
-        QueueCase{"ClockSet", ModeClockSet, "KV710-TH", {"01"}, true},
-        QueueCase{"RecoNameSet", ModeRecoNameSet, "KV810-TK", {"46"}, true},
-        QueueCase{"RecModeSet", ModeRecModeSet, "QY-710TH", {"43"}, true}),
+        QueueCase{"RecStartHumidity", CommandZEQ02001::ModeRecStart, "KV710-TH", RecStartHumidity, false},
+        QueueCase{"RecStartHumidityQY", CommandZEQ02001::ModeRecStart, "QY-710TH", RecStartHumidity, false},
+        QueueCase{"RecStartThermocouple", CommandZEQ02001::ModeRecStart, "KV810-TK", {"46", "43", "01", "11"}, false},
+        QueueCase{"RecStartThermocoupleQY", CommandZEQ02001::ModeRecStart, "QY-810TK", {"46", "43", "01", "11"}, false},
+        QueueCase{"ReserveHumidity", CommandZEQ02001::ModeReserve, "KV710-TH", ReserveHumidity, false},
+        QueueCase{"ReserveThermocouple", CommandZEQ02001::ModeReserve, "QY-810TK", {"46", "43", "01", "14", "16"}, false},
+        QueueCase{"ReserveCancel", CommandZEQ02001::ModeReserveCancel, "KV710-TH", {"17"}, false},
+        QueueCase{"ReserveCancelThermocouple", CommandZEQ02001::ModeReserveCancel, "KV810-TK", {"17"}, false},
+        QueueCase{"ClockSet", CommandZEQ02001::ModeClockSet, "KV710-TH", {"01"}, true},
+        QueueCase{"RecoNameSet", CommandZEQ02001::ModeRecoNameSet, "KV810-TK", {"46"}, true},
+        QueueCase{"RecModeSet", CommandZEQ02001::ModeRecModeSet, "QY-710TH", {"43"}, true}),
     [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 
 struct FrameCase {
@@ -152,11 +149,11 @@ class SettingFrame : public SettingModes, public ::testing::WithParamInterface<F
 TEST_P(SettingFrame, CarriesTheParameterOfTheSetting)
 {
     const FrameCase& c = GetParam();
-    SetModelName(Humidity);
+    protocol.SetModelName(Humidity);
     HardStatus setting = FullSetting();
     if (c.slot >= 0)
         setting[static_cast<std::size_t>(c.slot)] = c.value;
-    ApplicationStatus::SetRecordSetting(setting);
+    core.SetRecordSetting(setting);
     EXPECT_EQ(runFrame(c.mode, QString::fromLatin1(c.code)), QString::fromLatin1(c.frame));
 }
 
@@ -173,25 +170,25 @@ StatusValue Txt(const char* t)
 INSTANTIATE_TEST_SUITE_P(
     Parameters, SettingFrame,
     ::testing::Values(
-        FrameCase{"NameFilledWithBlanks", ModeRecoNameSet, "46", 17, Txt("AB"), "46 41422020\r"},
-        FrameCase{"NameCutToFour", ModeRecoNameSet, "46", 17, Txt("ABCDEF"), "46 41424344\r"},
-        FrameCase{"NameWithBlank", ModeRecStart, "46", 17, Txt("A 1"), "46 41203120\r"},
-        FrameCase{"NameEmpty", ModeRecoNameSet, "46", 17, StatusValue(), "46 20202020\r"},
-        FrameCase{"RecModeLoop", ModeRecModeSet, "43", 29, Num(14), "43 01\r"},
-        FrameCase{"RecModeOneTime", ModeRecModeSet, "43", 29, Num(13), "43 00\r"},
-        FrameCase{"RecModeEmptyIsOneTime", ModeRecStart, "43", 29, StatusValue(), "43 00\r"},
-        FrameCase{"Interval10Seconds", ModeRecStart, "11", 8, Num(10), "11 000A\r"},
-        FrameCase{"Interval255Seconds", ModeRecStart, "11", 8, Num(255), "11 00FF\r"},
+        FrameCase{"NameFilledWithBlanks", CommandZEQ02001::ModeRecoNameSet, "46", 17, Txt("AB"), "46 41422020\r"},
+        FrameCase{"NameCutToFour", CommandZEQ02001::ModeRecoNameSet, "46", 17, Txt("ABCDEF"), "46 41424344\r"},
+        FrameCase{"NameWithBlank", CommandZEQ02001::ModeRecStart, "46", 17, Txt("A 1"), "46 41203120\r"},
+        FrameCase{"NameEmpty", CommandZEQ02001::ModeRecoNameSet, "46", 17, StatusValue(), "46 20202020\r"},
+        FrameCase{"RecModeLoop", CommandZEQ02001::ModeRecModeSet, "43", 29, Num(14), "43 01\r"},
+        FrameCase{"RecModeOneTime", CommandZEQ02001::ModeRecModeSet, "43", 29, Num(13), "43 00\r"},
+        FrameCase{"RecModeEmptyIsOneTime", CommandZEQ02001::ModeRecStart, "43", 29, StatusValue(), "43 00\r"},
+        FrameCase{"Interval10Seconds", CommandZEQ02001::ModeRecStart, "11", 8, Num(10), "11 000A\r"},
+        FrameCase{"Interval255Seconds", CommandZEQ02001::ModeRecStart, "11", 8, Num(255), "11 00FF\r"},
         // The full setting has the upper alarm on and the lower one off.
-        FrameCase{"UpperAlarmOn", ModeRecStart, "18", 21, Num(SENSIRION::TempConvert(0x1234)),
+        FrameCase{"UpperAlarmOn", CommandZEQ02001::ModeRecStart, "18", 21, Num(SENSIRION::TempConvert(0x1234)),
                   "18 9234\r"},
-        FrameCase{"LowerAlarmOff", ModeReserve, "19", 22, Num(SENSIRION::TempConvert(0x0456)),
+        FrameCase{"LowerAlarmOff", CommandZEQ02001::ModeReserve, "19", 22, Num(SENSIRION::TempConvert(0x0456)),
                   "19 0456\r"},
-        FrameCase{"ReserveDayHourMinute", ModeReserve, "14", -1, StatusValue(), "14 05071E\r"},
-        FrameCase{"ClockOfTheComputer", ModeClockSet, "01", -1, StatusValue(), "01 180305140709\r"},
-        FrameCase{"ClockInRecordStart", ModeRecStart, "01", -1, StatusValue(), "01 180305140709\r"},
-        FrameCase{"ClockInReservation", ModeReserve, "01", -1, StatusValue(), "01 180305140709\r"},
-        FrameCase{"CancelStops", ModeReserveCancel, "17", -1, StatusValue(), "17 \r"}),
+        FrameCase{"ReserveDayHourMinute", CommandZEQ02001::ModeReserve, "14", -1, StatusValue(), "14 05071E\r"},
+        FrameCase{"ClockOfTheComputer", CommandZEQ02001::ModeClockSet, "01", -1, StatusValue(), "01 180305140709\r"},
+        FrameCase{"ClockInRecordStart", CommandZEQ02001::ModeRecStart, "01", -1, StatusValue(), "01 180305140709\r"},
+        FrameCase{"ClockInReservation", CommandZEQ02001::ModeReserve, "01", -1, StatusValue(), "01 180305140709\r"},
+        FrameCase{"CancelStops", CommandZEQ02001::ModeReserveCancel, "17", -1, StatusValue(), "17 \r"}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingModes, IntervalInMinutesAndReservationWithItsInterval)
@@ -199,30 +196,30 @@ TEST_F(SettingModes, IntervalInMinutesAndReservationWithItsInterval)
     HardStatus setting = FullSetting();
     setting[8] = Num(30);
     setting[9] = Num(1);
-    ApplicationStatus::SetRecordSetting(setting);
-    EXPECT_EQ(runFrame(ModeRecStart, "11"), "11 011E\r");
+    core.SetRecordSetting(setting);
+    EXPECT_EQ(runFrame(CommandZEQ02001::ModeRecStart, "11"), "11 011E\r");
 
     setting[8] = Num(1);
     setting[9] = Num(1);
     setting[12] = StatusValue::dateTime(DateTimeValue::FromParts(2030, 11, 5, 7, 30));
-    ApplicationStatus::SetRecordSetting(setting);
-    ApplicationStatus::CommandModeStart(ModeReserve);
+    core.SetRecordSetting(setting);
+    core.CommandModeStart(CommandZEQ02001::ModeReserve);
     EXPECT_EQ(frameOf("14"), "14 05071E\r");
     EXPECT_EQ(frameOf("16"), "16 0101\r");
 }
 
 TEST_F(SettingModes, ClockIsReadWhenTheListIsBuiltNotWhenItIsSent)
 {
-    ApplicationStatus::CommandModeStart(ModeClockSet);
+    core.CommandModeStart(CommandZEQ02001::ModeClockSet);
     now = DateTimeValue::FromParts(2031, 1, 2, 3, 4, 5);
     EXPECT_EQ(frameOf("01"), "01 180305140709\r");
-    EXPECT_EQ(ClockParameter(now), "1F0102030405");
+    EXPECT_EQ(CommandZEQ02001::ClockParameter(now), "1F0102030405");
 }
 
 TEST_F(SettingModes, ClockYearIsWrittenWithTwoDigits)
 {
-    EXPECT_EQ(ClockParameter(DateTimeValue::FromParts(2099, 12, 31, 23, 59, 59)), "630C1F173B3B");
-    EXPECT_EQ(ClockParameter(DateTimeValue::FromParts(2000, 1, 1)), "000101000000");
+    EXPECT_EQ(CommandZEQ02001::ClockParameter(DateTimeValue::FromParts(2099, 12, 31, 23, 59, 59)), "630C1F173B3B");
+    EXPECT_EQ(CommandZEQ02001::ClockParameter(DateTimeValue::FromParts(2000, 1, 1)), "000101000000");
 }
 
 struct AlarmCase {
@@ -237,7 +234,7 @@ class AlarmWord : public ::testing::TestWithParam<AlarmCase> {};
 TEST_P(AlarmWord, SwitchBitOnTopOfACountHeldInFifteenBits)
 {
     const AlarmCase& c = GetParam();
-    EXPECT_EQ(AlarmParameter(Num(c.switchCode), Num(c.celsius)), QString::fromLatin1(c.word));
+    EXPECT_EQ(CommandZEQ02001::AlarmParameter(Num(c.switchCode), Num(c.celsius)), QString::fromLatin1(c.word));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,7 +262,7 @@ TEST(AlarmCount, HalvesGoToTheEvenCount)
     for (const int k : {591, 905, 1146, 1219}) {
         const double celsius = SENSIRION::TempConvert(k + 0.5);
         ASSERT_EQ(SENSIRION::TempToSensorCount(celsius), k + 0.5) << k;
-        EXPECT_EQ(AlarmSensorCount(celsius), k % 2 == 0 ? k : k + 1) << k;
+        EXPECT_EQ(CommandZEQ02001::AlarmSensorCount(celsius), k % 2 == 0 ? k : k + 1) << k;
     }
 }
 
@@ -274,14 +271,14 @@ TEST(AlarmCount, NearestCountOtherwise)
     for (const double count : {100.2, 100.7, 6460.49, 6460.51, 32766.6}) {
         const double celsius = SENSIRION::TempConvert(count);
         const int nearest = static_cast<int>(count + 0.5);
-        EXPECT_EQ(AlarmSensorCount(celsius), nearest) << count;
+        EXPECT_EQ(CommandZEQ02001::AlarmSensorCount(celsius), nearest) << count;
     }
 }
 
 TEST_F(SettingModes, ThermocoupleModelSendsNoAlarmEvenWithAlarmSlots)
 {
-    SetModelName(QStringLiteral("KV810-TK"));
-    ApplicationStatus::CommandModeStart(ModeReserve);
+    protocol.SetModelName(QStringLiteral("KV810-TK"));
+    core.CommandModeStart(CommandZEQ02001::ModeReserve);
     EXPECT_FALSE(link.lastCodes().contains("18"));
     EXPECT_FALSE(link.lastCodes().contains("19"));
     EXPECT_FALSE(link.lastCodes().contains("1A"));
@@ -290,14 +287,14 @@ TEST_F(SettingModes, ThermocoupleModelSendsNoAlarmEvenWithAlarmSlots)
 
 TEST_F(SettingModes, StatusListEmptiesTheWorkingRecord)
 {
-    WorkingHardStatus()[17] = Txt("OLD!");
-    ApplicationStatus::CommandModeStart(ModeRecModeSet);
-    EXPECT_TRUE(WorkingHardStatus()[17].isEmpty());
+    protocol.WorkingHardStatus()[17] = Txt("OLD!");
+    core.CommandModeStart(CommandZEQ02001::ModeRecModeSet);
+    EXPECT_TRUE(protocol.WorkingHardStatus()[17].isEmpty());
 }
 
 TEST_F(SettingModes, EchoFailureSendsTheWholeQueueAgainWithTheClockOfTheNewList)
 {
-    ApplicationStatus::CommandModeStart(ModeClockSet);
+    core.CommandModeStart(CommandZEQ02001::ModeClockSet);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[0] = QStringLiteral("0\r");
     now = DateTimeValue::FromParts(2024, 3, 5, 20, 7, 10);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using namespace CommandZEQ02001;
-
 StatusValue Num(double v)
 {
     return StatusValue::number(v);
@@ -28,7 +26,7 @@ struct DecoderCase {
     std::string name;
     QString code;
     QString reply;
-    QString model; // ModelName before the reply
+    QString model; // protocol.ModelName before the reply
     bool accepted;
     std::map<int, StatusValue> expectedSlots; // every other slot stays empty
 };
@@ -197,18 +195,21 @@ class StatusDecoder : public ::testing::TestWithParam<DecoderCase> {
 protected:
     void SetUp() override
     {
-        HardStatus_INIT();
-        SetModelName(GetParam().model);
+        protocol.HardStatus_INIT();
+        protocol.SetModelName(GetParam().model);
     }
-    void TearDown() override { SetModelName(QString()); }
+    void TearDown() override { protocol.SetModelName(QString()); }
+
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
 };
 
 TEST_P(StatusDecoder, FillsItsSlotsOrRejects)
 {
     const DecoderCase& c = GetParam();
     QString reply = c.reply;
-    EXPECT_EQ(Reply_Parse(c.code, reply), c.accepted);
-    const HardStatus& s = WorkingHardStatus();
+    EXPECT_EQ(protocol.Reply_Parse(c.code, reply), c.accepted);
+    const HardStatus& s = protocol.WorkingHardStatus();
     for (int slot = 0; slot < HardStatusSlotCount; ++slot) {
         const auto expected = c.expectedSlots.find(slot);
         if (expected == c.expectedSlots.end())
@@ -223,14 +224,16 @@ INSTANTIATE_TEST_SUITE_P(Replies, StatusDecoder, ::testing::ValuesIn(Cases()),
 
 TEST(StatusDecoder, AcceptedModelBecomesModelName)
 {
-    SetModelName(QString());
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
+    protocol.SetModelName(QString());
     QString reply = Reply("00", "QY-810TK3A");
-    ASSERT_TRUE(Reply_Parse("00", reply));
-    EXPECT_EQ(ModelName(), "QY-810TK");
+    ASSERT_TRUE(protocol.Reply_Parse("00", reply));
+    EXPECT_EQ(protocol.ModelName(), "QY-810TK");
     reply = Reply("00", "nothing");
-    EXPECT_FALSE(Reply_Parse("00", reply));
-    EXPECT_EQ(ModelName(), "QY-810TK");
-    SetModelName(QString());
+    EXPECT_FALSE(protocol.Reply_Parse("00", reply));
+    EXPECT_EQ(protocol.ModelName(), "QY-810TK");
+    protocol.SetModelName(QString());
 }
 
 struct ParseCase {
@@ -242,8 +245,10 @@ class ReplyParseField : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ReplyParseField, SecondBlankTokenKeepsItsCr)
 {
+    StandaloneProtocol standalone;
+    CommandZEQ02001& protocol = standalone.protocol;
     QString reply = QString::fromLatin1(GetParam().reply);
-    Reply_Parse(QStringLiteral("50"), reply);
+    protocol.Reply_Parse(QStringLiteral("50"), reply);
     EXPECT_EQ(reply, QLatin1String(GetParam().field));
 }
 
@@ -265,7 +270,7 @@ class ReplyHexValue : public ::testing::TestWithParam<HexValueCase> {};
 
 TEST_P(ReplyHexValue, SecondTokenWithoutCr)
 {
-    EXPECT_EQ(Reply_HexValue(QString::fromLatin1(GetParam().reply)), GetParam().value);
+    EXPECT_EQ(CommandZEQ02001::Reply_HexValue(QString::fromLatin1(GetParam().reply)), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyHexValue,

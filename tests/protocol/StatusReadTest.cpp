@@ -3,21 +3,19 @@
 #include "ApplicationStatus.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-#include "StatusRead.h"
+#include "CommandZEQ02001.h"
 
 namespace {
-
-using namespace CommandZEQ02001;
 
 class StatusRead : public ProtocolFixture {};
 
 TEST_F(StatusRead, QueuesTheStatusListClosesThePortAndConfiguresIt)
 {
-    SetComPortNumber(3);
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    protocol.SetComPortNumber(3);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     ASSERT_EQ(link.runs.size(), 1u);
     EXPECT_EQ(link.runs[0].port, 3);
-    EXPECT_EQ(link.lastCodes(), StatusListCodes());
+    EXPECT_EQ(link.lastCodes(), protocol.StatusListCodes());
     EXPECT_EQ(link.runs[0].frames.first(), QByteArray("00 \r"));
     EXPECT_EQ(link.portCloses, 1);
     EXPECT_EQ(link.portSettings, 1);
@@ -26,20 +24,20 @@ TEST_F(StatusRead, QueuesTheStatusListClosesThePortAndConfiguresIt)
 
 TEST_F(StatusRead, EmptiesTheWorkingRecordBeforeTheRun)
 {
-    WorkingHardStatus()[17] = StatusValue::text("OLD!");
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
-    EXPECT_TRUE(WorkingHardStatus()[17].isEmpty());
+    protocol.WorkingHardStatus()[17] = StatusValue::text("OLD!");
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
+    EXPECT_TRUE(protocol.WorkingHardStatus()[17].isEmpty());
 }
 
 TEST_F(StatusRead, PublishesTheDecodedRecordAndRedrawsThePanel)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     const int redraws = frontEnd.panelRedraws;
     link.finish(GoodReplies(link.lastCodes()));
     EXPECT_EQ(frontEnd.panelRedraws, redraws + 1);
     EXPECT_EQ(link.portCloses, 2);
 
-    const HardStatus s = ApplicationStatus::GetHardStatus();
+    const HardStatus s = core.GetHardStatus();
     EXPECT_EQ(s[0].toText(), "KV710-TH");
     EXPECT_EQ(s[2].toInt(), 5);
     EXPECT_EQ(s[10].toInt(), 3);
@@ -49,32 +47,32 @@ TEST_F(StatusRead, PublishesTheDecodedRecordAndRedrawsThePanel)
     // 3 records every 10 s from 2024-12-31 10:00:00.
     EXPECT_EQ(DateTimeValue::ToParts(s[26].toDouble()), (DateTimeValue::Parts{2024, 12, 31, 10, 0, 0}));
     EXPECT_EQ(DateTimeValue::ToParts(s[27].toDouble()), (DateTimeValue::Parts{2024, 12, 31, 10, 0, 20}));
-    EXPECT_EQ(Records().timeStamps.size(), 4u);
+    EXPECT_EQ(protocol.Records().timeStamps.size(), 4u);
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
 
 TEST_F(StatusRead, WrappedLoopHoldsAFullMemory)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[link.lastCodes().indexOf("44")] = Reply("44", "0101");
     replies[link.lastCodes().indexOf("23")] = Reply("23", "0190"); // write position 100
     link.finish(replies);
-    const HardStatus s = ApplicationStatus::GetHardStatus();
+    const HardStatus s = core.GetHardStatus();
     EXPECT_EQ(s[10].toInt(), 15000);
     EXPECT_EQ(s[11].toInt(), 100);
     EXPECT_EQ(s[16].toInt(), 1);
-    EXPECT_EQ(Records().timeStamps.size(), 15001u);
+    EXPECT_EQ(protocol.Records().timeStamps.size(), 15001u);
 }
 
 TEST_F(StatusRead, RejectedFieldsStayEmptyWhileTheRestIsRead)
 {
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[link.lastCodes().indexOf("13")] = Reply("13", "0C001F173B3B"); // month 0
     replies[link.lastCodes().indexOf("42")] = Reply("42", "03");
     link.finish(replies);
-    const HardStatus s = ApplicationStatus::GetHardStatus();
+    const HardStatus s = core.GetHardStatus();
     EXPECT_TRUE(s[7].isEmpty());
     for (int slot = 2; slot <= 5; ++slot)
         EXPECT_TRUE(s[slot].isEmpty()) << slot;
@@ -87,11 +85,11 @@ TEST_F(StatusRead, RejectedFieldsStayEmptyWhileTheRestIsRead)
 
 TEST_F(StatusRead, ThermocoupleLoggerHasTwelveCommandsAndNoAlarms)
 {
-    SetModelName(QStringLiteral("KV810-TK"));
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    protocol.SetModelName(QStringLiteral("KV810-TK"));
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     EXPECT_EQ(link.runs.back().frames.size(), 12);
     link.finish(GoodReplies(link.lastCodes(), QStringLiteral("KV810-TK")));
-    const HardStatus s = ApplicationStatus::GetHardStatus();
+    const HardStatus s = core.GetHardStatus();
     EXPECT_EQ(s[0].toText(), "KV810-TK");
     EXPECT_EQ(s[30].toInt(), 5);
     EXPECT_TRUE(s[19].isEmpty());
@@ -101,11 +99,11 @@ TEST_F(StatusRead, ThermocoupleLoggerHasTwelveCommandsAndNoAlarms)
 
 TEST_F(StatusRead, SettingDoneSaysSetItThenReadsTheStatus)
 {
-    Command_Clear(9);
-    Command_StatusList();
-    Result_SettingDone(GoodReplies(QueuedCodes()));
+    protocol.Command_Clear(9);
+    protocol.Command_StatusList();
+    protocol.Result_SettingDone(GoodReplies(protocol.QueuedCodes()));
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{"Set it"});
-    EXPECT_EQ(ApplicationStatus::GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH");
 }
 
 struct TextCase {
@@ -121,11 +119,11 @@ class StatusTexts : public StatusRead, public ::testing::WithParamInterface<Text
 TEST_P(StatusTexts, DecodedSlotsReachTheDisplayTexts)
 {
     ApplicationStatus::SetTempMode(0);
-    ApplicationStatus::CommandModeStart(ModeStatusRead);
+    core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[link.lastCodes().indexOf(GetParam().code)] = Reply(GetParam().code, GetParam().field);
     link.finish(replies);
-    EXPECT_EQ(HardStatusText(ApplicationStatus::GetHardStatus())[GetParam().index], GetParam().text);
+    EXPECT_EQ(HardStatusText(core.GetHardStatus())[GetParam().index], GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,13 +1,9 @@
-#include "PortTable.h"
 #include "SimTestSupport.h"
 #include "SimulatedAdapterBackend.h"
 
 namespace {
 
-class SimAdapterBackendTest : public testing::Test {
-protected:
-    void TearDown() override { PortTable::Clear(); }
-};
+class SimAdapterBackendTest : public testing::Test {};
 
 TEST_F(SimAdapterBackendTest, DevicesAreListedWithTheirPortsRegistered)
 {
@@ -25,12 +21,12 @@ TEST_F(SimAdapterBackendTest, DevicesAreListedWithTheirPortsRegistered)
     EXPECT_EQ(backend.comPortNumber(1), 5);
     EXPECT_EQ(backend.logger(1), &logger);
     EXPECT_EQ(backend.logger(0), nullptr);
-    EXPECT_EQ(PortTable::DevicePath(5), logger.portPath());
-    EXPECT_NE(PortTable::DevicePath(2), logger.portPath());
+    EXPECT_EQ(backend.ports().DevicePath(5), logger.portPath());
+    EXPECT_NE(backend.ports().DevicePath(2), logger.portPath());
     EXPECT_TRUE(backend.serialNumber(7).isEmpty());
     EXPECT_EQ(backend.comPortNumber(-1), 0);
 
-    PtyClient client(PortTable::DevicePath(5));
+    PtyClient client(backend.ports().DevicePath(5));
     logger.setVirtualTime(true);
     EXPECT_EQ(client.exchange("00"), "00 QY-710TH12\r");
 }
@@ -85,14 +81,14 @@ TEST_F(SimAdapterBackendTest, RemovingADeviceUnplugsItsLogger)
     EXPECT_EQ(backend.deviceCount(), 1);
     EXPECT_EQ(backend.serialNumber(0), "FT0001");
     EXPECT_FALSE(logger.isRunning());
-    EXPECT_NE(PortTable::DevicePath(4), path);
+    EXPECT_NE(backend.ports().DevicePath(4), path);
     client.send("00 \r");
     EXPECT_TRUE(client.lineFailed());
 
     // Plugged in again: a fresh terminal under the same number.
     backend.addDevice("ZEQ02001", "Kelvarin", 4, &logger);
     EXPECT_TRUE(logger.isRunning());
-    EXPECT_EQ(PortTable::DevicePath(4), logger.portPath());
+    EXPECT_EQ(backend.ports().DevicePath(4), logger.portPath());
     backend.clear();
     EXPECT_EQ(backend.deviceCount(), 0);
     EXPECT_FALSE(logger.isRunning());

@@ -21,14 +21,15 @@ void RecordingDataWindow::OneDataSet(const std::vector<std::vector<double>>& cha
 void RecordingDataWindow::RealStart(const QString& realInterval)
 {
     realStarts << realInterval;
-    ApplicationStatus::SetRealDataForm(this);
+    if (ApplicationCore* core = Core())
+        core->SetRealDataForm(this);
 }
 
 void RecordingDataWindow::RealEnd()
 {
     ++realEnds;
-    if (ApplicationStatus::GetRealDataForm() == this)
-        ApplicationStatus::SetRealDataForm(nullptr);
+    if (ApplicationCore* core = Core(); core && core->GetRealDataForm() == this)
+        core->SetRealDataForm(nullptr);
 }
 
 void RecordingFrontEnd::MessageOk(const QString& text, const QString& title)

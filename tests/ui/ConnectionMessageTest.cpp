@@ -3,6 +3,7 @@
 #include "ApplicationStatus.h"
 #include "FakeUsbLinux.h"
 #include "KelvarinSession.h"
+#include "LoggerCore.h"
 #include "LangageSet.h"
 #include "LinuxAdapterBackend.h"
 #include "ManualAdapterBackend.h"
@@ -20,6 +21,8 @@ class ConnectionMessageTest : public MainFormFixture {
 protected:
     void TearDown() override
     {
+        if (session)
+            UseOwnCore();
         session.reset();
         MainFormFixture::TearDown();
     }
@@ -32,6 +35,8 @@ protected:
         session = std::make_unique<KelvarinSession>(*frontEnd, std::move(backend));
         session->setPollInterval(1);
         session->setHardCheckInterval(20);
+        UseCore(session->app());
+        frontEnd->SetDetection(&session->core().detection());
         session->start();
         if (!QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); }, 30000))
             return std::nullopt;
@@ -71,13 +76,13 @@ TEST_F(ConnectionMessageTest, DeviceThatDoesNotExistIsNamedWithWhatToDo)
                              + Retry());
 
     // The same reasons follow a port error; other messages of the core stay as they are.
-    ApplicationStatus::ShowMessage(QStringLiteral("ComPortError"));
+    core().ShowMessage(QStringLiteral("ComPortError"));
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1], QStringLiteral("ComPortError\r\n\r\n") + path
                                        + QStringLiteral(" does not exist: the logger is unplugged or the device "
                                                         "path is wrong; plug the logger in, or check the path "
                                                         "(No such file or directory)."));
-    ApplicationStatus::ShowMessage(QStringLiteral("TimeOut"));
+    core().ShowMessage(QStringLiteral("TimeOut"));
     EXPECT_EQ(dialogs.messages.value(2), QStringLiteral("TimeOut"));
 }
 
@@ -96,6 +101,7 @@ TEST_F(ConnectionMessageTest, RefusedResetPulseNamesTheUdevRule)
                                               "/dev/bus/usb/001/005: install the udev rule, reload udev and "
                                               "plug the logger in again (Permission denied); going on without the reset pulse.\r\n\r\n")
                              + Retry());
+    UseOwnCore();
     session.reset();
 }
 

@@ -55,7 +55,7 @@ protected:
     DataForm* OpenDownload()
     {
         const Download data;
-        ApplicationStatus::DataFormOpen(data.channels, data.stamps, data.marks, DataFormDownload, data.status);
+        core().DataFormOpen(data.channels, data.stamps, data.marks, DataFormDownload, data.status);
         return ShownForm();
     }
 
@@ -326,7 +326,7 @@ TEST_F(DataFormTest, ARecordingCutShortComesBackUntilSavedOrDeclined)
             ASSERT_TRUE(journal.Append({{11, 20.5}}, 45356.5 + 1.0 / 86400, 0)) << c.what;
             journalPath = journal.path();
         } // left behind, as a crash leaves it
-        DataForm::OpenRecoveredJournals();
+        DataForm::OpenRecoveredJournals(core());
         DataForm* form = ShownForm();
         ASSERT_NE(form, nullptr) << c.what;
         EXPECT_EQ(form->Data().sample_count, 2) << c.what;
@@ -352,7 +352,7 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* form = forms.last();
     form->RealStart(QStringLiteral("1Second "));
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), form);
+    EXPECT_EQ(core().GetRealDataForm(), form);
     form->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
     form->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
     EXPECT_EQ(form->Data().sample_count, 2);
@@ -363,7 +363,7 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
 
     dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
     form->RealEnd();
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core().GetRealDataForm(), nullptr);
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
     EXPECT_EQ(dialogs.messages.size(), 1) << "the end asks to save the samples";

@@ -39,20 +39,20 @@ protected:
     {
         MainFormFixture::SetUp();
         Start();
-        panel = new KelvarinBaseForm([this] { return connected; });
+        panel = new KelvarinBaseForm(core(), [this] { return connected; });
         mainForm->SetDevicePanel(panel);
     }
 
     void TearDown() override
     {
-        ApplicationStatus::SetRealDataForm(nullptr);
-        ApplicationStatus::SetHardStatus({});
+        core().SetRealDataForm(nullptr);
+        core().SetHardStatus({});
         MainFormFixture::TearDown();
     }
 
     void Show(const HardStatus& status)
     {
-        ApplicationStatus::SetHardStatus(status);
+        core().SetHardStatus(status);
         panel->UpdateKelvarinInfomation();
     }
 
@@ -219,7 +219,7 @@ TEST_F(DevicePanelForm, OnlyRecordingEndDuringRealTime)
     Show(StoppedLogger());
     TestDataWindow* window = OpenWindow();
     ASSERT_NE(window, nullptr);
-    ApplicationStatus::SetRealDataForm(window);
+    core().SetRealDataForm(window);
     panel->UpdateKelvarinInfomation();
     EXPECT_EQ(Enabled(), QStringLiteral("RealCommand"));
     EXPECT_EQ(Button("RealCommand")->text(), QStringLiteral("Recording end"));
@@ -227,7 +227,7 @@ TEST_F(DevicePanelForm, OnlyRecordingEndDuringRealTime)
     EXPECT_EQ(Drawn().noticeColour, DevicePanel::LineColour::Red);
 
     QTest::mouseClick(Button("RealCommand"), Qt::LeftButton);
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr) << "the recording window was ended";
+    EXPECT_EQ(core().GetRealDataForm(), nullptr) << "the recording window was ended";
 }
 
 TEST_F(DevicePanelForm, FoldsTheSettingsAreaAndClosingOnlyHides)

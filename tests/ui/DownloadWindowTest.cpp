@@ -4,7 +4,7 @@
 #include "ApplicationStatus.h"
 #include "DataForm.h"
 #include "DataInfoPicture.h"
-#include "Download.h"
+#include "CommandZEQ02001.h"
 #include "MessageForm.h"
 
 #include <QCheckBox>
@@ -28,7 +28,7 @@ TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
     ASSERT_TRUE(logger->start());
     logger->fillMemory(1500);
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
     EXPECT_TRUE(loggerLine->text().startsWith(QStringLiteral("KV710-TH")));
 
     struct Seen {
@@ -41,7 +41,7 @@ TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
     windows.prepare = [&](TestDataWindow& window) {
         window.whileFilling = [&](TestDataWindow&) {
             MessageForm& progress = mainForm->messageForm();
-            ApplicationStatus::ProgressUpdate();
+            core().ProgressUpdate();
             whileFilling.progressShown = progress.isVisible();
             whileFilling.menusOff = !mainForm->menuBar()->isEnabled();
             whileFilling.workAreaOff = !mainForm->mdiArea()->isEnabled();
@@ -56,7 +56,7 @@ TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
     });
     watch.start(5);
 
-    ApplicationStatus::CommandModeStart(CommandZEQ02001::ModeStopDownload);
+    core().CommandModeStart(CommandZEQ02001::ModeStopDownload);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.made.isEmpty() && Idle(); }, 60000));
     watch.stop();
 
@@ -93,10 +93,10 @@ TEST_F(DownloadWindowTest, ADownloadOpensTheProgramsDataWindow)
     ASSERT_TRUE(logger->start());
     logger->fillMemory(300);
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
-    const QString name = ApplicationStatus::GetHardStatus()[17].toText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    const QString name = core().GetHardStatus()[17].toText();
 
-    ApplicationStatus::CommandModeStart(CommandZEQ02001::ModeStopDownload);
+    core().CommandModeStart(CommandZEQ02001::ModeStopDownload);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isVisible() && Idle(); }, 60000));
 
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Download data - Recognition name:") + name

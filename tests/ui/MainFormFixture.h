@@ -15,15 +15,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A main window wired to the core as the program wires it, with its own settings folder,
-// test data windows and dialogs that answer at once.
+// A main window wired to a core as the program wires it, with its own settings folder,
+// test data windows and dialogs that answer at once. The core is the fixture's own until a
+// test hands the window a session's.
 class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override { Settings::SetStorageFolder(settingsFolder.path()); }
 
     void TearDown() override
     {
-        ApplicationStatus::SetFrontEnd(nullptr);
+        ownCore.reset();
         frontEnd.reset();
         mainForm.reset();
         Settings::SetStorageFolder(QString());
@@ -33,7 +34,8 @@ protected:
     {
         mainForm = std::make_unique<MainForm>();
         frontEnd = std::make_unique<GuiFrontEnd>(*mainForm);
-        ApplicationStatus::SetFrontEnd(frontEnd.get());
+        ownCore = std::make_unique<ApplicationCore>(*frontEnd);
+        UseCore(*ownCore);
         mainForm->SetDataWindowFactory(windows.factory());
         mainForm->show();
         mainForm->activateWindow();
@@ -43,8 +45,22 @@ protected:
     // A data window opened through the core, as a download or a file opens one.
     TestDataWindow* OpenWindow()
     {
-        ApplicationStatus::DataFormOpen({{11.0, 20.5}}, {0.0, 40000.0}, {0}, 2, {});
+        core().DataFormOpen({{11.0, 20.5}}, {0.0, 40000.0}, {0}, 2, {});
         return windows.made.isEmpty() ? nullptr : windows.made.last().data();
+    }
+
+    ApplicationCore& core() const { return *m_core; }
+    // The core the main window works with from now on.
+    void UseCore(ApplicationCore& core)
+    {
+        m_core = &core;
+        mainForm->SetCore(core);
+    }
+    // Back to the fixture's own core, before a session's goes.
+    void UseOwnCore()
+    {
+        UseCore(*ownCore);
+        frontEnd->SetDetection(nullptr);
     }
 
     static QMdiSubWindow* HostOf(QWidget* window)
@@ -63,4 +79,6 @@ protected:
     TestWindowFactory windows;
     std::unique_ptr<MainForm> mainForm;
     std::unique_ptr<GuiFrontEnd> frontEnd;
+    std::unique_ptr<ApplicationCore> ownCore;
+    ApplicationCore* m_core = nullptr;
 };

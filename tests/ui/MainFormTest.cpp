@@ -129,27 +129,31 @@ TEST_F(MainFormTest, WindowItemBringsItsWindowForwardAndRestoresAMinimisedOne)
 // A logger that counts as attached: a real-time window opens only for one.
 class AttachedLogger : public DeviceProtocol {
 public:
-    AttachedLogger()
+    explicit AttachedLogger(ApplicationCore& core)
+        : m_core(core)
     {
-        ApplicationStatus::RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), this);
-        ApplicationStatus::SetDeviceTypeSource([] { return QStringLiteral("ZEQ02001"); });
+        m_core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), this);
+        m_core.SetDeviceTypeSource([] { return QStringLiteral("ZEQ02001"); });
     }
     ~AttachedLogger() override
     {
-        ApplicationStatus::SetDeviceTypeSource({});
-        ApplicationStatus::RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), nullptr);
+        m_core.SetDeviceTypeSource({});
+        m_core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), nullptr);
     }
     void ModeCommandSet(quint16) override {}
     void ModeResult(const QStringList&) override {}
+
+private:
+    ApplicationCore& m_core;
 };
 
 TEST_F(MainFormTest, SettingIsGreyedWhileARealTimeWindowRecords)
 {
     Start();
-    const AttachedLogger logger;
+    const AttachedLogger logger(core());
     QAction* setting = Find<QAction>(QStringLiteral("MenuSub_1_0"));
     EXPECT_TRUE(setting->isEnabled());
-    ASSERT_TRUE(ApplicationStatus::RealDataFormStart(QStringLiteral("1Second ")));
+    ASSERT_TRUE(core().RealDataFormStart(QStringLiteral("1Second ")));
     ASSERT_EQ(windows.made.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !setting->isEnabled(); }, 150));
     windows.made.front()->RealEnd();
@@ -161,12 +165,12 @@ TEST_F(MainFormTest, RunningWorkDisablesMenusAndWorkAreaButNotTheProgressDialog)
 {
     Start();
     OpenWindow();
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+    core().ProgressStart(ApplicationStatus::ProgressDownload);
     EXPECT_FALSE(mainForm->menuBar()->isEnabled());
     EXPECT_FALSE(mainForm->mdiArea()->isEnabled());
     EXPECT_TRUE(mainForm->messageForm().isVisible());
     EXPECT_TRUE(mainForm->messageForm().isEnabled());
-    ApplicationStatus::ProgressEnd();
+    core().ProgressEnd();
     EXPECT_TRUE(mainForm->menuBar()->isEnabled());
     EXPECT_TRUE(mainForm->mdiArea()->isEnabled());
     EXPECT_FALSE(mainForm->messageForm().isVisible());
@@ -349,22 +353,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainFormTest, NoDropWhileWorkRuns)
 {
     Start();
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
+    core().ProgressStart(ApplicationStatus::ProgressFileLoad);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral(KELVARIN_FILES_FIXTURES "/lf_only.csv"))});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mainForm.get(), &enter);
     EXPECT_FALSE(enter.isAccepted());
-    ApplicationStatus::ProgressEnd();
+    core().ProgressEnd();
 }
 
 TEST_F(MainFormTest, MessagesOfTheCoreAreOwnedByTheMainWindow)
 {
     Start();
     dialogs.yesNoAnswers = {true, false};
-    ApplicationStatus::ShowMessage(QStringLiteral("Download failure"));
-    EXPECT_TRUE(ApplicationStatus::AskYesNo(QStringLiteral("Do you retry it?")));
-    EXPECT_FALSE(ApplicationStatus::AskYesNo(QStringLiteral("Do you retry it?")));
+    core().ShowMessage(QStringLiteral("Download failure"));
+    EXPECT_TRUE(core().AskYesNo(QStringLiteral("Do you retry it?")));
+    EXPECT_FALSE(core().AskYesNo(QStringLiteral("Do you retry it?")));
     EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Download failure"), QStringLiteral("Do you retry it?"),
                                              QStringLiteral("Do you retry it?")}));
     EXPECT_EQ(dialogs.titles, QStringList(3, QStringLiteral("Kelvarin Control")));
@@ -374,14 +378,14 @@ TEST_F(MainFormTest, MessagesOfTheCoreAreOwnedByTheMainWindow)
 TEST_F(MainFormTest, FilesHandedOverDuringADownloadOpenAfterIt)
 {
     Start();
-    ApplicationStatus::ProgressStart(ApplicationStatus::ProgressDownload);
+    core().ProgressStart(ApplicationStatus::ProgressDownload);
     mainForm->OpenFiles({QStringLiteral(KELVARIN_FILES_FIXTURES "/lf_only.csv")});
     QTest::qWait(20);
     EXPECT_TRUE(windows.made.isEmpty());
     EXPECT_FALSE(mainForm->menuBar()->isEnabled()) << "the download's bracket is still open";
     EXPECT_TRUE(mainForm->messageForm().isVisible());
 
-    ApplicationStatus::ProgressEnd();
+    core().ProgressEnd();
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows.made.size() == 1; }, 1000));
     EXPECT_TRUE(mainForm->menuBar()->isEnabled());
 }

@@ -122,7 +122,7 @@ TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNe
 
         dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
         Button(form, "RealCommand_1")->click();
-        EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr) << c.interval;
+        EXPECT_EQ(core().GetRealDataForm(), nullptr) << c.interval;
         EXPECT_TRUE(Host(form)->close()) << c.interval;
     }
 }
@@ -193,13 +193,13 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     form->RealStart(QStringLiteral("1Second "));
     form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
     Sample(form, FirstStamp + Second);
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), form);
+    EXPECT_EQ(core().GetRealDataForm(), form);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     Sample(form, FirstStamp + 2 * Second);
     EXPECT_EQ(form->Data().sample_count, 3);
     EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 3);
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core().GetRealDataForm(), nullptr);
     ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogs.messages[0], LangageSet::GetMessageText(124));
     EXPECT_TRUE(dialogs.messages[1].endsWith(LangageSet::GetMessageText(51)));
@@ -229,7 +229,7 @@ TEST_F(RealTimeWindowTest, ClosingWhileRecordingEndsTheRecordingAndAsksToSave)
         dialogs.messages.clear();
         dialogs.yesNoCancelAnswers = {c.answer};
         EXPECT_EQ(Host(form)->close(), c.closes) << c.what;
-        EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr) << c.what;
+        EXPECT_EQ(core().GetRealDataForm(), nullptr) << c.what;
         EXPECT_EQ(dialogs.messages.size(), 1) << c.what;
         if (!c.closes) {
             EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible()) << c.what;
@@ -245,7 +245,7 @@ TEST_F(RealTimeWindowTest, AWindowEndedBeforeItsFirstReadingClosesWithoutAQuesti
     QPointer<DataForm> form = forms.last();
     form->RealStart(QStringLiteral("1Second "));
     form->RealEnd();
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
+    EXPECT_EQ(core().GetRealDataForm(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000));
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -260,20 +260,20 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
 {
     ASSERT_TRUE(logger->start());
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
 
-    ASSERT_TRUE(ApplicationStatus::RealDataFormStart(QStringLiteral("1Second ")));
+    ASSERT_TRUE(core().RealDataFormStart(QStringLiteral("1Second ")));
     ASSERT_FALSE(forms.isEmpty());
     QPointer<DataForm> form = forms.last();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->Data().sample_count >= 2; }, 10000));
-    EXPECT_EQ(ApplicationStatus::GetRealDataForm(), form.data());
+    EXPECT_EQ(core().GetRealDataForm(), form.data());
     EXPECT_TRUE(form->isVisible());
     const std::vector<double>& stamps = form->Data().set_date;
     EXPECT_NEAR((stamps[2] - stamps[1]) / Second, 1.0, 0.2) << "one reading a second";
 
     dialogs.yesNoCancelAnswers = {DialogBackend::Answer::Cancel};
     adapters->removeDevice(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ApplicationStatus::GetRealDataForm() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core().GetRealDataForm() == nullptr; }, 5000));
     ASSERT_FALSE(form.isNull());
     EXPECT_GE(form->Data().sample_count, 2);
     EXPECT_FALSE(form->RealControl().timerActive());

@@ -9,7 +9,7 @@
 #include "KelvarinSession.h"
 #include "RealStartForm.h"
 #include "RecStartForm.h"
-#include "SettingCommands.h"
+#include "CommandZEQ02001.h"
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
 
@@ -66,23 +66,23 @@ protected:
         Clock::SetNowSource([this] { return now; });
         ApplicationStatus::SetTempMode(0);
         // A logger counts as attached; the frames tests attach a simulated one.
-        ApplicationStatus::SetDeviceTypeSource([] { return QString::fromLatin1(ApplicationStatus::DrivenDeviceType); });
+        core().SetDeviceTypeSource([] { return QString::fromLatin1(ApplicationStatus::DrivenDeviceType); });
     }
 
     void TearDown() override
     {
         delete form;
         Clock::SetNowSource(nullptr);
-        ApplicationStatus::SetDeviceTypeSource({});
+        core().SetDeviceTypeSource({});
         ApplicationStatus::SetTempMode(0);
-        ApplicationStatus::SetHardStatus({});
+        core().SetHardStatus({});
         MainFormFixture::TearDown();
     }
 
     RecStartForm& Open(const HardStatus& status = SetupStatus())
     {
-        ApplicationStatus::SetHardStatus(status);
-        form = RecStartForm::RecordStart(mainForm.get());
+        core().SetHardStatus(status);
+        form = RecStartForm::RecordStart(core(), mainForm.get());
         return *form;
     }
 
@@ -266,15 +266,15 @@ TEST_F(RecStartFormTest, CancelHandsNothingOver)
 {
     Open();
     ExpectAccessible(form.data());
-    ApplicationStatus::SetRecordSetting({});
+    core().SetRecordSetting({});
     Click(QStringLiteral("ActionCommand_1"));
-    EXPECT_TRUE(ApplicationStatus::GetRecordSetting()[0].isEmpty());
+    EXPECT_TRUE(core().GetRecordSetting()[0].isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000)) << "the dialog is gone";
 }
 
 TEST_F(RecStartFormTest, RealStartFormSelectsTenWhenTheUnitChanges)
 {
-    auto* real = RealStartForm::Open(mainForm.get());
+    auto* real = RealStartForm::Open(core(), mainForm.get());
     auto* combo = real->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
     combo->setCurrentIndex(combo->findText(QStringLiteral("30Second ")));
@@ -300,16 +300,18 @@ protected:
         session = std::make_unique<KelvarinSession>(*frontEnd, std::move(backend));
         session->setPollInterval(2);
         session->setHardCheckInterval(20);
+        UseCore(session->app());
         session->start();
         ASSERT_TRUE(logger->start());
         adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !ApplicationStatus::GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
         logger->clearReceivedFrames();
     }
 
     void TearDown() override
     {
         delete form;
+        UseOwnCore();
         session.reset();
         logger.reset();
         RecStartFormTest::TearDown();
@@ -337,7 +339,7 @@ protected:
 
 TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
 {
-    RecStartForm::RecordStart(mainForm.get());
+    RecStartForm::RecordStart(core(), mainForm.get());
     form = mainForm->findChild<RecStartForm*>();
     ASSERT_NE(form, nullptr);
     auto* name = Control<QLineEdit>(QStringLiteral("RecoNameText"));
@@ -367,7 +369,7 @@ TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
 
 TEST_F(RecStartFrames, ReservationSendsItsDayHourAndMinute)
 {
-    RecStartForm::RecordStart(mainForm.get());
+    RecStartForm::RecordStart(core(), mainForm.get());
     form = mainForm->findChild<RecStartForm*>();
     ASSERT_NE(form, nullptr);
     Click(QStringLiteral("IntervalUnitMinOption"));
@@ -391,13 +393,13 @@ TEST_F(RecStartFrames, ReservationSendsItsDayHourAndMinute)
 TEST_F(RecStartFrames, SingleSettingFormsWriteOnlyTheirSetting)
 {
     const struct {
-        RecStartForm* (*open)(QWidget*);
+        RecStartForm* (*open)(ApplicationCore&, QWidget*);
         const char* code;
     } cases[] = {{RecStartForm::ClockSet, "01"}, {RecStartForm::RecoNameSet, "46"}, {RecStartForm::RecModeSet, "43"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         logger->clearReceivedFrames();
-        form = c.open(mainForm.get());
+        form = c.open(core(), mainForm.get());
         Click(QStringLiteral("ActionCommand_0"));
         const QStringList frames = SettingFrames();
         ASSERT_EQ(frames.size(), 1) << frames.join(QLatin1Char('|')).toStdString();
@@ -407,7 +409,7 @@ TEST_F(RecStartFrames, SingleSettingFormsWriteOnlyTheirSetting)
 
 TEST_F(RecStartFrames, PanelDownloadsFirstWhenAskedAboutUndownloadedRecords)
 {
-    auto* panel = new KelvarinBaseForm;
+    auto* panel = new KelvarinBaseForm(core());
     mainForm->SetDevicePanel(panel);
     logger->state().recording = false;
     logger->fillMemory(120);
@@ -429,11 +431,11 @@ TEST_F(RecStartFrames, PanelDownloadsFirstWhenAskedAboutUndownloadedRecords)
 
 TEST_F(RecStartFrames, AnUnpluggedLoggerIsReportedAtOk)
 {
-    RecStartForm::RecordStart(mainForm.get());
+    RecStartForm::RecordStart(core(), mainForm.get());
     form = mainForm->findChild<RecStartForm*>();
     ASSERT_NE(form, nullptr);
     adapters->removeDevice(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ApplicationStatus::CurrentDeviceType().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core().CurrentDeviceType().isEmpty(); }, 5000));
     if (form)
         Click(QStringLiteral("ActionCommand_0"));
     EXPECT_TRUE(dialogs.messages.contains(QStringLiteral("Unconnection")));

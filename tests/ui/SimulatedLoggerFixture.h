@@ -2,6 +2,7 @@
 
 #include "CommandControl.h"
 #include "KelvarinSession.h"
+#include "LoggerCore.h"
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
 
@@ -21,11 +22,14 @@ protected:
         session = std::make_unique<KelvarinSession>(*this->frontEnd, std::move(backend));
         session->setPollInterval(2);
         session->setHardCheckInterval(20);
+        this->UseCore(session->app());
+        this->frontEnd->SetDetection(&session->core().detection());
         session->start();
     }
 
     void TearDown() override
     {
+        this->UseOwnCore();
         session.reset();
         logger.reset();
         Windows::TearDown();

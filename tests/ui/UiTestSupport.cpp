@@ -37,13 +37,15 @@ void TestDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels
 
 void TestDataWindow::RealStart(const QString&)
 {
-    ApplicationStatus::SetRealDataForm(this);
+    if (ApplicationCore* core = Core())
+        core->SetRealDataForm(this);
     show();
 }
 
 void TestDataWindow::RealEnd()
 {
-    ApplicationStatus::SetRealDataForm(nullptr);
+    if (ApplicationCore* core = Core())
+        core->SetRealDataForm(nullptr);
 }
 
 ScriptedDialogs::ScriptedDialogs()
