@@ -14,6 +14,7 @@ constexpr double SecondsPerDay = 86400.0;
 constexpr double BreakFactor = 1.5;
 constexpr int IntervalSampleCount = 1000;
 constexpr int MinuteUnit = 1;
+constexpr double MaxTermTable = 1 << 20;
 
 double ToKelvin(double value, bool fahrenheit)
 {
@@ -96,15 +97,33 @@ std::optional<double> MeanKineticTemperature(const double* values, std::int32_t 
         return std::nullopt;
     const bool fahrenheit = IsFahrenheit(kind);
     const double a = activationEnergyKj * 1000.0 / GasConstant; // kelvin
-    const double hottest = ToKelvin(*std::max_element(values, values + count), fahrenheit);
-    const double coldest = ToKelvin(*std::min_element(values, values + count), fahrenheit);
-    if (!(coldest > 0.0))
+    const double lowest = *std::min_element(values, values + count);
+    const double highest = *std::max_element(values, values + count);
+    const double hottest = ToKelvin(highest, fahrenheit);
+    if (!(ToKelvin(lowest, fahrenheit) > 0.0) || !std::isfinite(hottest))
         return std::nullopt;
     // Each term taken relative to the hottest sample's, so none underflows.
     const double shift = a / hottest;
+    const auto term = [&](double value) { return std::exp(shift - a / ToKelvin(value, fahrenheit)); };
+    // Logger values have two decimals, so a long series holds few distinct values: each
+    // costs one exponential, kept by its hundredths. Other values are computed as they come.
+    const double first = std::floor(lowest * 100.0) - 1.0;
+    const double span = std::ceil(highest * 100.0) + 1.0 - first + 1.0;
+    std::vector<double> terms(span < std::min<double>(count, MaxTermTable) ? static_cast<std::size_t>(span) : 0, -1.0);
     double sum = 0.0;
-    for (std::int32_t i = 0; i < count; ++i)
-        sum += std::exp(shift - a / ToKelvin(values[i], fahrenheit));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double x = values[i];
+        const double hundredths = std::round(x * 100.0);
+        const double slot = hundredths - first;
+        if (hundredths / 100.0 == x && slot >= 0.0 && slot < static_cast<double>(terms.size())) {
+            double& kept = terms[static_cast<std::size_t>(slot)];
+            if (kept < 0.0)
+                kept = term(x);
+            sum += kept;
+        } else {
+            sum += term(x);
+        }
+    }
     const double kelvin = a / (shift - std::log(sum / count));
     return FromKelvin(kelvin, fahrenheit);
 }

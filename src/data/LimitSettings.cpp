@@ -12,6 +12,7 @@ namespace LimitSettings {
 namespace {
 
 constexpr char Section[] = "Limits";
+constexpr char ActivationEnergyKey[] = "ActivationEnergy";
 constexpr int Humidity = 13;
 constexpr int DewPointCelsius = 14;
 constexpr int DewPointFahrenheit = 15;
@@ -98,6 +99,19 @@ void Remember(const DataSet& data, const std::vector<ChannelLimits>& limits)
         }
         Settings::Write(QString::fromLatin1(Section), key, ToText(celsius));
     }
+}
+
+double ActivationEnergy()
+{
+    bool ok = false;
+    const double stored = Settings::Read(QString::fromLatin1(Section), QString::fromLatin1(ActivationEnergyKey)).toDouble(&ok);
+    return ok && stored > 0.0 && std::isfinite(stored) ? stored : ChannelSummary::DefaultActivationEnergy;
+}
+
+void SetActivationEnergy(double kilojoulesPerMole)
+{
+    Settings::Write(QString::fromLatin1(Section), QString::fromLatin1(ActivationEnergyKey),
+                    QString::number(kilojoulesPerMole, 'g', 15));
 }
 
 QString ToText(const ChannelLimits& limits)

@@ -20,6 +20,11 @@ std::vector<ChannelLimits> Initial(const DataSet& data);
 // Remembers the limits for the data's recognition name (nothing without a name).
 void Remember(const DataSet& data, const std::vector<ChannelLimits>& limits);
 
+// The activation energy of the mean kinetic temperature in kJ/mol that the windows use:
+// the user's last choice, else the default.
+double ActivationEnergy();
+void SetActivationEnergy(double kilojoulesPerMole);
+
 // "LOW:HIGH" with either side empty, numbers with a point.
 QString ToText(const ChannelLimits& limits);
 // Nothing for a text that is not of that form or whose low end lies above its high end.

@@ -15,6 +15,7 @@
 #include "PrintOutForm.h"
 #include "RealTimeJournal.h"
 #include "Settings.h"
+#include "SummaryPage.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -160,6 +161,13 @@ void DataForm::BuildControls()
     m_list = new DataListView(listPage);
     listLayout->addWidget(m_list);
     m_tabs->addTab(listPage, Text(TextListTab));
+    m_summary = new SummaryPage(m_data);
+    m_tabs->addTab(m_summary, QStringLiteral("Summary"));
+    connect(m_summary, &SummaryPage::LimitsChanged, this, [this] {
+        for (const ChannelControls& controls : m_channels)
+            controls.picture->update();
+        m_list->viewport()->update();
+    });
     auto* tabMargins = new QHBoxLayout;
     const int side = Twips::ToPixelsX(100, *this);
     tabMargins->setContentsMargins(side, 0, side, side);
@@ -365,6 +373,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     ClearChannelControls();
     CreateChannelControls();
     m_list->AllDataSet(m_data);
+    m_summary->DataLoaded();
     m_progress = ::DataSettingProgressRatio(m_list->model()->rowCount(), m_data.sample_count);
     m_tabs->setCurrentIndex(0);
     m_panel->show();
@@ -413,6 +422,7 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
     if (!m_data.OneDataSet(channels, stamp, mark))
         return;
     m_list->ListAddRow(m_data.sample_count);
+    m_summary->DataGrew();
     m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
     m_layoutMode = 3;
     const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);

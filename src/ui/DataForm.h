@@ -23,6 +23,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class SummaryPage;
 
 // A data window: the information panel with save and print, and the tab strip with the
 // stacked graphs (sharing one time view) and the list of one data set.
@@ -141,5 +142,6 @@ private:
     QHBoxLayout* m_dispLayout = nullptr;
     QPushButton* m_graphPrintButton = nullptr;
     DataListView* m_list = nullptr;
+    SummaryPage* m_summary = nullptr;
     std::vector<ChannelControls> m_channels;
 };

@@ -63,6 +63,15 @@ TEST_F(LimitSettingsTest, AlarmsThatWereOnAreTheDefaultForDownloads)
     EXPECT_TRUE(LimitSettings::Initial(Data(QStringLiteral("AB12"), 11, DataFormDownload, true)).front().IsEmpty());
 }
 
+TEST_F(LimitSettingsTest, ActivationEnergyIsTheDefaultUntilChosen)
+{
+    EXPECT_EQ(LimitSettings::ActivationEnergy(), 83.144);
+    LimitSettings::SetActivationEnergy(60.5);
+    EXPECT_EQ(LimitSettings::ActivationEnergy(), 60.5);
+    Settings::Write(QStringLiteral("Limits"), QStringLiteral("ActivationEnergy"), QStringLiteral("-3"));
+    EXPECT_EQ(LimitSettings::ActivationEnergy(), 83.144) << "a spoilt setting";
+}
+
 TEST(LimitSettingsText, ReadsOnlyWellFormedLimits)
 {
     EXPECT_EQ(LimitSettings::FromText(QStringLiteral("2:8")), (ChannelLimits{2.0, 8.0}));
