@@ -107,6 +107,7 @@ TEST_F(SummaryPageTest, TheAlarmsOfTheDownloadAreTheLimitsEverywhere)
     EXPECT_EQ(Figure(form, QStringLiteral("Below: events"), 0), QStringLiteral("1"));
     EXPECT_EQ(Figure(form, QStringLiteral("Maximum"), 0), QStringLiteral("25.90"));
     EXPECT_EQ(Figure(form, QStringLiteral("Above: events"), 1), QStringLiteral("-"));
+    SavePicture(*mainForm, QStringLiteral("data_form_summary"));
 
     // The list: sample 10 (20.90) below, 11 (21.00) on the limit, 52 (25.10) above.
     EXPECT_EQ(ListColour(form, 10), QColor(0x0040e0));
@@ -132,6 +133,7 @@ TEST_F(SummaryPageTest, TheAlarmsOfTheDownloadAreTheLimitsEverywhere)
     EXPECT_GT(countOnRow(25.0, LimitLines::ScreenHighColour), grabbed.width() / 4);
     EXPECT_GT(countOnRow(21.0, LimitLines::ScreenLowColour), grabbed.width() / 4);
     EXPECT_LT(countOnRow(25.0, LimitLines::ScreenHighColour), grabbed.width()) << "dashed, not solid";
+    SavePicture(*mainForm, QStringLiteral("data_form_limit_lines"));
 }
 
 TEST_F(SummaryPageTest, TypedLimitsAreRememberedForTheLoggerAndBadOnesRefused)
