@@ -70,6 +70,35 @@ private:
     std::int32_t m_longest = 0;
 };
 
+// The smallest value for which `reaches` holds; `reaches` must hold from some value on
+// within [from, to] and hold at `to`.
+template <typename Predicate>
+double FirstReaching(double from, double to, Predicate reaches)
+{
+    double low = from; // does not reach, or is `from`
+    double high = to;  // reaches
+    if (reaches(low))
+        return low;
+    for (int i = 0; i < 200 && std::nextafter(low, high) < high; ++i) {
+        const double middle = low + (high - low) / 2.0;
+        if (reaches(middle))
+            high = middle;
+        else
+            low = middle;
+    }
+    return high;
+}
+
+double FirstShownAbove(double shownLimit)
+{
+    return FirstReaching(shownLimit, shownLimit + 0.01, [shownLimit](double x) { return Shown(x) > shownLimit; });
+}
+
+double FirstShownAtLeast(double shownLimit)
+{
+    return FirstReaching(shownLimit - 0.01, shownLimit, [shownLimit](double x) { return Shown(x) >= shownLimit; });
+}
+
 } // namespace
 
 double Shown(double value)
@@ -113,7 +142,8 @@ std::optional<double> MeanKineticTemperature(const double* values, std::int32_t 
     double sum = 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
         const double x = values[i];
-        const double hundredths = std::round(x * 100.0);
+        // Truncation after adding a half: no library call, and exact for the values kept.
+        const auto hundredths = static_cast<double>(static_cast<std::int64_t>(x * 100.0 + (x < 0.0 ? -0.5 : 0.5)));
         const double slot = hundredths - first;
         if (hundredths / 100.0 == x && slot >= 0.0 && slot < static_cast<double>(terms.size())) {
             double& kept = terms[static_cast<std::size_t>(slot)];
@@ -199,16 +229,17 @@ Figures Compute(const DataSet& data, int channel, ViewRange range, const Channel
     if (limits.IsEmpty())
         return figures;
     const double intervalDays = intervalSeconds / SecondsPerDay;
-    const double high = limits.high ? Shown(*limits.high) : 0.0;
-    const double low = limits.low ? Shown(*limits.low) : 0.0;
+    // A sample is beyond the high limit when it shows above it, that is from the first
+    // value that shows above it on; below the low limit up to the last that shows below.
+    const double aboveFrom = limits.high ? FirstShownAbove(Shown(*limits.high)) : 0.0;
+    const double belowFrom = limits.low ? FirstShownAtLeast(Shown(*limits.low)) : 0.0;
     RunCounter above(data, intervalDays);
     RunCounter below(data, intervalDays);
     for (std::int32_t j = range.first; j <= range.last; ++j) {
-        const double shown = Shown(v[j]);
         if (limits.high)
-            above.Sample(j, shown > high);
+            above.Sample(j, v[j] >= aboveFrom);
         if (limits.low)
-            below.Sample(j, shown < low);
+            below.Sample(j, v[j] < belowFrom);
     }
     if (limits.high)
         figures.above = above.Finish(intervalSeconds);

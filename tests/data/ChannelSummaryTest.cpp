@@ -140,6 +140,40 @@ TEST(ChannelSummaryTest, ValuesCompareAsShown)
         EXPECT_EQ(QString::number(ChannelSummary::Shown(v), 'f', 2), NumberFormat::Pattern(v, u"0.00")) << v;
 }
 
+TEST(ChannelSummaryTest, SamplesNearALimitCountAsTheyShow)
+{
+    // Values a hair either side of the roundings to 8.00/8.01 and 1.99/2.00, ulps included.
+    std::vector<double> values{11.0};
+    for (const double edge : {8.005, 1.995, -2.005}) {
+        for (int k = -300; k <= 300; ++k)
+            values.push_back(edge + k * 1e-6);
+        for (const double towards : {-100.0, 100.0}) {
+            double x = edge;
+            for (int k = 0; k < 20; ++k) {
+                x = std::nextafter(x, towards);
+                values.push_back(x);
+            }
+        }
+    }
+    std::vector<double> stamps{0.0};
+    for (std::size_t j = 1; j < values.size(); ++j)
+        stamps.push_back(At(static_cast<int>(j)));
+    DataSet data;
+    data.AllDataSet({values}, stamps, {0}, DataFormDownload, MinuteInterval());
+
+    for (const ChannelLimits limits : {ChannelLimits{2.0, 8.0}, ChannelLimits{-2.0, 8.004}, ChannelLimits{1.995, 7.9999}}) {
+        std::int32_t above = 0;
+        std::int32_t below = 0;
+        for (std::size_t j = 1; j < values.size(); ++j) {
+            above += ChannelSummary::Shown(values[j]) > ChannelSummary::Shown(*limits.high) ? 1 : 0;
+            below += ChannelSummary::Shown(values[j]) < ChannelSummary::Shown(*limits.low) ? 1 : 0;
+        }
+        const Figures f = ChannelSummary::ComputeAll(data, {limits}).front();
+        EXPECT_EQ(f.above->samples, above) << *limits.high;
+        EXPECT_EQ(f.below->samples, below) << *limits.low;
+    }
+}
+
 struct MktCase {
     const char* name;
     int kind;
