@@ -168,9 +168,9 @@ QList<Finding> Examine(const Machine& machine)
                             QStringLiteral("runs: it may take an FTDI adapter for a braille display, and "
                                            "the logger's port then vanishes right after it appears; "
                                            "without a braille display remove it (sudo apt remove "
-                                           "brltty), otherwise stop it taking the logger: sudo "
-                                           "systemctl disable --now brltty, or where a brltty udev "
-                                           "rule is installed, mask it in /etc/udev/rules.d")};
+                                           "brltty) or disable it (sudo systemctl disable --now "
+                                           "brltty; where a release starts it from a udev rule, mask "
+                                           "that rule in /etc/udev/rules.d)")};
     return findings;
 }
 

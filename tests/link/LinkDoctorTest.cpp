@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Verdict::Problem, "adapter", "no Kelvarin logger"},
                     kRuleMissing,
                     {Verdict::Problem, "ModemManager", "install the udev rule"},
-                    {Verdict::Note, "brltty", "sudo apt remove brltty), otherwise stop it taking "
-                                              "the logger: sudo systemctl disable --now brltty"}}},
+                    {Verdict::Note, "brltty", "sudo apt remove brltty) or disable it (sudo "
+                                              "systemctl disable --now brltty"}}},
         // The program takes any serial number with "ZEQ" in it; the rule only those that
         // begin with it, and only on an FT232R.
         DoctorCase{"SerialNumberOnlyContainsZeq",
