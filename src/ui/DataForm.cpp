@@ -161,7 +161,7 @@ void DataForm::BuildControls()
     m_list = new DataListView(listPage);
     listLayout->addWidget(m_list);
     m_tabs->addTab(listPage, Text(TextListTab));
-    m_summary = new SummaryPage(m_data);
+    m_summary = new SummaryPage(m_data, m_dates);
     m_tabs->addTab(m_summary, QStringLiteral("Summary"));
     connect(m_summary, &SummaryPage::LimitsChanged, this, [this] {
         for (const ChannelControls& controls : m_channels)

@@ -2,9 +2,11 @@
 
 #include "ChannelSummary.h"
 #include "DataSet.h"
+#include "DateView.h"
 #include "LimitSettings.h"
 #include "ReportText.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -36,7 +38,8 @@ QString LimitText(const std::optional<double>& value)
 
 } // namespace
 
-SummaryPage::SummaryPage(DataSet& data, QWidget* parent) : QWidget(parent), m_data(data)
+SummaryPage::SummaryPage(DataSet& data, const DateView& dates, QWidget* parent)
+    : QWidget(parent), m_data(data), m_dates(dates)
 {
     setObjectName(QStringLiteral("Summary_Picture"));
     auto* layout = new QVBoxLayout(this);
@@ -68,6 +71,11 @@ SummaryPage::SummaryPage(DataSet& data, QWidget* parent) : QWidget(parent), m_da
     energyRow->addWidget(m_energy);
     energyRow->addStretch();
     layout->addLayout(energyRow);
+    m_viewOnly = new QCheckBox(QStringLiteral("Only the samples in the graphs' time view"), this);
+    m_viewOnly->setObjectName(QStringLiteral("SummaryViewOnlyCheck"));
+    m_viewOnly->setAccessibleName(m_viewOnly->text());
+    layout->addWidget(m_viewOnly);
+    connect(m_viewOnly, &QCheckBox::toggled, this, &SummaryPage::RefreshFigures);
     connect(m_energy, &QDoubleSpinBox::editingFinished, this, [this] {
         if (m_energy->value() == LimitSettings::ActivationEnergy())
             return;
@@ -130,7 +138,8 @@ void SummaryPage::BuildLimitRows()
     }
     if (previous)
         setTabOrder(previous, m_energy);
-    setTabOrder(m_energy, m_table);
+    setTabOrder(m_energy, m_viewOnly);
+    setTabOrder(m_viewOnly, m_table);
 }
 
 void SummaryPage::DataLoaded()
@@ -157,7 +166,8 @@ void SummaryPage::DataGrew()
 void SummaryPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_stale)
+    // The time view may have moved while the graphs were in front.
+    if (m_stale || m_viewOnly->isChecked())
         RefreshFigures();
 }
 
@@ -207,7 +217,14 @@ void SummaryPage::RefreshFigures()
     }
     ChannelSummary::Options options;
     options.activation_energy = m_energy->value();
-    const std::vector<ChannelSummary::Figures> figures = ChannelSummary::ComputeAll(m_data, limits, options);
+    std::vector<ChannelSummary::Figures> figures;
+    if (m_viewOnly->isChecked()) {
+        const ViewRange inView = m_data.FindViewRange(m_dates.view_start, m_dates.view_end);
+        for (std::size_t i = 0; i < m_data.channels.size(); ++i)
+            figures.push_back(ChannelSummary::Compute(m_data, static_cast<int>(i), inView, limits[i], options));
+    } else {
+        figures = ChannelSummary::ComputeAll(m_data, limits, options);
+    }
     const std::vector<ReportText::Row> rows = ReportText::FigureRows(figures, options.activation_energy);
     m_table->setColumnCount(static_cast<int>(titles.size()));
     m_table->setHorizontalHeaderLabels(titles);

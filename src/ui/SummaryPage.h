@@ -6,6 +6,8 @@
 #include <vector>
 
 class DataSet;
+class QCheckBox;
+struct DateView;
 class QGridLayout;
 class QLabel;
 class QDoubleSpinBox;
@@ -14,14 +16,16 @@ class QTableWidget;
 
 // The "Summary" tab of a data window: the limits of each channel, to be typed in (either
 // may stay empty), and the figures of every channel over all its samples: extremes with
-// their moments, average, mean kinetic temperature and the excursions beyond the limits.
+// their moments, average, mean kinetic temperature and the excursions beyond the limits;
+// or over the samples in the graphs' time view.
 // Limits are remembered per recognition name.
 class SummaryPage : public QWidget {
     Q_OBJECT
 
 public:
-    // The data set is the window's; the page writes the channels' limits into it.
-    explicit SummaryPage(DataSet& data, QWidget* parent = nullptr);
+    // The data set and time view are the window's; the page writes the channels' limits
+    // into the data set.
+    SummaryPage(DataSet& data, const DateView& dates, QWidget* parent = nullptr);
 
     // After the window took a whole data set: the limits it starts with, and the figures.
     void DataLoaded();
@@ -47,6 +51,8 @@ private:
     void RefreshFigures();
 
     DataSet& m_data;
+    const DateView& m_dates;
+    QCheckBox* m_viewOnly = nullptr;
     QGridLayout* m_limitGrid = nullptr;
     QLabel* m_message = nullptr;
     QDoubleSpinBox* m_energy = nullptr;

@@ -14,6 +14,7 @@
 #include "RecDataPrintOut.h"
 #include "ReportPrintOut.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -134,6 +135,24 @@ TEST_F(SummaryPageTest, TheAlarmsOfTheDownloadAreTheLimitsEverywhere)
     EXPECT_GT(countOnRow(21.0, LimitLines::ScreenLowColour), grabbed.width() / 4);
     EXPECT_LT(countOnRow(25.0, LimitLines::ScreenHighColour), grabbed.width()) << "dashed, not solid";
     SavePicture(*mainForm, QStringLiteral("data_form_limit_lines"));
+}
+
+TEST_F(SummaryPageTest, FiguresOfTheSamplesInViewWhenAsked)
+{
+    DataForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    // Zoom the graphs in, then ask for the samples in view only.
+    QTest::mouseClick(Control<QAbstractButton>(form, QStringLiteral("G_Date_Zoom_In_Command")), Qt::LeftButton);
+    const DateView& dates = form->Navigator().Dates();
+    const ViewRange inView = form->Data().FindViewRange(dates.view_start, dates.view_end);
+    ASSERT_FALSE(inView.isEmpty());
+    ASSERT_LT(inView.last - inView.first + 1, 60);
+    ShowSummary(form);
+    EXPECT_EQ(Figure(form, QStringLiteral("Samples"), 0), QStringLiteral("60"));
+    Control<QCheckBox>(form, QStringLiteral("SummaryViewOnlyCheck"))->setChecked(true);
+    EXPECT_EQ(Figure(form, QStringLiteral("Samples"), 0), QString::number(inView.last - inView.first + 1));
+    EXPECT_EQ(Figure(form, QStringLiteral("Minimum"), 0),
+              QString::number(form->Data().channels[0].values[static_cast<std::size_t>(inView.first)], 'f', 2));
 }
 
 TEST_F(SummaryPageTest, TypedLimitsAreRememberedForTheLoggerAndBadOnesRefused)
