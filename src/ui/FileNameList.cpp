@@ -8,8 +8,8 @@ QString ShortName(const QString& name)
 {
     if (name.size() <= NameLength)
         return name;
-    const qsizetype kept = (NameLength - 1) / 2;
-    return name.left(kept) + QChar(0x2026) + name.right(kept);
+    const qsizetype head = (NameLength - 1) / 2;
+    return name.left(head) + QChar(0x2026) + name.right(NameLength - 1 - head);
 }
 
 } // namespace

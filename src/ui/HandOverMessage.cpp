@@ -26,11 +26,14 @@ HandOverMessage::State HandOverMessage::Feed(QByteArrayView bytes)
         return m_state;
     if (m_state != State::Incomplete || m_buffer.size() + bytes.size() > MaxBytes) {
         m_state = State::Refused;
+        m_paths.clear();
         return m_state;
     }
     m_buffer.append(bytes);
-    if (!Parse())
+    if (!Parse()) {
         m_state = State::Refused;
+        m_paths.clear();
+    }
     return m_state;
 }
 
