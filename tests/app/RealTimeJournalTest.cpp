@@ -110,6 +110,33 @@ TEST_F(Journal, RecoveredDataAreDatedByTheirFirstAndLastSamples)
     EXPECT_EQ(data->hard_stat[10], StatusValue::number(3));
 }
 
+// Offered before there is a front end to make windows, nothing is opened or lost: the
+// journals stay and are named.
+TEST_F(Journal, JournalsOfferedWithoutAFrontEndStayAndAreNamed)
+{
+    QString path;
+    {
+        RealTimeJournal journal;
+        WriteThree(journal);
+        path = journal.path();
+    }
+    ApplicationStatus::SetFrontEnd(nullptr);
+    QStringList unopened;
+    EXPECT_TRUE(RealTimeJournal::OpenRecovered(&unopened).empty());
+    EXPECT_EQ(unopened, QStringList{path});
+    EXPECT_TRUE(QFile::exists(path));
+
+    // A front end that makes no window leaves it too.
+    RecordingFrontEnd frontEnd;
+    frontEnd.createWindows = false;
+    ApplicationStatus::SetFrontEnd(&frontEnd);
+    unopened.clear();
+    EXPECT_TRUE(RealTimeJournal::OpenRecovered(&unopened).empty());
+    ApplicationStatus::SetFrontEnd(nullptr);
+    EXPECT_EQ(unopened, QStringList{path});
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(Journal, ARunningRecordingIsNotOfferedAndARemovedOneIsGone)
 {
     RealTimeJournal journal;

@@ -1,3 +1,8 @@
+#include "DataFormFixture.h"
+
+#include "ApplicationStatus.h"
+#include "RealTimeJournal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -109,6 +114,29 @@ TEST_F(CrashRecovery, ARecordingKilledMidwayComesBackAtTheNextStartWithEverySamp
     EXPECT_EQ(match.captured(2).toInt(), journalled) << log.toStdString();
     EXPECT_TRUE(match.captured(1).contains(QStringLiteral("Recognition name:"))) << log.toStdString();
     EXPECT_EQ(JournalledSamples(), journalled) << "the journal stays until the window's data are saved";
+}
+
+// Should the journals ever be offered before the windows are the core's front end, the user
+// is told which stay on disk rather than seeing nothing.
+class RecoveryWithoutWindows : public DataFormFixture {};
+
+TEST_F(RecoveryWithoutWindows, SaysWhichRecordingsCouldNotBeOpened)
+{
+    QString path;
+    {
+        RealTimeJournal journal;
+        ASSERT_TRUE(journal.Begin(QStringLiteral("1Second "), {{11, 20.0}}, 45356.5, 1, {}));
+        path = journal.path();
+    }
+    StartWithDataForms();
+    ApplicationStatus::SetFrontEnd(nullptr);
+    EXPECT_TRUE(DataForm::OpenRecoveredJournals(mainForm.get()).empty());
+    EXPECT_TRUE(forms.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QFileInfo(path).fileName())) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("kelvarin-cli recover")));
+    EXPECT_EQ(dialogs.owners.value(0), mainForm.get());
+    EXPECT_TRUE(RealTimeJournal::Discard(path));
 }
 
 } // namespace

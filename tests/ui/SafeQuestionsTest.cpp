@@ -96,6 +96,10 @@ TEST_F(SafeQuestions, TheBoxGivesTheKeepingAnswerToEnterAndEscapeOrCancel)
             EXPECT_EQ(box->standardButton(box->defaultButton()),
                       c.keep == Answer::Yes ? QMessageBox::Yes : QMessageBox::No)
                 << c.what;
+            if (press.expected == c.enter)
+                SavePicture(*box, QStringLiteral("question-%1-keep-%2")
+                                      .arg(c.withCancel ? QStringLiteral("yes-no-cancel") : QStringLiteral("yes-no"))
+                                      .arg(c.keep == Answer::Yes ? QStringLiteral("yes") : QStringLiteral("no")));
             press.press(*box);
             EXPECT_TRUE(QTest::qWaitFor([&] { return box->clickedButton() != nullptr; }, 2000))
                 << c.what << ", " << press.how;
