@@ -691,9 +691,8 @@ std::vector<DataForm*> DataForm::OpenRecoveredJournals(QWidget* owner)
             owner,
             QStringLiteral("%1 recording(s) that a crash cut short could not be opened:\r\n%2\r\n"
                            "They stay in %3; \"kelvarin-cli recover\" restores them.")
-                .arg(unopened.size())
-                .arg(FileNameList::Shortened(names))
-                .arg(QDir::toNativeSeparators(RealTimeJournal::Folder())),
+                .arg(QString::number(unopened.size()), FileNameList::Shortened(names),
+                     QDir::toNativeSeparators(RealTimeJournal::Folder())),
             ApplicationStatus::GetAppTitle());
     }
     return forms;

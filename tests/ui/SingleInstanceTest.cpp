@@ -261,6 +261,23 @@ TEST_F(SingleInstanceTest, TheListenerComesBackAfterTheSystemRefusedAConnection)
     EXPECT_TRUE(QTest::qWaitFor([&] { return handedOver.count() == 1; }, 2000));
 }
 
+// Hundreds of files that cannot be opened, one with an endless name, make one short message.
+TEST_F(SingleInstanceTest, FilesThatCannotBeOpenedAreListedShortly)
+{
+    Start();
+    QStringList paths;
+    for (int i = 0; i < 300; ++i)
+        paths << runtime.filePath(QStringLiteral("missing-%1.csv").arg(i));
+    paths << runtime.filePath(QString(100000, QLatin1Char('n')) + QStringLiteral(".csv"));
+    mainForm->OpenFiles(paths);
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.value(0).left(300).toStdString();
+    const QString& listing = dialogs.messages.last();
+    const QStringList lines = listing.split(QStringLiteral("\r\n"));
+    EXPECT_LE(lines.size(), 1 + FileNameList::ShownNames + 1) << listing.toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("and 296 more"));
+    EXPECT_LT(listing.size(), 1000);
+}
+
 // `kelvarin-control ""` as a second start names no file: the running program comes forward
 // and asks for none.
 TEST_F(SingleInstanceTest, AnEmptyArgumentOfASecondStartOpensNoChooser)
