@@ -223,6 +223,10 @@ void PrintOutForm::BuildControls()
     setTabOrder(m_infoText, m_okCommand);
     setTabOrder(m_okCommand, m_cancelCommand);
 
+    // The range rule moves the other box, so it waits until an edit is finished (Enter, focus
+    // out, the arrow keys): a number half typed is no value to move the other one to.
+    m_startBox->setKeyboardTracking(false);
+    m_endBox->setKeyboardTracking(false);
     connect(m_startBox, &QSpinBox::valueChanged, this, &PrintOutForm::StartChosen);
     connect(m_endBox, &QSpinBox::valueChanged, this, &PrintOutForm::EndChosen);
     connect(m_printerCombo, &QComboBox::activated, this, &PrintOutForm::PrinterChosen);
@@ -369,6 +373,9 @@ void PrintOutForm::Print()
 {
     if (!m_data)
         return;
+    // A number still being typed is taken as typed.
+    m_startBox->interpretText();
+    m_endBox->interpretText();
     std::unique_ptr<QPagedPaintDevice> device = OpenDevice();
     if (!device)
         return;
