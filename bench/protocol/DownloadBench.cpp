@@ -27,9 +27,6 @@
 // whole exchange through the real engine against a simulated logger paced at 115200 baud.
 namespace {
 
-using CommandZEQ02001::ModeRealNext;
-using CommandZEQ02001::ModeStopDownload;
-
 constexpr int FullMemory = 15000;
 
 // A protocol of its own, for the processing without a link.
@@ -181,7 +178,7 @@ void BM_FullDownloadPaced(benchmark::State& state)
         link.Reset();
         windows.clear();
         state.ResumeTiming();
-        link.session->app().CommandModeStart(ModeStopDownload);
+        link.session->app().CommandModeStart(CommandZEQ02001::ModeStopDownload);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
             || windows.empty() || windows.back()->data.sample_count != FullMemory
             || !link.logger.state().downloaded) {
@@ -221,7 +218,7 @@ void BM_RealReadingPaced(benchmark::State& state)
         link.Reset();
         const int before = window.data.sample_count;
         state.ResumeTiming();
-        link.session->app().CommandModeStart(ModeRealNext);
+        link.session->app().CommandModeStart(CommandZEQ02001::ModeRealNext);
         if (!WaitUntil([&] { return link.Idle(); }) || link.frontEnd.messages
             || window.data.sample_count != before + 1) {
             state.SkipWithError("the reading failed");

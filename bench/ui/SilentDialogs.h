@@ -10,8 +10,8 @@ public:
     SilentDialogs() { Module_Dialog::SetBackend(this); }
     ~SilentDialogs() override { Module_Dialog::SetBackend(nullptr); }
     void MessageOk(QWidget*, const QString&, const QString&) override {}
-    bool MessageYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    Answer MessageYesNoCancel(QWidget*, const QString&, const QString&) override { return Answer::No; }
+    bool MessageYesNo(QWidget*, const QString&, const QString&, Answer) override { return false; }
+    Answer MessageYesNoCancel(QWidget*, const QString&, const QString&, Answer) override { return Answer::No; }
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };

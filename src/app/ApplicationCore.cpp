@@ -119,6 +119,11 @@ bool ApplicationCore::AskYesNo(const QString& text)
     return m_frontEnd.MessageYesNo(text, GetAppTitle());
 }
 
+QuestionAnswer ApplicationCore::AskYesNoCancel(const QString& text)
+{
+    return m_frontEnd.MessageYesNoCancel(text, GetAppTitle());
+}
+
 void ApplicationCore::SetHardStatus(const HardStatus& status)
 {
     m_hardStatusCopy = status;

@@ -13,6 +13,7 @@ class CommandEngine;
 class DataWindow;
 class FrontEnd;
 class QTimer;
+enum class QuestionAnswer;
 
 // The logger protocol of one device type, as the core hands it command modes and replies.
 class DeviceProtocol {
@@ -54,6 +55,8 @@ public:
     // Message boxes titled with the application title.
     void ShowMessage(const QString& text);
     bool AskYesNo(const QString& text);
+    // Yes/No/Cancel, Yes keeping the data the question is about.
+    QuestionAnswer AskYesNoCancel(const QString& text);
 
     void SetHardStatus(const HardStatus& status);
     HardStatus GetHardStatus() const { return m_hardStatusCopy; }

@@ -1,6 +1,7 @@
 #include "DevicePanel.h"
 
 #include "ApplicationCore.h"
+#include "FrontEnd.h"
 #include "LangageSet.h"
 
 namespace DevicePanel {
@@ -97,7 +98,15 @@ StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
 std::function<UndownloadedAnswer(const QString& question)> AskThroughFrontEnd(ApplicationCore& core)
 {
     return [&core](const QString& question) {
-        return core.AskYesNo(question) ? UndownloadedAnswer::Download : UndownloadedAnswer::Discard;
+        switch (core.AskYesNoCancel(question)) {
+        case QuestionAnswer::Yes:
+            return UndownloadedAnswer::Download;
+        case QuestionAnswer::No:
+            return UndownloadedAnswer::Discard;
+        case QuestionAnswer::Cancel:
+            break;
+        }
+        return UndownloadedAnswer::Stop;
     };
 }
 

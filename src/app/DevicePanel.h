@@ -42,7 +42,8 @@ enum class StartCheck {
 StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
                           const std::function<UndownloadedAnswer(const QString& question)>& ask);
 
-// The panel's question as the windows ask it: a Yes/No message box, Yes downloading.
+// The panel's question as the windows ask it: Yes downloads first and is the default,
+// No starts anyway (the logger's records are lost), Cancel (also Escape) starts nothing.
 std::function<UndownloadedAnswer(const QString& question)> AskThroughFrontEnd(ApplicationCore& core);
 
 // The command mode of LogCommand 1: reservation cancel (8) when a reservation is

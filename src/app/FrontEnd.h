@@ -36,6 +36,8 @@ private:
     ApplicationCore* m_core = nullptr;
 };
 
+enum class QuestionAnswer { Yes, No, Cancel };
+
 // Everything a window does for the core. The GUI implements it with widgets, the
 // command-line tool with the terminal, tests with a recorder.
 class FrontEnd {
@@ -45,6 +47,13 @@ public:
     virtual void MessageOk(const QString& text, const QString& title) = 0;
     // true for Yes.
     virtual bool MessageYesNo(const QString& text, const QString& title) = 0;
+    // A question whose No throws data away: Yes keeps them and is the default; Cancel (also
+    // Escape, or closing the question) does nothing. A front end that cannot offer Cancel
+    // answers as MessageYesNo.
+    virtual QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title)
+    {
+        return MessageYesNo(text, title) ? QuestionAnswer::Yes : QuestionAnswer::No;
+    }
 
     // The device panel.
     virtual void DevicePanelSetEnabled(bool enabled) = 0;

@@ -25,6 +25,8 @@ constexpr char KindsKey[] = "kinds ";
 constexpr char Suffix[] = ".journal";
 constexpr int DataFormRealtime = 1;
 constexpr int SlotRecordCount = 10;
+constexpr int SlotFirstRecordDate = 26;
+constexpr int SlotFinalRecordDate = 27;
 
 QByteArray numberText(double value)
 {
@@ -252,7 +254,10 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
     }
     if (data.sampleCount() < 1)
         return std::nullopt;
+    // The status was written with the first sample; the dates are those of the samples read.
     data.hard_stat[SlotRecordCount] = StatusValue::number(data.sampleCount());
+    data.hard_stat[SlotFirstRecordDate] = StatusValue::dateTime(data.set_date[1]);
+    data.hard_stat[SlotFinalRecordDate] = StatusValue::dateTime(data.set_date.back());
     return data;
 }
 
@@ -262,7 +267,8 @@ bool RealTimeJournal::Discard(const QString& path)
     return QFile::remove(path);
 }
 
-std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationCore& core)
+std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationCore& core,
+                                                                   QStringList* unopened)
 {
     std::vector<Opened> opened;
     for (const QString& path : Find()) {
@@ -272,6 +278,8 @@ std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationC
         if (DataWindow* window = core.DataFormOpen(data->channels, data->set_date, data->data_type,
                                                   DataFormRealtime, data->hard_stat))
             opened.push_back({window, path});
+        else if (unopened)
+            *unopened << path;
     }
     return opened;
 }

@@ -102,17 +102,48 @@ void AdapterDetection::HardDisconnect()
         m_hooks.onDisconnect();
 }
 
+UsbIdentity AdapterDetection::RegisteredUsbIdentity()
+{
+    const Module_FT232R& chips = m_host.chips();
+    AdapterInfoSlots& info = m_adapterInfo;
+    const UsbIdentity stored = info.usbIdentity.value_or(UsbIdentity{});
+    if (!info.registered())
+        return stored;
+    const quint16 count = chips.Adapter_DeviceCount();
+    for (quint16 i = 0; i < count; ++i) {
+        if (chips.Adapter_GetUsbIdentity(i) == stored)
+            return stored;
+    }
+    // Replugged while another FTDI adapter kept the registration: the kernel gave it a new
+    // address. The port number stands for its tty, which tells apart loggers of one type.
+    for (quint16 i = 0; i < count; ++i) {
+        const UsbIdentity listed = chips.Adapter_GetUsbIdentity(i);
+        if (listed.isValid() && chips.Adapter_GetSerialNumber(i) == info.serialNumber
+            && chips.Adapter_GetComPort(i) == info.comPort) {
+            info.usbIdentity = listed;
+            info.index = i;
+            return listed;
+        }
+    }
+    return stored;
+}
+
 UsbResult AdapterDetection::Adapter_ResetPulse()
 {
     const Module_FT232R& chips = m_host.chips();
-    const UsbIdentity device = m_adapterInfo.usbIdentity.value_or(UsbIdentity{});
+    const UsbIdentity device = RegisteredUsbIdentity();
     ApplicationStatus::WaitTime(kPulseWaitMs);
     const UsbResult high = chips.Adapter_CBusBitSet(device, 1, 1, 1, 1);
     ApplicationStatus::WaitTime(kPulseWaitMs);
     const UsbResult low = chips.Adapter_CBusBitSet(device, 0, 0, 0, 0);
     ApplicationStatus::WaitTime(kPulseWaitMs);
-    // The first step that failed says most. The low step is given even so: it puts back
-    // pins the high step may have set before failing.
-    m_lastPulse = high.ok() ? low : high;
+    // Pins the EEPROM keeps for another function (LEDs, power enable) do not follow: the
+    // pulse was given when any pin went high and then low.
+    if (high.pinsRead && low.pinsRead)
+        m_lastPulse = UsbResult::PulseChecked(device, *high.pinsRead, *low.pinsRead);
+    else
+        // The first step that failed says most. The low step is given even so: it puts back
+        // pins the high step may have set before failing.
+        m_lastPulse = high.ok() ? low : high;
     return m_lastPulse;
 }

@@ -44,7 +44,11 @@ QString Explained(const QString& message, const AdapterDetection& detection)
     if (!IsConnectionFailure(message))
         return message;
     QStringList reasons;
-    for (const QString& reason : {PortTrouble(CurrentPortPath(detection)), ResetPulseNote(detection.LastResetPulse())}) {
+    // A pulse that went out on some pins only is no reason, but worth knowing when the logger
+    // did not answer.
+    const QString pulsePins = detection.LastResetPulse().note;
+    for (const QString& reason :
+         {PortTrouble(CurrentPortPath(detection)), ResetPulseNote(detection.LastResetPulse()), pulsePins}) {
         if (!reason.isEmpty())
             reasons << reason + QLatin1Char('.');
     }

@@ -27,7 +27,8 @@ QString CurrentPortPath(const AdapterDetection& detection);
 // closed by then.
 bool IsConnectionFailure(const QString& message);
 
-// `message` with the reasons found for the port of the logger `detection` registered as a paragraph after its first line
+// `message` with the reasons found for the port of the logger `detection` registered (and the
+// pins its last pulse left alone) as a paragraph after its first line
 // (so a question that follows stays last); the message alone when it is no connection failure
 // or no reason is found.
 QString Explained(const QString& message, const AdapterDetection& detection);
