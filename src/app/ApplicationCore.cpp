@@ -203,8 +203,10 @@ DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
         return nullptr;
     core().loadingDataForm = window;
     window->AllDataSet(add_data, set_date, data_type, data_form_type, hard_stat);
+    // A window closed while it filled itself has unregistered itself.
+    const bool kept = core().loadingDataForm == window;
     core().loadingDataForm = nullptr;
-    return window;
+    return kept ? window : nullptr;
 }
 
 bool RealDataFormStart(const QString& realInterval)

@@ -4,7 +4,10 @@
 #include "LangageSet.h"
 
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace File {
 namespace {
@@ -70,24 +73,37 @@ bool CsvFileSave(const QString& path,
                  const std::vector<std::vector<double>>& add_data,
                  const std::vector<double>& set_date,
                  int data_form_type,
-                 const HardStatus& hard_stat)
+                 const HardStatus& hard_stat,
+                 QString* why)
 {
     const std::size_t n = set_date.empty() ? 0 : set_date.size() - 1;
     for (const std::vector<double>& channel : add_data) {
-        if (channel.size() < n + 1)
-            return false; // a channel without a value for every stamp
+        if (channel.size() < n + 1) {
+            if (why)
+                *why = QStringLiteral("a channel lacks values");
+            return false;
+        }
     }
     const QByteArray bytes = CsvFileBytes(add_data, set_date, data_form_type, hard_stat);
 
-    // The earlier file is replaced only once the new one is completely on disk.
+    // The earlier file is replaced only once the new one is completely on disk. A small
+    // file stays in QSaveFile's buffer until commit(), which neither checks that buffer's
+    // flush nor the sync to disk: both are done and checked here, so a full disk is noticed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && file.error() == QFileDevice::NoError;
+    if (!written || ::fsync(file.handle()) != 0) {
+        if (why)
+            *why = written ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace File

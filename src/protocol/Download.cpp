@@ -5,6 +5,7 @@
 #include "CommandEngine.h"
 #include "CommandFrames.h"
 #include "DataFormSupport.h"
+#include "FrontEnd.h"
 #include "LangageSet.h"
 #include "ModeTable.h"
 #include "Sensirion.h"
@@ -78,7 +79,8 @@ std::vector<std::vector<double>> channelList(bool humidityModel)
     return channels;
 }
 
-void dataSet(bool humidityModel)
+// False when the data window has not secured the data, so no downloaded mark may follow.
+bool dataSet(bool humidityModel)
 {
     if (humidityModel)
         DataConvert_TH();
@@ -86,9 +88,10 @@ void dataSet(bool humidityModel)
         DataConvert_TK();
     const std::vector<std::vector<double>> channels = channelList(humidityModel);
     const RecordArrays& r = Records();
-    ApplicationStatus::DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
+    const DataWindow* window = ApplicationStatus::DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
     DataArray_Redim(0);
     ApplicationStatus::ProgressEnd();
+    return window == nullptr || window->DownloadSecured();
 }
 
 } // namespace
@@ -204,14 +207,14 @@ void DataConvert_TK()
     }
 }
 
-void DataSet_TH()
+bool DataSet_TH()
 {
-    dataSet(true);
+    return dataSet(true);
 }
 
-void DataSet_TK()
+bool DataSet_TK()
 {
-    dataSet(false);
+    return dataSet(false);
 }
 
 void Mode_StopDownload()
@@ -252,11 +255,9 @@ void Result_Download(const QStringList& replies)
 {
     Port_Close();
     if (Reply_DataRead(replies)) {
-        if (IsHumidityModel(WorkingHardStatus()[0].toText()))
-            DataSet_TH();
-        else
-            DataSet_TK();
-        ApplicationStatus::CommandModeStart(ModeDownloadMark);
+        const bool secured = IsHumidityModel(WorkingHardStatus()[0].toText()) ? DataSet_TH() : DataSet_TK();
+        if (secured)
+            ApplicationStatus::CommandModeStart(ModeDownloadMark);
         return;
     }
     DataArray_Redim(0);

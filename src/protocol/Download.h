@@ -31,9 +31,10 @@ void LoopData_Sort(std::vector<qint32>& records);
 // Per-record conversion into the record arrays, each value rounded with Round2.
 void DataConvert_TH();
 void DataConvert_TK();
-// Conversion, the channel list by the unit setting, the data window, arrays freed.
-void DataSet_TH();
-void DataSet_TK();
+// Conversion, the channel list by the unit setting, the data window, arrays freed. False
+// when the window has not secured the data (DataWindow::DownloadSecured).
+bool DataSet_TH();
+bool DataSet_TK();
 
 void Mode_StopDownload();
 void Result_StopDownload(const QStringList& replies);

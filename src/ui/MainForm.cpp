@@ -481,13 +481,16 @@ void MainForm::Cascade()
 void MainForm::OpenItem()
 {
     ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
-    const bool opened = CsvFileOpen(QString());
-    if (!opened)
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened), ApplicationStatus::GetAppTitle());
+    QString why;
+    const bool opened = CsvFileOpen(QString(), &why);
+    if (!opened) {
+        const QString reason = why.isEmpty() ? QString() : QStringLiteral("\r\n") + why;
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + reason, ApplicationStatus::GetAppTitle());
+    }
     ApplicationStatus::ProgressEnd();
 }
 
-bool MainForm::CsvFileOpen(const QString& path)
+bool MainForm::CsvFileOpen(const QString& path, QString* why)
 {
     if (!m_factory)
         return false;
@@ -498,8 +501,12 @@ bool MainForm::CsvFileOpen(const QString& path)
             return false;
     }
     File::CsvData data;
-    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }))
+    QString refusal;
+    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }, &refusal)) {
+        if (why)
+            *why = File::FileNameOfPath(chosen) + QStringLiteral(": ") + refusal;
         return false;
+    }
     const int before = static_cast<int>(dataWindows().size());
     ApplicationStatus::DataFormOpen(data.channels, data.set_date, data.data_type,
                                     data.data_form_type, data.hard_stat);
@@ -517,9 +524,10 @@ void MainForm::OpenFiles(const QStringList& paths)
     File::CsvDropFiles(
         paths, {[] { ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad); },
                 [this, &refused](const QString& path) {
-                    const bool opened = CsvFileOpen(path);
+                    QString why;
+                    const bool opened = CsvFileOpen(path, &why);
                     if (!opened)
-                        refused << QFileInfo(path).fileName();
+                        refused << (why.isEmpty() ? QFileInfo(path).fileName() : why);
                     return opened;
                 },
                 [] { ApplicationStatus::ProgressEnd(); }});

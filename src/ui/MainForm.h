@@ -50,7 +50,8 @@ public:
     void OpenFiles(const QStringList& paths);
     // Opens one CSV file as a data window; an empty path asks for one. False when no window
     // was opened.
-    bool CsvFileOpen(const QString& path);
+    // `why` gets the reason a file was refused, with its name ("x.csv: line 12: ...").
+    bool CsvFileOpen(const QString& path, QString* why = nullptr);
     // The Open item.
     void OpenItem();
 
