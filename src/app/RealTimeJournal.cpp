@@ -4,6 +4,7 @@
 #include "ApplicationStatus.h"
 #include "FrontEnd.h"
 #include "MappedFile.h"
+#include "WriteThrough.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -127,7 +128,7 @@ bool RealTimeJournal::Begin(const QString& intervalText,
         return false;
     }
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(path), file->errorString());
         return false;
     }
@@ -158,10 +159,9 @@ bool RealTimeJournal::Append(const std::vector<std::vector<double>>& channels, d
 bool RealTimeJournal::writeLine(const QByteArray& line)
 {
     // One write per line and the data on the disk before the next reading.
-    const bool written = m_file->write(line) == line.size() && m_file->flush();
-    if (written && ::fdatasync(m_file->handle()) == 0)
+    if (WriteThrough(m_file->handle(), line) && ::fdatasync(m_file->handle()) == 0)
         return true;
-    const QString reason = written ? QString::fromLocal8Bit(std::strerror(errno)) : m_file->errorString();
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(m_file->fileName()), reason);
     // A line after a torn one would not be read back, and a gap would go unnoticed: the
     // journal stops here, keeping what it holds for a crash until the data are saved.

@@ -2,6 +2,7 @@
 
 #include "CsvText.h"
 #include "LangageSet.h"
+#include "WriteThrough.h"
 
 #include <QSaveFile>
 #include <cerrno>
@@ -86,15 +87,19 @@ bool CsvFileSave(const QString& path,
     }
     const QByteArray bytes = CsvFileBytes(add_data, set_date, data_form_type, hard_stat);
 
-    // The earlier file is replaced only once the new one is completely on disk. A small
-    // file stays in QSaveFile's buffer until commit(), which neither checks that buffer's
-    // flush nor the sync to disk: both are done and checked here, so a full disk is noticed.
+    // The earlier file is replaced only once the new one is completely on disk. The bytes
+    // go straight to the new file with write(2) and fsync(2): QSaveFile's own buffer would
+    // hold a small file until commit(), which neither checks that buffer's flush nor the
+    // sync, and a full disk would pass unnoticed.
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-        && file.error() == QFileDevice::NoError;
-    if (!written || ::fsync(file.handle()) != 0) {
+    if (!file.open(QIODevice::WriteOnly)) {
         if (why)
-            *why = written ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+            *why = file.errorString();
+        return false;
+    }
+    if (!WriteThrough(file.handle(), bytes) || ::fsync(file.handle()) != 0) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
         return false;
     }

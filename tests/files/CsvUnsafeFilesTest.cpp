@@ -70,10 +70,11 @@ TEST_P(CsvSaveOnASmallDisk, ASaveThatDoesNotFitFailsAndKeepsTheEarlierFile)
     QString why;
     EXPECT_FALSE(recording.Save(path, &why));
     EXPECT_TRUE(why.contains(QStringLiteral("No space left on device"))) << why.toStdString();
-    if (c.earlierFile)
+    if (c.earlierFile) {
         EXPECT_EQ(FilesTest::ReadAll(path), earlier) << "the earlier file is kept as it was";
-    else
+    } else {
         EXPECT_FALSE(QFile::exists(path));
+    }
     const QStringList left = QDir(disk.path()).entryList(QDir::Files);
     for (const QString& name : left)
         EXPECT_TRUE(name.startsWith(QStringLiteral("filler")) || name == QStringLiteral("AB12.csv")) << name.toStdString();
