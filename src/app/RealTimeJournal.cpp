@@ -29,9 +29,9 @@ constexpr char KindsKey[] = "kinds ";
 constexpr char Suffix[] = ".journal";
 constexpr int DataFormRealtime = 1;
 constexpr int SlotRecordCount = 10;
-// A recording holds at most 500,000 samples, a journal line about 100 bytes; a larger file
-// is no journal of this program and is not read.
-constexpr qint64 MaxJournalBytes = 1000001LL * 128;
+// A recording holds at most 500,000 samples of at most about 100 bytes a line, after a head
+// of a few hundred bytes; a larger file is no journal of this program and is not read.
+constexpr qint64 MaxJournalBytes = 500000LL * 128 + 64 * 1024;
 
 QByteArray numberText(double value)
 {
@@ -163,8 +163,9 @@ bool RealTimeJournal::writeLine(const QByteArray& line)
         return true;
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(m_file->fileName()), reason);
-    // A line after a torn one would not be read back, and a gap would go unnoticed: the
-    // journal stops here, keeping what it holds for a crash until the data are saved.
+    // The line after a torn one would be lost with it and later lines would hide the gap:
+    // the journal stops at its first failure and keeps what it holds until the data are
+    // saved.
     m_failed = true;
     return false;
 }

@@ -73,8 +73,11 @@ TEST_F(DataFormSafety, SaveOntoAFullDiskSaysSoAndKeepsTheWindowUnsaved)
 
     dialogs.messages.clear();
     dialogs.saveAnswers = {path};
+    dialogs.yesNoAnswers = {true}; // replace the earlier file
     QTest::mouseClick(Control<QAbstractButton>(form, QStringLiteral("FileSaveCommand")), Qt::LeftButton);
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The file was not able to be saved")});
+    ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.messages.front().startsWith(QStringLiteral("AB12.csv already exists.")));
+    EXPECT_EQ(dialogs.messages.back(), QStringLiteral("The file was not able to be saved"));
     EXPECT_EQ(ReadAll(path), earlier);
     EXPECT_FALSE(form->Data().saved);
     EXPECT_TRUE(form->isVisible());
