@@ -241,6 +241,11 @@ QString Quoted(std::string_view field)
     QString text = Text(field.substr(0, static_cast<std::size_t>(QuotedFieldChars) * 4));
     if (text.size() > QuotedFieldChars)
         text = text.left(QuotedFieldChars) + QStringLiteral("...");
+    // Control characters of a hostile file go to no terminal or message box.
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 

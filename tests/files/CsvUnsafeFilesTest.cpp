@@ -56,15 +56,17 @@ TEST_P(CsvSaveOnASmallDisk, ASaveThatDoesNotFitFailsAndKeepsTheEarlierFile)
 {
     const FullDiskCase& c = GetParam();
     SmallDisk disk(64);
-    if (!disk.mounted())
+    if (!disk.mounted()) {
         GTEST_SKIP() << disk.failure().toStdString();
+    }
     const Recording recording;
     ASSERT_GT(recording.Bytes().size(), 12 * 1024);
     ASSERT_LT(recording.Bytes().size(), 16 * 1024);
     const QString path = disk.filePath(QStringLiteral("AB12.csv"));
     const QByteArray earlier = "Download data\r\nRecognition name,OLD1\r\n";
-    if (c.earlierFile)
+    if (c.earlierFile) {
         ASSERT_TRUE(FilesTest::WriteAll(path, earlier));
+    }
     ASSERT_TRUE(disk.FillLeaving(c.freeBytes));
 
     QString why;
@@ -198,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineRefusalCase{"NegativeOutOfRange", "3,2024/03/05 13:00:20,-2e400", "line 13: the value \"-2e400\" is out of range"},
         LineRefusalCase{"NoDate", "3,2024/13/05 13:00:20,20.7", "line 13: \"2024/13/05 13:00:20\" is no date and time"},
         LineRefusalCase{"WiderThanTheHead", "3,2024/03/05 13:00:20,20.7,1", "line 13: more fields than the head row"},
+        LineRefusalCase{"ControlCharactersAreNotShown", "3,\x1b[2J2024/03/05 13:00:20,20.7",
+                        "line 13: \"?[2J2024/03/05 13:00:20\" is no date and time"},
         LineRefusalCase{"LongFieldIsCut", "3,2024/03/05 13:00:20," + QByteArray(60, '9') + "e999",
                         "line 13: the value \"9999999999999999999999999999999999999999...\" is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
