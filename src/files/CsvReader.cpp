@@ -156,10 +156,22 @@ private:
 // Estimate of the lines in a text, for sizing the arrays once.
 std::size_t CountLines(std::string_view text, std::size_t limit)
 {
-    std::size_t count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (count == 0)
-        count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
-    return std::min(count + 1, limit);
+    // memchr runs over the text several times faster than std::count.
+    const auto count = [text](char end) {
+        std::size_t found = 0;
+        const char* const last = text.data() + text.size();
+        for (const char* p = text.data(); p < last; ++found) {
+            p = static_cast<const char*>(std::memchr(p, end, static_cast<std::size_t>(last - p)));
+            if (p == nullptr)
+                break;
+            ++p;
+        }
+        return found;
+    };
+    std::size_t lines = count('\n');
+    if (lines == 0)
+        lines = count('\r');
+    return std::min(lines + 1, limit);
 }
 
 // Splits at ","; calls field(index, text) for each field. A blank line has no field.
