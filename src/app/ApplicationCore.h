@@ -11,6 +11,7 @@
 class CommandEngine;
 class DataWindow;
 class FrontEnd;
+enum class QuestionAnswer;
 
 // The logger protocol of one device type, as the core hands it command modes and replies.
 class DeviceProtocol {
@@ -39,6 +40,8 @@ QString CurrentDeviceType();
 // Message boxes titled with the application title.
 void ShowMessage(const QString& text);
 bool AskYesNo(const QString& text);
+// Yes/No/Cancel, Yes keeping the data the question is about; Cancel without a front end.
+QuestionAnswer AskYesNoCancel(const QString& text);
 
 void SetHardStatus(const HardStatus& status);
 HardStatus GetHardStatus();

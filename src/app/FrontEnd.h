@@ -30,6 +30,8 @@ public:
     virtual bool DownloadSecured() const { return true; }
 };
 
+enum class QuestionAnswer { Yes, No, Cancel };
+
 // Everything a window does for the core. The GUI implements it with widgets, the
 // command-line tool with the terminal, tests with a recorder.
 class FrontEnd {
@@ -39,6 +41,13 @@ public:
     virtual void MessageOk(const QString& text, const QString& title) = 0;
     // true for Yes.
     virtual bool MessageYesNo(const QString& text, const QString& title) = 0;
+    // A question whose No throws data away: Yes keeps them and is the default; Cancel (also
+    // Escape, or closing the question) does nothing. A front end that cannot offer Cancel
+    // answers as MessageYesNo.
+    virtual QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title)
+    {
+        return MessageYesNo(text, title) ? QuestionAnswer::Yes : QuestionAnswer::No;
+    }
 
     // The device panel.
     virtual void DevicePanelSetEnabled(bool enabled) = 0;

@@ -35,6 +35,9 @@ public:
     static QString ValueText(double value);
 
 private:
+    // Red above a channel's limit, blue below it, as the values show.
+    QVariant LimitForeground(const QModelIndex& index) const;
+
     const DataSet* m_data = nullptr;
     int m_rows = 0;
     Qt::SortOrder m_order = Qt::AscendingOrder;

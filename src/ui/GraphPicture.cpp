@@ -3,6 +3,7 @@
 #include "GraphDraw.h"
 #include "GraphNavigator.h"
 #include "LangageSet.h"
+#include "LimitLines.h"
 #include "NumberFormat.h"
 
 #include <QMouseEvent>
@@ -89,6 +90,7 @@ void GraphPicture::paintEvent(QPaintEvent*)
     const DataGraph::GraphScale scale = DataGraph::ScaleOf(m_navigator.Dates(), view, QSizeF(size()));
     if (!scale.IsValid())
         return;
+    LimitLines::Draw(painter, scale, m_navigator.Dates(), view, data.channels[static_cast<std::size_t>(m_channel)].limits);
     if (m_navigator.IsDragging(m_channel))
         GraphNavigation::DrawDragBox(painter, scale, m_navigator.DragFrom(), m_navigator.DragTo());
     else if (m_navigator.ReadOutSample() != 0 && !m_navigator.State().drag.dragging)

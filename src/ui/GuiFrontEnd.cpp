@@ -19,7 +19,24 @@ void GuiFrontEnd::MessageOk(const QString& text, const QString& title)
 
 bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
-    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, ConnectionDiagnosis::Explained(text), title);
+    // The core's Yes/No questions (retry the connection) lose nothing either way; No
+    // leaves things as they are.
+    return Module_Dialog::Backend().MessageYesNo(&m_mainForm, ConnectionDiagnosis::Explained(text), title,
+                                                 DialogBackend::Answer::No);
+}
+
+QuestionAnswer GuiFrontEnd::MessageYesNoCancel(const QString& text, const QString& title)
+{
+    switch (Module_Dialog::Backend().MessageYesNoCancel(&m_mainForm, ConnectionDiagnosis::Explained(text), title,
+                                                        DialogBackend::Answer::Yes)) {
+    case DialogBackend::Answer::Yes:
+        return QuestionAnswer::Yes;
+    case DialogBackend::Answer::No:
+        return QuestionAnswer::No;
+    case DialogBackend::Answer::Cancel:
+        break;
+    }
+    return QuestionAnswer::Cancel;
 }
 
 void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)

@@ -5,6 +5,7 @@
 #include "ApplicationStatus.h"
 #include "DialogBackend.h"
 #include "File.h"
+#include "FileNameList.h"
 #include "HardStatus.h"
 #include "LangageSet.h"
 #include "MainFormGeometry.h"
@@ -481,10 +482,13 @@ void MainForm::Cascade()
 void MainForm::OpenItem()
 {
     ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad);
+    // Chosen here, so the message can name the file it refuses.
+    const QString chosen = m_factory ? Module_Dialog::OpenFileSelect(this) : QString();
     QString why;
-    const bool opened = CsvFileOpen(QString(), &why);
-    if (!opened) {
-        const QString reason = why.isEmpty() ? QString() : QStringLiteral("\r\n") + why;
+    if (chosen.isEmpty() || !CsvFileOpen(chosen, &why)) {
+        const QString reason = why.isEmpty()
+            ? QString()
+            : QStringLiteral("\r\n") + FileNameList::Shortened({File::FileNameOfPath(chosen)}, {why});
         Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + reason, ApplicationStatus::GetAppTitle());
     }
     ApplicationStatus::ProgressEnd();
@@ -501,38 +505,42 @@ bool MainForm::CsvFileOpen(const QString& path, QString* why)
             return false;
     }
     File::CsvData data;
-    QString refusal;
-    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }, &refusal)) {
-        if (why)
-            *why = File::FileNameOfPath(chosen) + QStringLiteral(": ") + refusal;
+    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }, why))
         return false;
-    }
     const int before = static_cast<int>(dataWindows().size());
     ApplicationStatus::DataFormOpen(data.channels, data.set_date, data.data_type,
                                     data.data_form_type, data.hard_stat);
     return dataWindows().size() > before;
 }
 
-void MainForm::OpenFiles(const QStringList& paths)
+void MainForm::OpenFiles(const QStringList& given)
 {
+    // An empty name names no file: it must not ask for one as File -> Open does.
+    QStringList paths = given;
+    paths.removeAll(QString());
+    if (paths.isEmpty())
+        return;
     // A second progress bracket inside a running one would end the running one's progress.
     if (!m_workEnabled) {
         m_waitingFiles << paths;
         return;
     }
     QStringList refused;
+    QStringList reasons;
     File::CsvDropFiles(
         paths, {[] { ApplicationStatus::ProgressStart(ApplicationStatus::ProgressFileLoad); },
-                [this, &refused](const QString& path) {
+                [this, &refused, &reasons](const QString& path) {
                     QString why;
                     const bool opened = CsvFileOpen(path, &why);
-                    if (!opened)
-                        refused << (why.isEmpty() ? QFileInfo(path).fileName() : why);
+                    if (!opened) {
+                        refused << QFileInfo(path).fileName();
+                        reasons << why;
+                    }
                     return opened;
                 },
                 [] { ApplicationStatus::ProgressEnd(); }});
     if (!refused.isEmpty()) {
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + refused.join(QStringLiteral("\r\n")),
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused, reasons),
                             ApplicationStatus::GetAppTitle());
     }
 }

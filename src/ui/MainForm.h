@@ -49,8 +49,7 @@ public:
     // in one message. Files that come while a download or another load runs wait for its end.
     void OpenFiles(const QStringList& paths);
     // Opens one CSV file as a data window; an empty path asks for one. False when no window
-    // was opened.
-    // `why` gets the reason a file was refused, with its name ("x.csv: line 12: ...").
+    // was opened; `why` then gets the reason the file was refused ("line 12: ...").
     bool CsvFileOpen(const QString& path, QString* why = nullptr);
     // The Open item.
     void OpenItem();
