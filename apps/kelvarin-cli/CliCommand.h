@@ -32,6 +32,8 @@ struct Command {
 // Reads a CSV data file into `data` as a data window opens it; on failure says so on
 // stderr ("The file was not opened") and returns false.
 bool OpenDataFile(const QString& path, DataSet& data);
+// "kelvarin-cli: The file was not able to be saved: PATH: WHY" on stderr.
+void ReportNotSaved(const QString& path, const QString& why);
 
 // Every command of the program, in the order the help lists them.
 const std::vector<Command>& Commands();

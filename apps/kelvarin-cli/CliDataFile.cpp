@@ -5,19 +5,34 @@
 #include "File.h"
 #include "LangageSet.h"
 
+#include <QDir>
+
 namespace Cli {
+namespace {
+
+constexpr int NotOpenedText = 57;
+constexpr int NotSavedText = 58;
+
+} // namespace
 
 bool OpenDataFile(const QString& path, DataSet& data)
 {
-    constexpr int NotOpenedText = 57;
     File::CsvData file;
-    if (!File::CsvFileRead(path, file)) {
-        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << '\n';
+    QString why;
+    if (!File::CsvFileRead(path, file, {}, &why)) {
+        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << ": " << QDir::toNativeSeparators(path)
+                         << ": " << why << '\n';
         CliOutput::Err().flush();
         return false;
     }
     data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
     return true;
+}
+
+void ReportNotSaved(const QString& path, const QString& why)
+{
+    CliOutput::Error(QStringLiteral("%1: %2: %3")
+                         .arg(LangageSet::GetMessageText(NotSavedText), QDir::toNativeSeparators(path), why));
 }
 
 } // namespace Cli

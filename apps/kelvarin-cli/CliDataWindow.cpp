@@ -1,8 +1,11 @@
 #include "CliDataWindow.h"
 
+#include "CliOutput.h"
+
 #include "ApplicationCore.h"
 #include "File.h"
 #include "LangageSet.h"
+#include "RealTimeJournal.h"
 
 namespace {
 
@@ -14,6 +17,10 @@ CliDataWindow::CliDataWindow(std::function<void()> closePort)
     : m_closePort(std::move(closePort))
 {
     m_control.SetEnd([this] { RealEnd(); });
+    m_control.SetJournalFailed([this](const QString& why) {
+        m_journalFailed = true;
+        CliOutput::Error(RealTimeJournal::FailureNotice(why));
+    });
 }
 
 void CliDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
@@ -23,6 +30,8 @@ void CliDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
 {
     m_data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
     m_filled = true;
+    if (data_form_type == DataFormDownload && !m_downloadPath.isEmpty())
+        m_downloadSaved = Save(m_downloadPath, &m_saveError);
     if (data_form_type != DataFormRealtime || !m_control.recording())
         return;
     const RealInterval& interval = m_control.interval();
@@ -94,10 +103,15 @@ double CliDataWindow::DataSettingProgressRatio() const
     return m_filled ? 100.0 : 0.0;
 }
 
-bool CliDataWindow::Save(const QString& path)
+bool CliDataWindow::DownloadSecured() const
+{
+    return m_downloadPath.isEmpty() || m_downloadSaved;
+}
+
+bool CliDataWindow::Save(const QString& path, QString* why)
 {
     if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type,
-                           m_data.hard_stat))
+                           m_data.hard_stat, why))
         return false;
     m_control.DataSettled();
     return true;

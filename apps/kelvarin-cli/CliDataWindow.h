@@ -23,6 +23,8 @@ public:
     void RealEnd() override;
     QString Caption() const override;
     double DataSettingProgressRatio() const override;
+    // A download handed over after SaveDownloadTo is secured once its file is written.
+    bool DownloadSecured() const override;
 
     // The user's end (Ctrl-C): after the reading under way.
     void RequestEnd();
@@ -34,8 +36,17 @@ public:
     // The recording ends by itself after this many readings.
     void setReadingLimit(int readings) { m_readingLimit = readings; }
 
-    // A saved real-time recording no longer needs its journal.
-    bool Save(const QString& path);
+    // A saved real-time recording no longer needs its journal. `why` gets the reason of a
+    // failure.
+    bool Save(const QString& path, QString* why = nullptr);
+
+    // A download is written to `path` as soon as it arrives, before the logger is told
+    // to mark it as downloaded; saveError() is the reason when that failed.
+    void SaveDownloadTo(const QString& path) { m_downloadPath = path; }
+    bool downloadSaved() const { return m_downloadSaved; }
+    const QString& saveError() const { return m_saveError; }
+    // The journal of the recording could not be written (said once on stderr).
+    bool journalFailed() const { return m_journalFailed; }
 
 private:
     void afterSample(RealTimeController::Next next);
@@ -45,4 +56,8 @@ private:
     std::function<void()> m_closePort;
     RealTimeController m_control;
     int m_readingLimit = DataSet::RealtimeCapacity;
+    QString m_downloadPath;
+    bool m_downloadSaved = false;
+    QString m_saveError;
+    bool m_journalFailed = false;
 };

@@ -15,11 +15,10 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int TextNotSaved = 58;
 constexpr int MarkDownloaded = 16;
 
-// The file is written after the logger has marked its data as downloaded, so a folder that
-// cannot take it is refused before anything is sent.
+// A folder that cannot take the file is refused before anything is sent, so the logger
+// does not even stop its recording for a download that cannot be kept.
 bool OutputPlaceUsable(const QString& path)
 {
     const QFileInfo file(path);
@@ -46,12 +45,17 @@ int DownloadCommand(const CliOptions& options)
     if (!OutputPlaceUsable(path))
         return ExitUsage;
     LoggerFrontEnd frontEnd(LoggerCommand::AnswerFrom(options));
+    // The data window writes the file as soon as the data arrive; the downloaded mark
+    // follows only once the file is on disk, so data that could not be saved stay
+    // undownloaded on the logger and a later start asks before it clears them.
+    frontEnd.setDownloadPath(path);
     int exitCode = ExitFailure;
     const std::unique_ptr<Connection> connection = Connection::Open(options, frontEnd, exitCode);
     if (!connection)
         return exitCode;
 
-    // Stop and status, the blocks, the data window, the downloaded mark: one chain.
+    // Stop and status, the blocks, the data window with its file, the downloaded mark: one
+    // chain.
     const qsizetype before = frontEnd.messages().size();
     const Connection::End end = connection->Run(CommandZEQ02001::ModeStopDownload);
     CliDataWindow* window = frontEnd.window();
@@ -63,8 +67,9 @@ int DownloadCommand(const CliOptions& options)
     }
 
     const DataSet& data = window->data();
-    if (!window->Save(path)) {
-        CliOutput::Error(LangageSet::GetMessageText(TextNotSaved));
+    if (!window->downloadSaved()) {
+        ReportNotSaved(path, window->saveError());
+        CliOutput::Error(QStringLiteral("the logger's data stay marked as not downloaded"));
         return ExitFailure;
     }
     CliOutput::Out() << data.sample_count << " records written to " << QDir::toNativeSeparators(path) << '\n';

@@ -30,6 +30,7 @@ void LoggerFrontEnd::MessageOk(const QString& text, const QString& title)
 DataWindow* LoggerFrontEnd::CreateDataWindow()
 {
     m_windows.push_back(std::make_unique<CliDataWindow>(m_closePort));
+    m_windows.back()->SaveDownloadTo(m_downloadPath);
     return m_windows.back().get();
 }
 

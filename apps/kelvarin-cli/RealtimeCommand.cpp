@@ -21,7 +21,6 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int TextNotSaved = 58;
 constexpr int TextRealEnded = 124;
 constexpr int InterruptPollMs = 50;
 // A reading in progress when the recording is ended gets this long to finish.
@@ -146,19 +145,19 @@ int RealtimeCommand(const CliOptions& options)
         CliOutput::Error(QStringLiteral("no reading was taken"));
         return ExitFailure;
     }
+    // A journal that failed was reported when it failed; the run still fails at its end.
     const RealTimeJournal& journal = window->control().journal();
-    if (!journal.error().isEmpty())
-        CliOutput::Error(QStringLiteral("warning: %1; the readings were not journalled").arg(journal.error()));
-    if (!window->Save(path)) {
-        CliOutput::Error(LangageSet::GetMessageText(TextNotSaved));
-        if (journal.isOpen())
+    QString why;
+    if (!window->Save(path, &why)) {
+        ReportNotSaved(path, why);
+        if (journal.isOpen() && !window->journalFailed())
             CliOutput::Error(QStringLiteral("the readings are kept in %1; \"kelvarin-cli recover -o FILE.csv\" saves them")
                                  .arg(QDir::toNativeSeparators(journal.path())));
         return ExitFailure;
     }
     CliOutput::Out() << data.sample_count << " readings written to " << QDir::toNativeSeparators(path) << '\n';
     CliOutput::Out().flush();
-    return failed ? ExitFailure : ExitOk;
+    return failed || window->journalFailed() ? ExitFailure : ExitOk;
 }
 
 } // namespace Cli

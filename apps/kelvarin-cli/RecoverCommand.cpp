@@ -16,7 +16,6 @@
 namespace Cli {
 namespace {
 
-constexpr int TextNotSaved = 58;
 constexpr int TextDateTimePattern = 25;
 
 const QString Usage = QStringLiteral("recover [-o FILE.csv [NUMBER]]");
@@ -54,12 +53,13 @@ void List(const QStringList& journals)
     }
     for (qsizetype i = 0; i < journals.size(); ++i) {
         out << (i + 1) << "  ";
-        if (const auto data = RealTimeJournal::Read(journals.at(i))) {
+        QString why;
+        if (const auto data = RealTimeJournal::Read(journals.at(i), &why)) {
             out << Stamp(data->set_date[1]) << " - " << Stamp(data->set_date.back()) << "  "
                 << data->sampleCount() << " readings  every " << data->intervalText.trimmed() << "  "
                 << data->hard_stat[0].toText();
         } else {
-            out << "(no reading)";
+            out << '(' << why << ')';
         }
         out << "  " << QDir::toNativeSeparators(journals.at(i)) << '\n';
     }
@@ -104,13 +104,15 @@ int RecoverCommand(const CliOptions& options)
     }
 
     const QString journal = journals.at(index);
-    const std::optional<RealTimeJournal::Recovered> data = RealTimeJournal::Read(journal);
+    QString why;
+    const std::optional<RealTimeJournal::Recovered> data = RealTimeJournal::Read(journal, &why);
     if (!data) {
-        CliOutput::Error(QStringLiteral("%1 holds no reading").arg(QDir::toNativeSeparators(journal)));
+        CliOutput::Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(journal), why));
         return ExitFailure;
     }
-    if (!File::CsvFileSave(path, data->channels, data->set_date, DataFormRealtime, data->hard_stat)) {
-        CliOutput::Error(LangageSet::GetMessageText(TextNotSaved));
+    if (!File::CsvFileSave(path, data->channels, data->set_date, DataFormRealtime, data->hard_stat, &why)) {
+        ReportNotSaved(path, why);
+        CliOutput::Error(QStringLiteral("the journal %1 is kept").arg(QDir::toNativeSeparators(journal)));
         return ExitFailure;
     }
     // Saved: the journal has done its work.

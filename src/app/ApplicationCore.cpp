@@ -187,8 +187,10 @@ DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>
     Adopt(window);
     m_loadingDataForm = window;
     window->AllDataSet(add_data, set_date, data_type, data_form_type, hard_stat);
+    // A window closed while it filled itself has unregistered itself.
+    const bool kept = m_loadingDataForm == window;
     m_loadingDataForm = nullptr;
-    return window;
+    return kept ? window : nullptr;
 }
 
 bool ApplicationCore::RealDataFormStart(const QString& realInterval)

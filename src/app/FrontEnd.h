@@ -30,6 +30,10 @@ public:
     virtual void RealEnd() = 0;
     virtual QString Caption() const = 0;
     virtual double DataSettingProgressRatio() const = 0;
+    // After AllDataSet of a download: whether its data are safe, so that the logger may mark
+    // them as downloaded. A window keeps them (its save question guards them); a window that
+    // writes them to a file says so only once the file is on disk.
+    virtual bool DownloadSecured() const { return true; }
 
 private:
     friend class ApplicationCore;

@@ -105,8 +105,14 @@ void RealTimeController::SetEnd(std::function<void()> end)
     m_end = std::move(end);
 }
 
+void RealTimeController::SetJournalFailed(std::function<void(const QString&)> failed)
+{
+    m_journalFailed = std::move(failed);
+}
+
 void RealTimeController::Start(const QString& intervalText, qint32 capacity)
 {
+    m_journalFailureTold = false;
     m_intervalText = intervalText;
     m_interval = ParseRealInterval(intervalText);
     m_capacity = capacity;
@@ -205,12 +211,19 @@ void RealTimeController::journalSample(const std::vector<std::vector<double>>& c
 {
     if (!m_journalEnabled)
         return;
+    bool written = true;
     if (!m_journal.isOpen()) {
-        if (hardStat)
-            m_journal.Begin(m_intervalText, channels, stamp, mark, *hardStat);
-        return;
+        if (!hardStat)
+            return;
+        written = m_journal.Begin(m_intervalText, channels, stamp, mark, *hardStat);
+    } else {
+        written = m_journal.Append(channels, stamp, mark);
     }
-    m_journal.Append(channels, stamp, mark);
+    if (!written && !m_journalFailureTold) {
+        m_journalFailureTold = true;
+        if (m_journalFailed)
+            m_journalFailed(m_journal.error());
+    }
 }
 
 int RealTimeController::TakePendingMark()

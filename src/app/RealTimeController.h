@@ -85,6 +85,9 @@ public:
     // The window's own end (RealEnd), run when an end waited for the reading under way.
     void SetEnd(std::function<void()> end);
     void SetJournalEnabled(bool enabled) { m_journalEnabled = enabled; }
+    // Told once per recording when its journal cannot be written (with the reason); the
+    // recording goes on without crash protection.
+    void SetJournalFailed(std::function<void(const QString& why)> failed);
 
     // RealStart: waiting for the first reading, which is asked for at the next whole second.
     void Start(const QString& intervalText, qint32 capacity);
@@ -147,5 +150,7 @@ private:
     bool m_endRequested = false;
     bool m_full = false;
     bool m_journalEnabled = true;
+    bool m_journalFailureTold = false;
+    std::function<void(const QString&)> m_journalFailed;
     RealTimeJournal m_journal;
 };

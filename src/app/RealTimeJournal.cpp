@@ -3,6 +3,8 @@
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "FrontEnd.h"
+#include "MappedFile.h"
+#include "WriteThrough.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,7 +15,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +31,9 @@ constexpr int DataFormRealtime = 1;
 constexpr int SlotRecordCount = 10;
 constexpr int SlotFirstRecordDate = 26;
 constexpr int SlotFinalRecordDate = 27;
+// A recording holds at most 500,000 samples of at most about 100 bytes a line, after a head
+// of a few hundred bytes; a larger file is no journal of this program and is not read.
+constexpr qint64 MaxJournalBytes = 500000LL * 128 + 64 * 1024;
 
 QByteArray numberText(double value)
 {
@@ -123,13 +130,15 @@ bool RealTimeJournal::Begin(const QString& intervalText,
         return false;
     }
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        m_error = QStringLiteral("cannot write the journal %1").arg(QDir::toNativeSeparators(path));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(path), file->errorString());
         return false;
     }
     m_file = std::move(file);
     m_lock = std::move(lock);
     m_channelCount = channels.size();
+    m_failed = false;
+    m_error.clear();
 
     QByteArray head = QByteArray(Magic) + '\n';
     head += IntervalKey + QUrl::toPercentEncoding(intervalText) + '\n';
@@ -144,7 +153,7 @@ bool RealTimeJournal::Begin(const QString& intervalText,
 bool RealTimeJournal::Append(const std::vector<std::vector<double>>& channels, double stamp,
                              int mark)
 {
-    if (!m_file)
+    if (!m_file || m_failed)
         return false;
     return writeLine(sampleLine(channels, stamp, mark));
 }
@@ -152,11 +161,15 @@ bool RealTimeJournal::Append(const std::vector<std::vector<double>>& channels, d
 bool RealTimeJournal::writeLine(const QByteArray& line)
 {
     // One write per line and the data on the disk before the next reading.
-    if (m_file->write(line) != line.size() || !m_file->flush() || ::fdatasync(m_file->handle()) != 0) {
-        m_error = QStringLiteral("cannot write the journal %1").arg(QDir::toNativeSeparators(m_file->fileName()));
-        return false;
-    }
-    return true;
+    if (WriteThrough(m_file->handle(), line) && ::fdatasync(m_file->handle()) == 0)
+        return true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(m_file->fileName()), reason);
+    // The line after a torn one would be lost with it and later lines would hide the gap:
+    // the journal stops at its first failure and keeps what it holds until the data are
+    // saved.
+    m_failed = true;
+    return false;
 }
 
 void RealTimeJournal::Remove()
@@ -178,6 +191,15 @@ bool RealTimeJournal::isOpen() const
 QString RealTimeJournal::path() const
 {
     return m_file ? m_file->fileName() : QString();
+}
+
+QString RealTimeJournal::FailureNotice(const QString& error)
+{
+    QString notice = error + QStringLiteral(". The recording goes on without crash protection: a crash or power "
+                                            "cut now loses the readings not yet saved.");
+    if (!notice.isEmpty())
+        notice[0] = notice[0].toUpper();
+    return notice;
 }
 
 QString RealTimeJournal::Folder()
@@ -204,17 +226,21 @@ QStringList RealTimeJournal::Find()
     return found;
 }
 
-std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& path)
+std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& path, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return std::nullopt;
-    const QByteArray content = file.readAll();
-    QByteArrayList lines = content.split('\n');
+    };
+    MappedFile file;
+    if (!file.Open(path, MaxJournalBytes))
+        return refuse(file.why());
+    QByteArrayList lines = file.bytes().split('\n');
     // The text after the last line end is a line the crash cut off.
     lines.removeLast();
     if (lines.isEmpty() || lines.first() != Magic)
-        return std::nullopt;
+        return refuse(QStringLiteral("not a journal of real-time readings"));
 
     Recovered data;
     data.path = path;
@@ -253,7 +279,7 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
         }
     }
     if (data.sampleCount() < 1)
-        return std::nullopt;
+        return refuse(QStringLiteral("holds no reading"));
     // The status was written with the first sample; the dates are those of the samples read.
     data.hard_stat[SlotRecordCount] = StatusValue::number(data.sampleCount());
     data.hard_stat[SlotFirstRecordDate] = StatusValue::dateTime(data.set_date[1]);

@@ -28,7 +28,8 @@ public:
     // (with error()) when the folder or file cannot be written.
     bool Begin(const QString& intervalText, const std::vector<std::vector<double>>& channels,
                double stamp, int mark, const HardStatus& hardStat);
-    // One more sample; on disk before it returns.
+    // One more sample; on disk before it returns. After a failed write the journal takes
+    // no more samples (error() says why).
     bool Append(const std::vector<std::vector<double>>& channels, double stamp, int mark);
     // The data are saved or the user declined to: the journal goes.
     void Remove();
@@ -36,6 +37,10 @@ public:
     bool isOpen() const;
     QString path() const;
     QString error() const { return m_error; }
+
+    // What the user is told once when the journal cannot be written (`error` as error()
+    // gives it): the recording goes on, without crash protection.
+    static QString FailureNotice(const QString& error);
 
     // ---- recovery -------------------------------------------------------------------------
 
@@ -55,9 +60,10 @@ public:
         HardStatus hard_stat{};
         int sampleCount() const { return static_cast<int>(set_date.size()) - 1; }
     };
-    // The samples of a journal; a torn or unreadable line is left out. Nothing when the file
-    // is no journal or holds no sample.
-    static std::optional<Recovered> Read(const QString& path);
+    // The samples of a journal; a torn or unreadable line is left out. Nothing, and `why`
+    // says why, when the file cannot be read, is no regular file or far too large, is no
+    // journal or holds no sample.
+    static std::optional<Recovered> Read(const QString& path, QString* why = nullptr);
     static bool Discard(const QString& path);
 
     // For the windowed program at start-up: each journal found becomes a data window of
@@ -76,5 +82,6 @@ private:
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QLockFile> m_lock;
     std::size_t m_channelCount = 0;
+    bool m_failed = false;
     QString m_error;
 };

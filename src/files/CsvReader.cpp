@@ -2,8 +2,8 @@
 
 #include "CsvText.h"
 #include "LangageSet.h"
+#include "MappedFile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -34,6 +34,8 @@ enum InfoItem : int {
 };
 
 constexpr int MinuteWord = 1;
+// A field quoted in a refusal is cut to this many characters.
+constexpr qsizetype QuotedFieldChars = 40;
 
 std::string_view View(const QByteArray& bytes)
 {
@@ -154,10 +156,22 @@ private:
 // Estimate of the lines in a text, for sizing the arrays once.
 std::size_t CountLines(std::string_view text, std::size_t limit)
 {
-    std::size_t count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (count == 0)
-        count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
-    return std::min(count + 1, limit);
+    // memchr runs over the text several times faster than std::count.
+    const auto count = [text](char end) {
+        std::size_t found = 0;
+        const char* const last = text.data() + text.size();
+        for (const char* p = text.data(); p < last; ++found) {
+            p = static_cast<const char*>(std::memchr(p, end, static_cast<std::size_t>(last - p)));
+            if (p == nullptr)
+                break;
+            ++p;
+        }
+        return found;
+    };
+    std::size_t lines = count('\n');
+    if (lines == 0)
+        lines = count('\r');
+    return std::min(lines + 1, limit);
 }
 
 // Splits at ","; calls field(index, text) for each field. A blank line has no field.
@@ -227,6 +241,37 @@ bool BuildStatus(const std::vector<std::string_view>& infoLines, HardStatus& sta
     return true;
 }
 
+bool Refuse(QString* why, const QString& reason)
+{
+    if (why)
+        *why = reason;
+    return false;
+}
+
+QString Quoted(std::string_view field)
+{
+    QString text = Text(field.substr(0, static_cast<std::size_t>(QuotedFieldChars) * 4));
+    if (text.size() > QuotedFieldChars)
+        text = text.left(QuotedFieldChars) + QStringLiteral("...");
+    // Control characters of a hostile file go to no terminal or message box.
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString LineRefusal(std::size_t line, const QString& text)
+{
+    return QStringLiteral("line %1: %2").arg(QString::number(line), text);
+}
+
+QString TooManyLines()
+{
+    static_assert(MaxLineCount == 1000001, "the text below names the limit");
+    return QStringLiteral("more than 1,000,001 lines");
+}
+
 } // namespace
 
 QString FileNameOfPath(const QString& path)
@@ -235,10 +280,11 @@ QString FileNameOfPath(const QString& path)
     return path.mid(separator + 1);
 }
 
-bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out, const ReadYield& yield)
+bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out, const ReadYield& yield,
+                  QString* why)
 {
     if (bytes.isEmpty())
-        return false;
+        return Refuse(why, QStringLiteral("the file is empty"));
     // UTF-8 is read in place; other encodings are converted first.
     static constexpr std::string_view Bom = "\xEF\xBB\xBF";
     std::string_view text = View(bytes);
@@ -260,7 +306,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     std::string_view line;
     while (lines.Next(line)) {
         if (++lineCount > static_cast<std::size_t>(MaxLineCount))
-            return false;
+            return Refuse(why, TooManyLines());
         if (words.IsHeadRow(line)) {
             headRow = line;
             headFound = true;
@@ -268,8 +314,10 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         }
         infoLines.push_back(line);
     }
-    if (!headFound || infoLines.empty())
-        return false;
+    if (!headFound)
+        return Refuse(why, QStringLiteral("no head row with number and date columns"));
+    if (infoLines.empty())
+        return Refuse(why, QStringLiteral("no data information above the head row"));
 
     if (yield)
         yield();
@@ -293,8 +341,10 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
             channels.push_back({static_cast<double>(kinds[d])});
         }
     }
-    if (channels.empty() || dateColumn == columnCount)
-        return false;
+    if (channels.empty())
+        return Refuse(why, QStringLiteral("no temperature, humidity or dew point column"));
+    if (dateColumn == columnCount)
+        return Refuse(why, QStringLiteral("no date column"));
 
     const std::string_view rest = lines.Rest();
     const std::size_t expected = CountLines(rest, static_cast<std::size_t>(MaxLineCount)) + 1;
@@ -308,12 +358,12 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     bool stampSeen = false;
     auto takeField = [&](std::size_t d, std::string_view field) {
         if (d >= columnCount)
-            return false; // wider than the head row
+            return Refuse(why, LineRefusal(lineCount, QStringLiteral("more fields than the head row")));
         const int kind = kinds[d];
         if (kind == ColumnDate) {
             const std::optional<double> stamp = dateReaders[d].Read(field);
             if (!stamp)
-                return false;
+                return Refuse(why, LineRefusal(lineCount, Quoted(field) + QStringLiteral(" is no date and time")));
             if (d == dateColumn) {
                 stamps.push_back(*stamp);
                 stampSeen = true;
@@ -321,7 +371,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         } else if (channelOfColumn[d] < columnCount) {
             const std::optional<double> value = CsvText::LeadingNumber(field);
             if (!value)
-                return false;
+                return Refuse(why, LineRefusal(lineCount, QStringLiteral("the value %1 is out of range").arg(Quoted(field))));
             channels[channelOfColumn[d]].push_back(*value);
         }
         return true;
@@ -333,7 +383,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     const char* const end = rest.data() + rest.size();
     while (p < end) {
         if (++lineCount > static_cast<std::size_t>(MaxLineCount))
-            return false;
+            return Refuse(why, TooManyLines());
         stampSeen = false;
         std::size_t fields = 0;
         const char* fieldStart = p;
@@ -369,11 +419,11 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
             yield();
     }
     if (samples == 0)
-        return false;
+        return Refuse(why, QStringLiteral("no sample below the head row"));
 
     HardStatus status{};
     if (!BuildStatus(infoLines, status))
-        return false;
+        return Refuse(why, QStringLiteral("a data information line without its value"));
     status[26] = StatusValue::dateTime(stamps[1]);
     status[27] = StatusValue::dateTime(stamps[samples]);
     status[10] = StatusValue::number(static_cast<double>(samples));
@@ -387,18 +437,14 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     return true;
 }
 
-bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield)
+bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield, QString* why)
 {
     if (!path.contains(QLatin1String(".csv")))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    file.close();
-    return CsvDataParse(bytes, FileNameOfPath(path), out, yield);
+        return Refuse(why, QStringLiteral("the name has no \".csv\""));
+    MappedFile file;
+    if (!file.Open(path, MaxFileBytes))
+        return Refuse(why, file.why());
+    return CsvDataParse(file.bytes(), FileNameOfPath(path), out, yield, why);
 }
 
 } // namespace File

@@ -2,9 +2,13 @@
 
 #include "CsvText.h"
 #include "LangageSet.h"
+#include "WriteThrough.h"
 
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace File {
 namespace {
@@ -70,24 +74,41 @@ bool CsvFileSave(const QString& path,
                  const std::vector<std::vector<double>>& add_data,
                  const std::vector<double>& set_date,
                  int data_form_type,
-                 const HardStatus& hard_stat)
+                 const HardStatus& hard_stat,
+                 QString* why)
 {
     const std::size_t n = set_date.empty() ? 0 : set_date.size() - 1;
     for (const std::vector<double>& channel : add_data) {
-        if (channel.size() < n + 1)
-            return false; // a channel without a value for every stamp
+        if (channel.size() < n + 1) {
+            if (why)
+                *why = QStringLiteral("a channel lacks values");
+            return false;
+        }
     }
     const QByteArray bytes = CsvFileBytes(add_data, set_date, data_form_type, hard_stat);
 
-    // The earlier file is replaced only once the new one is completely on disk.
+    // The earlier file is replaced only once the new one is completely on disk. The bytes
+    // go straight to the new file with write(2) and fsync(2): QSaveFile's own buffer would
+    // hold a small file until commit(), which neither checks that buffer's flush nor the
+    // sync, and a full disk would pass unnoticed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (why)
+            *why = file.errorString();
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    }
+    if (!WriteThrough(file.handle(), bytes) || ::fsync(file.handle()) != 0) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace File

@@ -3,6 +3,7 @@
 #include "HardStatus.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,13 +25,20 @@ struct CsvData {
 
 // Files with more lines than this are refused.
 inline constexpr int MaxLineCount = 1000001;
+// Larger files are refused before a byte is read: the widest row this program writes
+// (number, time stamp and three 15-digit values, about 100 bytes) on every line, with room
+// to spare for rows written elsewhere.
+inline constexpr qint64 MaxRowBytes = 128;
+inline constexpr qint64 MaxFileBytes = MaxLineCount * MaxRowBytes;
 
-// Writes the file, replacing any earlier one only when the whole file was written.
+// Writes the file, replacing any earlier one only when the whole file is on disk; the
+// earlier file stays as it was otherwise. `why` gets the system's reason for a failure.
 bool CsvFileSave(const QString& path,
                  const std::vector<std::vector<double>>& add_data,
                  const std::vector<double>& set_date,
                  int data_form_type,
-                 const HardStatus& hard_stat);
+                 const HardStatus& hard_stat,
+                 QString* why = nullptr);
 
 // The file's bytes as CsvFileSave writes them.
 QByteArray CsvFileBytes(const std::vector<std::vector<double>>& add_data,
@@ -42,11 +50,14 @@ QByteArray CsvFileBytes(const std::vector<std::vector<double>>& add_data,
 // pending events run during a long read.
 using ReadYield = std::function<void()>;
 
-// Reads a data file. `out` changes only when the result is true.
-bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield = {});
+// Reads a data file. `out` changes only when the result is true; otherwise `why` says why
+// the file was refused ("line 12: the value "1e309" is out of range"). Only a regular file
+// of at most MaxFileBytes is read, and it is mapped rather than copied.
+bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield = {},
+                 QString* why = nullptr);
 // The same for bytes already in memory; `fileName` goes to status slot 28.
 bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out,
-                  const ReadYield& yield = {});
+                  const ReadYield& yield = {}, QString* why = nullptr);
 
 // The part of a path after its last separator. Both "\" (paths written on Windows) and
 // "/" count.

@@ -256,9 +256,10 @@ public:
     // Per-record conversion into the record arrays, each value rounded with Round2.
     void DataConvert_TH();
     void DataConvert_TK();
-    // Conversion, the channel list by the unit setting, the data window, arrays freed.
-    void DataSet_TH();
-    void DataSet_TK();
+    // Conversion, the channel list by the unit setting, the data window, arrays freed. False
+    // when the window has not secured the data (DataWindow::DownloadSecured).
+    bool DataSet_TH();
+    bool DataSet_TK();
 
     void Mode_StopDownload();
     void Result_StopDownload(const QStringList& replies);
@@ -302,7 +303,7 @@ private:
     void sizeArrays(std::size_t size);
     int slotCount(int slot) const;
     std::vector<std::vector<double>> channelList(bool humidityModel);
-    void dataSet(bool humidityModel);
+    bool dataSet(bool humidityModel);
     void queue(const QString& code, const QString& parameter);
     void runWithStatusList(ModeBuilder commands);
     void recStartCommands();

@@ -3,6 +3,7 @@
 #include "ApplicationStatus.h"
 #include "CommandEngine.h"
 #include "DataFormSupport.h"
+#include "FrontEnd.h"
 #include "LangageSet.h"
 #include "Sensirion.h"
 #include "ThermoCoupleKJis.h"
@@ -74,7 +75,8 @@ std::vector<std::vector<double>> CommandZEQ02001::channelList(bool humidityModel
     return channels;
 }
 
-void CommandZEQ02001::dataSet(bool humidityModel)
+// False when the data window has not secured the data, so no downloaded mark may follow.
+bool CommandZEQ02001::dataSet(bool humidityModel)
 {
     if (humidityModel)
         DataConvert_TH();
@@ -82,9 +84,10 @@ void CommandZEQ02001::dataSet(bool humidityModel)
         DataConvert_TK();
     const std::vector<std::vector<double>> channels = channelList(humidityModel);
     const RecordArrays& r = m_records;
-    m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
+    const DataWindow* window = m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
     DataArray_Redim(0);
     m_core.ProgressEnd();
+    return window == nullptr || window->DownloadSecured();
 }
 
 QStringList CommandZEQ02001::DataReadParameters(int recordCount)
@@ -198,14 +201,14 @@ void CommandZEQ02001::DataConvert_TK()
     }
 }
 
-void CommandZEQ02001::DataSet_TH()
+bool CommandZEQ02001::DataSet_TH()
 {
-    dataSet(true);
+    return dataSet(true);
 }
 
-void CommandZEQ02001::DataSet_TK()
+bool CommandZEQ02001::DataSet_TK()
 {
-    dataSet(false);
+    return dataSet(false);
 }
 
 void CommandZEQ02001::Mode_StopDownload()
@@ -246,11 +249,9 @@ void CommandZEQ02001::Result_Download(const QStringList& replies)
 {
     Port_Close();
     if (Reply_DataRead(replies)) {
-        if (IsHumidityModel(WorkingHardStatus()[0].toText()))
-            DataSet_TH();
-        else
-            DataSet_TK();
-        m_core.CommandModeStart(ModeDownloadMark);
+        const bool secured = IsHumidityModel(WorkingHardStatus()[0].toText()) ? DataSet_TH() : DataSet_TK();
+        if (secured)
+            m_core.CommandModeStart(ModeDownloadMark);
         return;
     }
     DataArray_Redim(0);

@@ -113,6 +113,12 @@ DataForm::DataForm(QWidget* sizeReference)
     setObjectName(QStringLiteral("DataForm"));
     BuildControls();
     m_real.SetEnd([this] { RealEnd(); });
+    // Shown after the sample has been stored, so the next reading is not held up by the box.
+    m_real.SetJournalFailed([this](const QString& why) {
+        QMetaObject::invokeMethod(this, [this, why] {
+            Module_Dialog::Backend().MessageOk(this, RealTimeJournal::FailureNotice(why), ApplicationStatus::GetAppTitle());
+        }, Qt::QueuedConnection);
+    });
 }
 
 DataForm::~DataForm()

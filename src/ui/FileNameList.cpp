@@ -24,4 +24,16 @@ QString Shortened(const QStringList& names, int shown)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+QString Shortened(const QStringList& names, const QStringList& notes, int shown)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < names.size() && i < shown; ++i) {
+        const QString& note = notes.value(i);
+        lines << (note.isEmpty() ? ShortName(names.at(i)) : ShortName(names.at(i)) + QStringLiteral(": ") + note);
+    }
+    if (names.size() > shown)
+        lines << QStringLiteral("and %1 more").arg(names.size() - shown);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 } // namespace FileNameList

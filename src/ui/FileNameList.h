@@ -13,5 +13,7 @@ inline constexpr int NameLength = 80;
 
 // The names one per line ("\r\n" between them).
 QString Shortened(const QStringList& names, int shown = ShownNames);
+// The same with a note after each name that has one ("x.csv: not a regular file ...").
+QString Shortened(const QStringList& names, const QStringList& notes, int shown = ShownNames);
 
 } // namespace FileNameList

@@ -492,13 +492,19 @@ void MainForm::OpenItem()
     if (!m_core)
         return;
     m_core->ProgressStart(ApplicationStatus::ProgressFileLoad);
-    const bool opened = CsvFileOpen(QString());
-    if (!opened)
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened), ApplicationStatus::GetAppTitle());
+    // Chosen here, so the message can name the file it refuses.
+    const QString chosen = m_factory ? Module_Dialog::OpenFileSelect(this) : QString();
+    QString why;
+    if (chosen.isEmpty() || !CsvFileOpen(chosen, &why)) {
+        const QString reason = why.isEmpty()
+            ? QString()
+            : QStringLiteral("\r\n") + FileNameList::Shortened({File::FileNameOfPath(chosen)}, {why});
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + reason, ApplicationStatus::GetAppTitle());
+    }
     m_core->ProgressEnd();
 }
 
-bool MainForm::CsvFileOpen(const QString& path)
+bool MainForm::CsvFileOpen(const QString& path, QString* why)
 {
     if (!m_factory || !m_core)
         return false;
@@ -509,7 +515,7 @@ bool MainForm::CsvFileOpen(const QString& path)
             return false;
     }
     File::CsvData data;
-    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }))
+    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }, why))
         return false;
     const int before = static_cast<int>(dataWindows().size());
     m_core->DataFormOpen(data.channels, data.set_date, data.data_type, data.data_form_type,
@@ -532,17 +538,21 @@ void MainForm::OpenFiles(const QStringList& given)
     if (!m_core)
         return;
     QStringList refused;
+    QStringList reasons;
     File::CsvDropFiles(
         paths, {[this] { m_core->ProgressStart(ApplicationStatus::ProgressFileLoad); },
-                [this, &refused](const QString& path) {
-                    const bool opened = CsvFileOpen(path);
-                    if (!opened)
+                [this, &refused, &reasons](const QString& path) {
+                    QString why;
+                    const bool opened = CsvFileOpen(path, &why);
+                    if (!opened) {
                         refused << QFileInfo(path).fileName();
+                        reasons << why;
+                    }
                     return opened;
                 },
                 [this] { m_core->ProgressEnd(); }});
     if (!refused.isEmpty()) {
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused),
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused, reasons),
                             ApplicationStatus::GetAppTitle());
     }
 }

@@ -53,8 +53,8 @@ public:
     // in one message. Files that come while a download or another load runs wait for its end.
     void OpenFiles(const QStringList& paths);
     // Opens one CSV file as a data window; an empty path asks for one. False when no window
-    // was opened.
-    bool CsvFileOpen(const QString& path);
+    // was opened; `why` then gets the reason the file was refused ("line 12: ...").
+    bool CsvFileOpen(const QString& path, QString* why = nullptr);
     // The Open item.
     void OpenItem();
 

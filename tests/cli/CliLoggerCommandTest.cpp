@@ -1,4 +1,6 @@
 #include "CliRunner.h"
+#include "HostileFiles.h"
+#include "SmallDisk.h"
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "File.h"
@@ -393,6 +395,182 @@ TEST_F(CliLogger, RealtimeIntervalBelowTheModelsShortestIsRefused)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("5s..59s")) << r.err.toStdString();
     EXPECT_EQ(Count("31 "), 0);
+}
+
+// ---- saving onto a full disk ------------------------------------------------------------
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file of this name is on the disk before the save, which must leave it as it is.
+const QByteArray EarlierFile = "Download data\r\nRecognition name,OLD1\r\n";
+
+QString NotSaved(const QString& path)
+{
+    return QStringLiteral("The file was not able to be saved: %1: No space left on device").arg(path);
+}
+
+TEST_F(CliLogger, DownloadOntoAFullDiskSendsNoMarkAndAStartStillAsks)
+{
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    StartLogger(SimModel::KV710_TH);
+    SimState& s = logger->state();
+    s.recordCount = 360;
+    s.writePosition = 360;
+    s.startTime = DateValue(2024, 3, 5, 13, 22, 7);
+    s.downloaded = false;
+    const QString path = disk.filePath(QStringLiteral("download.csv"));
+    ASSERT_TRUE(WriteAll(path, EarlierFile));
+    ASSERT_TRUE(disk.FillLeaving(0));
+
+    const CliTest::Result r = CliTest::RunServing(Port() + QStringList{"download", "-o", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(NotSaved(path))) << r.err.toStdString();
+    EXPECT_EQ(Count("48 01"), 0) << "no downloaded mark";
+    EXPECT_FALSE(logger->state().downloaded);
+    EXPECT_EQ(ReadAll(path), EarlierFile);
+
+    // The data stay guarded: a start asks first and, answered No, keeps them.
+    const CliTest::Result start = CliTest::RunServing(Port() + QStringList{"start"});
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_TRUE(start.err.contains("There is data to which as much as one degree is not downloaded"))
+        << start.err.toStdString();
+    EXPECT_EQ(logger->state().recordCount, 360);
+    EXPECT_FALSE(logger->state().recording);
+
+    // With room on the disk, the same download is written and then marked.
+    for (const QString& name : QDir(disk.path()).entryList({QStringLiteral("filler*")}, QDir::Files))
+        QFile::remove(disk.filePath(name));
+    const CliTest::Result again = CliTest::RunServing(Port() + QStringList{"download", "-o", path});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(Count("48 01"), 1);
+    EXPECT_TRUE(logger->state().downloaded);
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    EXPECT_EQ(file.set_date.size(), 361u);
+}
+
+TEST_F(CliLogger, RealtimeOntoAFullDiskFailsAndKeepsTheJournal)
+{
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    StartLogger(SimModel::KV710_TH);
+    QTemporaryDir dataHome;
+    const QString path = disk.filePath(QStringLiteral("realtime.csv"));
+    ASSERT_TRUE(WriteAll(path, EarlierFile));
+    ASSERT_TRUE(disk.FillLeaving(0));
+
+    const CliTest::Result r = CliTest::RunServing(
+        Port() + QStringList{"realtime", "--interval", "2s", "--count", "2", "-o", path}, {}, dataHome.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(NotSaved(path))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("kelvarin-cli recover -o FILE.csv")) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(path), EarlierFile);
+    ASSERT_EQ(Journals(dataHome).size(), 1) << "the journal stays until a save succeeds";
+
+    const QString recovered = Path("recovered.csv");
+    const CliTest::Result saved = CliTest::RunServing({"recover", "-o", recovered}, {}, dataHome.path());
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(recovered, file));
+    EXPECT_EQ(file.set_date.size(), 3u) << "both readings";
+    EXPECT_TRUE(Journals(dataHome).isEmpty());
+}
+
+TEST_F(CliLogger, RealtimeWithoutAJournalSaysSoOnceKeepsRecordingAndFailsAtTheEnd)
+{
+    StartLogger(SimModel::KV710_TH);
+    QTemporaryDir dataHome;
+    // The journal folder cannot be made: a file has its parent's name.
+    ASSERT_TRUE(WriteAll(dataHome.filePath(QStringLiteral("Kelvarin Control")), "x"));
+    const QString path = Path("unprotected.csv");
+    const CliTest::Result r = CliTest::RunServing(
+        Port() + QStringList{"realtime", "--interval", "2s", "--count", "3", "-o", path}, {}, dataHome.path());
+    EXPECT_EQ(r.exitCode, 1);
+    const QStringList lines = r.err.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines.front().contains("cannot create the journal folder", Qt::CaseInsensitive)) << r.err.toStdString();
+    EXPECT_TRUE(lines.front().contains("without crash protection")) << r.err.toStdString();
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    EXPECT_EQ(file.set_date.size(), 4u) << "every reading taken and saved";
+}
+
+// A journal as a killed recording leaves it: three readings of a KV710-TH.
+bool LeaveJournal(const QTemporaryDir& dataHome, const QString& name)
+{
+    QDir().mkpath(JournalFolder(dataHome));
+    return WriteAll(QDir(JournalFolder(dataHome)).filePath(name),
+                    "KelvarinJournal 1\ninterval 2Second%20\nstatus t:KV710-TH\nkinds 11 13 14\n"
+                    "45356.5\t1\t20.5\t50\t9.5\n45356.50002314815\t0\t20.75\t51\t10\n"
+                    "45356.5000462963\t0\t21\t52\t10.5\n");
+}
+
+TEST(CliRecover, OntoAFullDiskFailsAndKeepsTheJournalUntilASaveSucceeds)
+{
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(LeaveJournal(dataHome, QStringLiteral("realtime-left.journal")));
+    const QString path = disk.filePath(QStringLiteral("recovered.csv"));
+    ASSERT_TRUE(WriteAll(path, EarlierFile));
+    ASSERT_TRUE(disk.FillLeaving(0));
+
+    const CliTest::Result r = CliTest::RunServing({"recover", "-o", path}, {}, dataHome.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(NotSaved(path))) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(path), EarlierFile);
+    EXPECT_EQ(Journals(dataHome), QStringList{"realtime-left.journal"});
+
+    for (const QString& name : QDir(disk.path()).entryList({QStringLiteral("filler*")}, QDir::Files))
+        QFile::remove(disk.filePath(name));
+    const CliTest::Result saved = CliTest::RunServing({"recover", "-o", path}, {}, dataHome.path());
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    EXPECT_EQ(file.set_date.size(), 4u);
+    EXPECT_TRUE(Journals(dataHome).isEmpty());
+}
+
+TEST(CliRecover, AJournalLinkedToDevZeroIsNamedAndDoesNotStopTheOthers)
+{
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(LeaveJournal(dataHome, QStringLiteral("realtime-good.journal")));
+    ASSERT_TRUE(HostileFiles::LinkToDevZero(QDir(JournalFolder(dataHome)).filePath(QStringLiteral("zero.journal"))));
+
+    const CliTest::Result list = CliTest::RunServing({"recover"}, {}, dataHome.path());
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const QStringList lines = list.out.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << list.out.toStdString();
+    QString zeroNumber;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("zero.journal"))) {
+            EXPECT_TRUE(line.contains(QStringLiteral("(not a regular file but a character device)"))) << line.toStdString();
+            zeroNumber = line.section(u' ', 0, 0);
+        } else {
+            EXPECT_TRUE(line.contains(QStringLiteral("3 readings"))) << line.toStdString();
+        }
+    }
+    ASSERT_FALSE(zeroNumber.isEmpty());
+
+    const CliTest::Result r = CliTest::RunServing({"recover", "-o", dataHome.filePath(QStringLiteral("z.csv")), zeroNumber},
+                                                  {}, dataHome.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("zero.journal: not a regular file but a character device"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dataHome.filePath(QStringLiteral("z.csv"))));
 }
 
 // ---- settings --------------------------------------------------------------------------

@@ -1,16 +1,19 @@
 #include "CliRunner.h"
+#include "HostileFiles.h"
 
 #include "DataSet.h"
 #include "File.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
 
 namespace {
@@ -108,19 +111,79 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CsvInfoTest,
                          ::testing::Values("japanese_cp932.csv", "english_cp1252.csv", "remarks_unknown_column.csv",
                                            "blank_line_after_head.csv", "name_with_comma.csv"));
 
-class CsvInfoRefusedTest : public ::testing::TestWithParam<const char*> {};
+struct RefusedCase {
+    const char* file;
+    const char* why;
+};
 
-TEST_P(CsvInfoRefusedTest, FileNotOpenedExitsWithOne)
+void PrintTo(const RefusedCase& c, std::ostream* os)
 {
-    const CliTest::Result result = CliTest::Run({QStringLiteral("csv-info"), Fixture(GetParam()), QStringLiteral("--json")});
+    *os << c.file;
+}
+
+class CsvInfoRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CsvInfoRefusedTest, FileNotOpenedExitsWithOneAndSaysWhy)
+{
+    const QString path = Fixture(GetParam().file);
+    const CliTest::Result result = CliTest::Run({QStringLiteral("csv-info"), path, QStringLiteral("--json")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err.trimmed(), QStringLiteral("The file was not opened"));
+    EXPECT_EQ(result.err.trimmed(), QStringLiteral("The file was not opened: %1: %2").arg(path, QString::fromUtf8(GetParam().why)));
     EXPECT_TRUE(result.out.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, CsvInfoRefusedTest,
-                         ::testing::Values("DATA.CSV", "empty.csv", "row_wider_than_head.csv", "unparsable_date.csv",
-                                           "no_channel_column.csv", "missing.csv"));
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CsvInfoRefusedTest,
+    ::testing::Values(RefusedCase{"DATA.CSV", "the name has no \".csv\""}, RefusedCase{"empty.csv", "the file is empty"},
+                      RefusedCase{"row_wider_than_head.csv", "line 12: more fields than the head row"},
+                      RefusedCase{"unparsable_date.csv", "line 12: \"2009/13/05 14:30:10\" is no date and time"},
+                      RefusedCase{"no_channel_column.csv", "no temperature, humidity or dew point column"},
+                      RefusedCase{"missing.csv", "cannot be read: No such file or directory"}));
+
+struct HostileCase {
+    const char* name;
+    bool (*make)(const QString& path);
+    const char* why;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvInfoHostileTest : public ::testing::TestWithParam<HostileCase> {};
+
+// The real program, which froze on a pipe and ran out of memory on /dev/zero: it refuses at
+// once (a run that hangs is killed after 30 s and fails here).
+TEST_P(CsvInfoHostileTest, IsRefusedAtOnceWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.csv"));
+    ASSERT_TRUE(GetParam().make(path));
+    const HostileFiles::FifoWatchdog watchdog(path, std::chrono::seconds(10));
+    const CliTest::Result result = CliTest::Run({QStringLiteral("csv-info"), path});
+    EXPECT_FALSE(watchdog.fired()) << "the program waited for a writer";
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8(GetParam().why))) << result.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvInfoHostileTest,
+    ::testing::Values(
+        HostileCase{"NamedPipe", HostileFiles::MakeFifo, "not a regular file but a named pipe"},
+        HostileCase{"LinkToDevZero", HostileFiles::LinkToDevZero, "not a regular file but a character device"},
+        HostileCase{"SparseTwoGiB", [](const QString& p) { return HostileFiles::MakeSparse(p, 2LL << 30); },
+                    "too large for a data file (2,147,483,648 bytes; at most 128,000,128)"},
+        HostileCase{"OneValueOutOfRange",
+                    [](const QString& p) {
+                        QFile file(p);
+                        return file.open(QIODevice::WriteOnly)
+                            && file.write("Download data\r\nModel name,KV710-TH\r\n\r\nNumber,Date,Temperature [\xC2\xB0""C]\r\n"
+                                          "1,2024/03/05 13:00:00,20.5\r\n2,2024/03/05 13:00:10,1e309\r\n")
+                                > 0;
+                    },
+                    "line 6: the value \"1e309\" is out of range"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {
     QStringList arguments;

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
             DropCase{"a text file among them",
                      {QStringLiteral("valid_but_named.txt"), QStringLiteral("lf_only.csv")},
                      1,
-                     QStringLiteral("The file was not opened\r\nvalid_but_named.txt")}),
+                     QStringLiteral("The file was not opened\r\nvalid_but_named.txt: the name has no \".csv\"")}),
         ::testing::Bool()));
 
 TEST_F(MainFormTest, NoDropWhileWorkRuns)
