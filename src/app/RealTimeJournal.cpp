@@ -293,27 +293,35 @@ bool RealTimeJournal::Discard(const QString& path)
     return QFile::remove(path);
 }
 
-std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(QStringList* unopened)
+std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(QStringList* unopened, QStringList* reasons)
 {
     std::vector<Opened> opened;
     const QStringList found = Find();
+    const auto leave = [&](const QString& path, const QString& why) {
+        if (unopened)
+            *unopened << path;
+        if (reasons)
+            *reasons << why;
+    };
     // Without a front end no window can be made: say so and leave every journal in place.
     if (!found.isEmpty() && ApplicationStatus::GetFrontEnd() == nullptr) {
         qCritical("%lld journal(s) of interrupted recordings offered before the windows exist; kept in %s",
                   static_cast<long long>(found.size()), qUtf8Printable(QDir::toNativeSeparators(Folder())));
-        if (unopened)
-            *unopened = found;
+        for (const QString& path : found)
+            leave(path, QString());
         return opened;
     }
     for (const QString& path : found) {
-        const std::optional<Recovered> data = Read(path);
+        QString why;
+        const std::optional<Recovered> data = Read(path, &why);
         if (!data)
-            continue;
-        if (DataWindow* window = ApplicationStatus::DataFormOpen(data->channels, data->set_date, data->data_type,
-                                                                 DataFormRealtime, data->hard_stat))
+            leave(path, why);
+        else if (DataWindow* window = ApplicationStatus::DataFormOpen(data->channels, data->set_date,
+                                                                      data->data_type, DataFormRealtime,
+                                                                      data->hard_stat))
             opened.push_back({window, path});
-        else if (unopened)
-            *unopened << path;
+        else
+            leave(path, QString());
     }
     return opened;
 }

@@ -692,8 +692,9 @@ void DataForm::SetRecoveredJournal(const QString& path)
 std::vector<DataForm*> DataForm::OpenRecoveredJournals(QWidget* owner)
 {
     QStringList unopened;
+    QStringList reasons;
     std::vector<DataForm*> forms;
-    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(&unopened)) {
+    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(&unopened, &reasons)) {
         if (auto* form = dynamic_cast<DataForm*>(opened.window)) {
             form->SetRecoveredJournal(opened.path);
             forms.push_back(form);
@@ -707,7 +708,7 @@ std::vector<DataForm*> DataForm::OpenRecoveredJournals(QWidget* owner)
             owner,
             QStringLiteral("%1 recording(s) that a crash cut short could not be opened:\r\n%2\r\n"
                            "They stay in %3; \"kelvarin-cli recover\" restores them.")
-                .arg(QString::number(unopened.size()), FileNameList::Shortened(names),
+                .arg(QString::number(unopened.size()), FileNameList::Shortened(names, reasons),
                      QDir::toNativeSeparators(RealTimeJournal::Folder())),
             ApplicationStatus::GetAppTitle());
     }
