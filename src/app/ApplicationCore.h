@@ -38,6 +38,8 @@ QString CurrentDeviceType();
 
 // Message boxes titled with the application title.
 void ShowMessage(const QString& text);
+// The same for a success: an information, not a warning.
+void ShowInformation(const QString& text);
 bool AskYesNo(const QString& text);
 
 void SetHardStatus(const HardStatus& status);

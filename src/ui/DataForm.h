@@ -43,6 +43,7 @@ public:
     // HostedDataWindow
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override;
+    QSize LeastContentSize() const override;
 
     // DataWindow
     void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
@@ -123,6 +124,7 @@ private:
     bool m_saveDeclined = false;
 
     QScrollArea* m_windowPicture = nullptr;
+    QWidget* m_base = nullptr;
     QWidget* m_panel = nullptr;
     DataInfoPicture* m_info = nullptr;
     QGroupBox* m_realFrame = nullptr;

@@ -8,6 +8,11 @@ void QtDialogBackend::MessageOk(QWidget* owner, const QString& text, const QStri
     QMessageBox::warning(owner, title, text, QMessageBox::Ok);
 }
 
+void QtDialogBackend::MessageInfo(QWidget* owner, const QString& text, const QString& title)
+{
+    QMessageBox::information(owner, title, text, QMessageBox::Ok);
+}
+
 bool QtDialogBackend::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
 {
     return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)

@@ -13,6 +13,11 @@ public:
     virtual ~DialogBackend() = default;
 
     virtual void MessageOk(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A success: the information icon where MessageOk warns.
+    virtual void MessageInfo(QWidget* owner, const QString& text, const QString& title)
+    {
+        MessageOk(owner, text, title);
+    }
     // true for Yes.
     virtual bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
     // Closing the box counts as Cancel.
@@ -31,6 +36,7 @@ public:
 class QtDialogBackend : public DialogBackend {
 public:
     void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
+    void MessageInfo(QWidget* owner, const QString& text, const QString& title) override;
     bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) override;
     Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
     QString OpenFileName(QWidget* owner, const QString& title, const QString& start,
