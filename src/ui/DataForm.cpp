@@ -202,6 +202,8 @@ void DataForm::BuildControls()
 
 QSize DataForm::LeastContentSize() const
 {
+    // Measured with the style's sizes, also before the window was first shown.
+    m_base->ensurePolished();
     return m_base->minimumSizeHint();
 }
 

@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QResizeEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -209,6 +210,7 @@ void MainForm::SetDevicePanel(DevicePanelView* panel)
         host->setWidget(m_panel->Widget());
         m_mdi->addSubWindow(host);
         m_panelWindow = host;
+        host->installEventFilter(this);
         host->show();
     }
     m_panelItem->setEnabled(m_panel != nullptr);
@@ -289,7 +291,8 @@ int MainForm::CascadeStep(QMdiSubWindow* window)
 void MainForm::PlaceNewWindow(QMdiSubWindow* window)
 {
     const QRect area = m_mdi->viewport()->rect();
-    const QRect free = MainFormGeometry::FreeArea(area, PanelRect(), LeastWindowSize(window).width());
+    const QSize least = LeastWindowSize(window);
+    const QRect free = MainFormGeometry::FreeArea(area, PanelRect(), least.width());
     // Each further window a title bar lower, so none hides the one before it.
     int others = 0;
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
@@ -297,12 +300,31 @@ void MainForm::PlaceNewWindow(QMdiSubWindow* window)
             ++others;
     }
     const int step = CascadeStep(window);
-    const int room = std::max(1, (free.height() - LeastWindowSize(window).height()) / step + 1);
+    const int room = std::max(1, (free.height() - least.height()) / step + 1);
     const int k = others % room;
-    window->setGeometry(MainFormGeometry::PlaceInside(window->size(), free, QPoint(k * step, k * step)));
+    window->setGeometry(MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, QPoint(k * step, k * step)));
     m_pendingActive = window;
     if (m_workEnabled)
         ActivatePending();
+}
+
+void MainForm::KeepBesidePanel(const QSize& oldPanelSize)
+{
+    const std::optional<QRect> panel = PanelRect();
+    if (!panel || !oldPanelSize.isValid())
+        return;
+    // The panel grows when the logger's state arrives: windows placed beside it move along.
+    const QRect before(panel->topLeft(), oldPanelSize);
+    const QRect area = m_mdi->viewport()->rect();
+    for (QMdiSubWindow* window : ArrangedWindows()) {
+        if (window->isMaximized() || before.intersects(window->geometry()) || !panel->intersects(window->geometry()))
+            continue;
+        // Beside the panel while there is room, else over it, never narrower than the content.
+        const QSize least = LeastWindowSize(window);
+        const QRect free = MainFormGeometry::FreeArea(area, panel, least.width());
+        window->setGeometry(
+            MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, window->pos() - free.topLeft()));
+    }
 }
 
 void MainForm::ActivatePending()
@@ -680,6 +702,8 @@ void MainForm::dropEvent(QDropEvent* event)
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_panelWindow && event->type() == QEvent::Resize)
+        KeepBesidePanel(static_cast<QResizeEvent*>(event)->oldSize());
     if (watched == m_mdi->viewport()) {
         if (event->type() == QEvent::DragEnter) {
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));

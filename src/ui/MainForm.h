@@ -93,6 +93,7 @@ private:
     // then made the active window once the work area is usable.
     void PlaceNewWindow(QMdiSubWindow* window);
     void ActivatePending();
+    void KeepBesidePanel(const QSize& oldPanelSize);
     std::optional<QRect> PanelRect() const;
     QList<QMdiSubWindow*> ArrangedWindows() const;
     // Puts the panel at the top left and gives the room the windows share.

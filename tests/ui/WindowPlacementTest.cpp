@@ -147,6 +147,19 @@ TEST_F(WindowPlacementTest, CascadeKeepsTitlesVisibleBesideThePanelAndItsSizesAr
     EXPECT_EQ(Settings::Read(section, QString::fromLatin1(SettingsKey::SizeH)), QStringLiteral("7000"));
 }
 
+TEST_F(WindowPlacementTest, AWindowBesideThePanelMovesAlongWhenThePanelGrows)
+{
+    mainForm->resize(1500, 800);
+    DataForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()));
+    // As when the logger's state arrives and the panel widens.
+    PanelHost()->resize(PanelHost()->width() + 80, PanelHost()->height());
+    QTest::qWait(1);
+    EXPECT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()));
+    EXPECT_TRUE(Area().contains(HostOf(form)->geometry()));
+}
+
 TEST_F(WindowPlacementTest, ThePanelShownAgainAfterAMaximisedWindowKeepsItsSize)
 {
     mainForm->resize(1500, 900);
