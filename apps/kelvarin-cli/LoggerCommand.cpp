@@ -177,8 +177,16 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
     exitCode = Cli::ExitFailure;
     if (!WaitUntil([] { return ApplicationStatus::GetConnectFlag() == 1; },
                                   AdapterWaitMs)) {
-        CliOutput::Error(QStringLiteral("no logger found (no USB adapter with a \"ZEQ\" serial "
-                                        "number); \"kelvarin-cli doctor\" checks why"));
+        if (options.Has(QStringLiteral("port"))) {
+            // A USB-serial path is waited for like an adapter; it did not come.
+            const QString path = options.Value(QStringLiteral("port"));
+            const QString trouble = ConnectionDiagnosis::PortTrouble(path);
+            CliOutput::Error(trouble.isEmpty()
+                                 ? QStringLiteral("%1 did not lead to a USB adapter in time").arg(path)
+                                 : trouble);
+        } else
+            CliOutput::Error(QStringLiteral("no logger found (no USB adapter with a \"ZEQ\" serial "
+                                            "number); \"kelvarin-cli doctor\" checks why"));
         return nullptr;
     }
     // The port number goes with the adapter information when the logger is unplugged.

@@ -114,17 +114,47 @@ void HardDisconnect()
         state().hooks.onDisconnect();
 }
 
+UsbIdentity RegisteredUsbIdentity()
+{
+    AdapterInfoSlots& info = state().adapterInfo;
+    const UsbIdentity stored = info.usbIdentity.value_or(UsbIdentity{});
+    if (!info.registered())
+        return stored;
+    const quint16 count = Module_FT232R::Adapter_DeviceCount();
+    for (quint16 i = 0; i < count; ++i) {
+        if (Module_FT232R::Adapter_GetUsbIdentity(i) == stored)
+            return stored;
+    }
+    // Replugged while another FTDI adapter kept the registration: the kernel gave it a new
+    // address. The port number stands for its tty, which tells apart loggers of one type.
+    for (quint16 i = 0; i < count; ++i) {
+        const UsbIdentity listed = Module_FT232R::Adapter_GetUsbIdentity(i);
+        if (listed.isValid() && Module_FT232R::Adapter_GetSerialNumber(i) == info.serialNumber
+            && Module_FT232R::Adapter_GetComPort(i) == info.comPort) {
+            info.usbIdentity = listed;
+            info.index = i;
+            return listed;
+        }
+    }
+    return stored;
+}
+
 UsbResult Adapter_ResetPulse()
 {
-    const UsbIdentity device = state().adapterInfo.usbIdentity.value_or(UsbIdentity{});
+    const UsbIdentity device = RegisteredUsbIdentity();
     WaitTime(kPulseWaitMs);
     const UsbResult high = Module_FT232R::Adapter_CBusBitSet(device, 1, 1, 1, 1);
     WaitTime(kPulseWaitMs);
     const UsbResult low = Module_FT232R::Adapter_CBusBitSet(device, 0, 0, 0, 0);
     WaitTime(kPulseWaitMs);
-    // The first step that failed says most. The low step is given even so: it puts back
-    // pins the high step may have set before failing.
-    state().lastPulse = high.ok() ? low : high;
+    // Pins the EEPROM keeps for another function (LEDs, power enable) do not follow: the
+    // pulse was given when any pin went high and then low.
+    if (high.pinsRead && low.pinsRead)
+        state().lastPulse = UsbResult::PulseChecked(device, *high.pinsRead, *low.pinsRead);
+    else
+        // The first step that failed says most. The low step is given even so: it puts back
+        // pins the high step may have set before failing.
+        state().lastPulse = high.ok() ? low : high;
     return state().lastPulse;
 }
 

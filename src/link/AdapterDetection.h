@@ -19,7 +19,8 @@ struct AdapterInfoSlots {
     std::optional<quint16> index;        // slot 2: index in the driver's device list
     std::optional<qint32> comPort;       // slot 3: port number reported by the driver
     // Where the adapter sits on the USB bus, read at registration: the reset pulse goes to
-    // this device only, however the driver's list changes afterwards.
+    // this device only, however the driver's list changes afterwards (or to the same logger
+    // at its new address after a replug, see RegisteredUsbIdentity).
     std::optional<UsbIdentity> usbIdentity;
 
     bool registered() const { return serialNumber.has_value() && !serialNumber->isEmpty(); }
@@ -54,8 +55,13 @@ void HardCheck();
 quint8 FindAdapter();
 void HardConnect();
 void HardDisconnect();
+// The registered adapter's USB device: the one read at registration while it is listed,
+// otherwise the listed logger with the registration's serial number and port number (it was
+// replugged), which then becomes the registered one.
+UsbIdentity RegisteredUsbIdentity();
 // Pins high, then low, on the registered adapter's own USB device. A pulse that cannot be
-// given is reported, not retried: the port search goes on without it.
+// given is reported, not retried: the port search goes on without it. It counts as given
+// when any pin read back followed it.
 UsbResult Adapter_ResetPulse();
 // The outcome of the last reset pulse since the logger was registered; NoUsbDevice before
 // any.

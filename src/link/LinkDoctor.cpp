@@ -12,6 +12,11 @@ namespace LinkDoctor {
 namespace {
 
 constexpr quint16 FtdiVendorId = 0x0403;
+// What 60-kelvarin.rules matches: the program takes any FTDI adapter whose serial number
+// contains "ZEQ", the rule, which decides who gets access, only FT232Rs whose serial number
+// begins with it.
+constexpr quint16 RuleProductId = 0x6001;
+constexpr QLatin1String RuleSerialPrefix("ZEQ");
 
 QList<SysfsUsbSerial::Port> FtdiPorts(const SysfsUsbSerial::Roots& roots)
 {
@@ -52,8 +57,27 @@ bool ProcessRuns(const QString& proc, const QString& name)
     return false;
 }
 
+// Empty when the package's rule matches the logger's adapter.
+QString RuleMismatch(const SysfsUsbSerial::Port& port)
+{
+    const QString serialNumber = port.serialNumber.value_or(QString());
+    if (port.productId && *port.productId != RuleProductId)
+        return QStringLiteral("its adapter is 0403:%1, not an FT232R (0403:6001)")
+            .arg(*port.productId, 4, 16, QLatin1Char('0'));
+    if (!serialNumber.startsWith(RuleSerialPrefix))
+        return QStringLiteral("its serial number %1 does not begin with \"%2\"")
+            .arg(serialNumber, RuleSerialPrefix);
+    return {};
+}
+
 void CheckLogger(const Machine& machine, const SysfsUsbSerial::Port& port, QList<Finding>& findings)
 {
+    if (const QString mismatch = RuleMismatch(port); !mismatch.isEmpty())
+        findings << Finding{Verdict::Note, QStringLiteral("udev rule"),
+                            QStringLiteral("%1 does not match this logger, as %2: it gives no access "
+                                           "to it; add the user to the groups dialout and plugdev, or "
+                                           "copy the rule to /etc/udev/rules.d and widen its match")
+                                .arg(RuleFileName, mismatch)};
     const PortCheck serial = PortDiagnosis::CheckPort(port.devicePath);
     findings << Finding{serial.ok() ? Verdict::Ok : Verdict::Problem, QStringLiteral("serial device"),
                         serial.text};
@@ -110,7 +134,7 @@ QList<Finding> Examine(const Machine& machine)
     if (loggers == 0)
         findings << Finding{Verdict::Problem, adapter,
                             QStringLiteral("no Kelvarin logger is seen (an FTDI USB-serial adapter whose "
-                                           "serial number begins with \"ZEQ\"): plug the logger in; "
+                                           "serial number contains \"ZEQ\"): plug the logger in; "
                                            "if it is plugged in, see the brltty line")};
 
     const QString rule = RuleInstalled(machine);
@@ -144,7 +168,9 @@ QList<Finding> Examine(const Machine& machine)
                             QStringLiteral("runs: it may take an FTDI adapter for a braille display, and "
                                            "the logger's port then vanishes right after it appears; "
                                            "without a braille display remove it (sudo apt remove "
-                                           "brltty)")};
+                                           "brltty) or disable it (sudo systemctl disable --now "
+                                           "brltty; where a release starts it from a udev rule, mask "
+                                           "that rule in /etc/udev/rules.d)")};
     return findings;
 }
 

@@ -43,8 +43,13 @@ LinuxAdapterBackend::LinuxAdapterBackend(Options options)
     m_udevRuns = QFileInfo::exists(m_options.roots.udev + QStringLiteral("/control"));
     if (m_options.watchUdev && m_udevRuns) {
         m_monitor = std::make_unique<UdevMonitor>();
+        QObject::connect(m_monitor.get(), &UdevMonitor::announced, m_monitor.get(),
+                         [this](const QString& subsystem, const QString& action,
+                                const QString& name) { onAnnounced(subsystem, action, name); });
         QObject::connect(m_monitor.get(), &UdevMonitor::changed, m_monitor.get(),
                          [this] { m_changed = true; });
+        const QStringList present = readListing().names;
+        m_ttysBeforeMonitor = QSet<QString>(present.cbegin(), present.cend());
     }
 }
 
@@ -130,6 +135,28 @@ UsbResult LinuxAdapterBackend::probeUsbAccess(const UsbIdentity& device)
     return FtdiCbus::ProbeAccess(*m_options.usb, device);
 }
 
+void LinuxAdapterBackend::onAnnounced(const QString& subsystem, const QString& action,
+                                      const QString& name)
+{
+    if (subsystem != QLatin1String("tty"))
+        return;
+    m_changed = true;
+    if (action == QLatin1String("remove")) {
+        m_ttysAnnounced.remove(name);
+        m_ttysBeforeMonitor.remove(name);
+    } else if (action == QLatin1String("add") || action == QLatin1String("change")) {
+        m_ttysAnnounced.insert(name);
+    }
+}
+
+bool LinuxAdapterBackend::udevDone(const SysfsUsbSerial::Port& port) const
+{
+    if (!watchesUdev() || !port.ttyRegistered)
+        return port.udevDone;
+    return m_ttysAnnounced.contains(port.ttyName)
+        || (port.udevDone && m_ttysBeforeMonitor.contains(port.ttyName));
+}
+
 // Names and inode numbers of the port entries: cheap to read, and different whenever a
 // port comes or goes, even when a replugged adapter gets the same name.
 LinuxAdapterBackend::Listing LinuxAdapterBackend::readListing() const
@@ -163,8 +190,9 @@ bool LinuxAdapterBackend::rescan(const QStringList& names, bool lastTry)
     bool complete = true;
     QList<Device> devices;
     for (const QString& name : names) {
-        const SysfsUsbSerial::Port port =
+        SysfsUsbSerial::Port port =
             SysfsUsbSerial::ReadPort(m_options.roots, name, folder + QLatin1Char('/') + name);
+        port.udevDone = udevDone(port);
         if (!port.complete()) {
             complete = false;
             // Given up waiting: an FTDI port with a tty counts, even without a serial number

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -69,8 +70,17 @@ private:
     void assignPortNumbers();
     const Device* device(int index) const;
 
+    void onAnnounced(const QString& subsystem, const QString& action, const QString& name);
+    // Whether udev has finished with the port's tty: with the monitor, once its own
+    // announcement came (udev writes its database entry before the last rules ran, and an
+    // old entry may outlive a quick replug); without, by the database entry.
+    bool udevDone(const SysfsUsbSerial::Port& port) const;
+
     Options m_options;
     std::unique_ptr<UdevMonitor> m_monitor;
+    QSet<QString> m_ttysAnnounced;
+    // Ttys listed before the monitor listened: no announcement will come for them.
+    QSet<QString> m_ttysBeforeMonitor;
     bool m_udevRuns = false;
     bool m_changed = false;
     int m_quietChecks = 0;

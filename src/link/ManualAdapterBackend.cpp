@@ -3,6 +3,9 @@
 #include "FtdiCbus.h"
 #include "PortTable.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <utility>
 
 ManualAdapterBackend::ManualAdapterBackend(const QString& devicePath,
@@ -13,10 +16,6 @@ ManualAdapterBackend::ManualAdapterBackend(const QString& devicePath,
     , m_usb(usb ? std::move(usb) : MakeLibusbDeviceAccess(m_roots.dev))
 {
     PortTable::Register(kPortNumber, m_devicePath);
-    if (const auto port = SysfsUsbSerial::PortOfDevicePath(m_roots, m_devicePath)) {
-        m_onUsb = true;
-        m_identity = port->usb;
-    }
 }
 
 ManualAdapterBackend::~ManualAdapterBackend()
@@ -26,11 +25,42 @@ ManualAdapterBackend::~ManualAdapterBackend()
 
 int ManualAdapterBackend::deviceCount()
 {
-    if (!m_onUsb)
+    if (m_kind == Kind::Fixed)
         return 1;
     const auto port = SysfsUsbSerial::PortOfDevicePath(m_roots, m_devicePath);
-    m_identity = port ? port->usb : UsbIdentity{};
-    return port ? 1 : 0;
+    m_identity = {};
+    if (port) {
+        m_kind = Kind::UsbTty;
+        // Until udev has applied the rule, opening the port or its USB device may be refused.
+        if (!port->udevDone) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!m_udevWaitStarted)
+                m_udevWaitStarted = now;
+            if (now - *m_udevWaitStarted < kUdevWait)
+                return 0;
+        }
+        m_identity = port->usb;
+        return 1;
+    }
+    m_udevWaitStarted.reset();
+    if (m_kind == Kind::UsbTty)
+        return 0;
+    if (QFileInfo::exists(m_devicePath)) {
+        m_kind = Kind::Fixed;
+        return 1;
+    }
+    // Any other missing path is tried, so the user learns at once that it does not exist.
+    return namesUsbSerial() ? 0 : 1;
+}
+
+bool ManualAdapterBackend::namesUsbSerial() const
+{
+    static const QRegularExpression usbTtyName(QStringLiteral("^tty(USB|ACM)\\d+$"));
+    for (const QString& dev : {m_roots.dev, QStringLiteral("/dev")}) {
+        if (m_devicePath.startsWith(dev + QStringLiteral("/serial/")))
+            return true;
+    }
+    return usbTtyName.match(QFileInfo(m_devicePath).fileName()).hasMatch();
 }
 
 QString ManualAdapterBackend::serialNumber(int index)

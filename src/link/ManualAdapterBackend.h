@@ -6,13 +6,17 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 // One logger on a serial device the user names (`--port PATH`), for set-ups where the
-// adapter cannot be found on the USB bus. When the path is a USB tty at start, its USB
-// device is looked up on every count: the pins can be set, and the logger counts as
-// unplugged while the path leads to no USB device. Any other path always counts as plugged
-// in and has no pins.
+// adapter cannot be found on the USB bus. A path that leads to a USB tty is followed on
+// every count: the pins can be set, and the logger counts as unplugged while the path leads
+// to no USB device. A path that does not exist yet is looked up again on every count; while
+// it is missing, a USB-serial name (/dev/serial/..., ttyUSBn, ttyACMn) counts as no adapter,
+// so it is waited for like a logger not yet plugged in. Only a path that exists and is no
+// USB tty counts as always plugged in, without pins.
 class ManualAdapterBackend : public AdapterBackend {
 public:
     // Registers the path as port 1.
@@ -29,11 +33,23 @@ public:
     UsbResult probeUsbAccess(const UsbIdentity& device) override;
 
     static constexpr qint32 kPortNumber = 1;
+    // How long a USB tty that udev has not finished with yet is waited for.
+    static constexpr std::chrono::milliseconds kUdevWait{2000};
 
 private:
+    enum class Kind {
+        Unresolved, // missing so far: looked up again on every count
+        UsbTty,     // led to a USB tty once: followed, gone while it leads nowhere
+        Fixed,      // exists and is no USB tty: always plugged in
+    };
+
+    bool namesUsbSerial() const;
+
     QString m_devicePath;
     SysfsUsbSerial::Roots m_roots;
     std::unique_ptr<UsbDeviceAccess> m_usb;
-    bool m_onUsb = false;
+    Kind m_kind = Kind::Unresolved;
     UsbIdentity m_identity;
+    // Since when the path leads to a USB tty udev has not finished with.
+    std::optional<std::chrono::steady_clock::time_point> m_udevWaitStarted;
 };

@@ -68,6 +68,8 @@ Port ReadPort(const Roots& roots, const QString& ttyName, const QString& portFol
         return port;
     if (const std::optional<int> vendor = readNumber(usb, QStringLiteral("idVendor"), 16))
         port.vendorId = quint16(*vendor);
+    if (const std::optional<int> product = readNumber(usb, QStringLiteral("idProduct"), 16))
+        port.productId = quint16(*product);
     port.serialNumber = readAttribute(usb, QStringLiteral("serial"));
     port.description = readAttribute(usb, QStringLiteral("product")).value_or(QString());
     port.usb.busNumber = readNumber(usb, QStringLiteral("busnum")).value_or(0);

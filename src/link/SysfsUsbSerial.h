@@ -24,9 +24,11 @@ struct Port {
     QString devicePath; // "/dev/ttyUSB0"
     // The tty is registered and its node exists.
     bool ttyRegistered = false;
-    // udev, if it runs, has finished with the tty (properties, permissions).
+    // udev, if it runs, has finished with the tty (properties, permissions), judged by its
+    // database entry; whoever hears udev's announcements judges better.
     bool udevDone = false;
     std::optional<quint16> vendorId;
+    std::optional<quint16> productId;
     std::optional<QString> serialNumber;
     QString description;
     UsbIdentity usb;

@@ -46,8 +46,13 @@ QSocketNotifier* UdevMonitor::notifier() const
 
 void UdevMonitor::readAnnouncements()
 {
-    // The socket does not block; what it holds is only a hint to look again.
-    while (udev_device* device = udev_monitor_receive_device(m_monitor))
+    // The socket does not block. The devices are read again from sysfs; an announcement
+    // only says when udev is done with one.
+    while (udev_device* device = udev_monitor_receive_device(m_monitor)) {
+        const auto text = [](const char* value) { return QString::fromUtf8(value ? value : ""); };
+        emit announced(text(udev_device_get_subsystem(device)), text(udev_device_get_action(device)),
+                       text(udev_device_get_sysname(device)));
         udev_device_unref(device);
+    }
     emit changed();
 }

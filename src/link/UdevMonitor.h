@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
     QSocketNotifier* notifier() const;
 
 signals:
+    // One announcement: `action` ("add", "remove", "change", ...) of the device `name`
+    // ("ttyUSB0", "1-2") in `subsystem`. udev sends it once every rule has run for the device.
+    void announced(const QString& subsystem, const QString& action, const QString& name);
     // Something may have come, gone or changed; every announcement waiting was read.
     void changed();
 

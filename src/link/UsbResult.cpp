@@ -12,7 +12,7 @@ QString UsbIdentity::text() const
 UsbResult UsbResult::Done(const UsbIdentity& device, std::optional<quint8> pinsRead)
 {
     return {UsbFault::None, device, pinsRead,
-            QStringLiteral("USB device %1 of the adapter answered").arg(device.text())};
+            QStringLiteral("USB device %1 of the adapter answered").arg(device.text()), {}};
 }
 
 UsbResult UsbResult::Failed(UsbFault fault, const UsbIdentity& device, const QString& detail)
@@ -45,24 +45,52 @@ UsbResult UsbResult::Failed(UsbFault fault, const UsbIdentity& device, const QSt
     }
     if (!detail.isEmpty())
         text += QStringLiteral(" (%1)").arg(detail);
-    return {fault, device, std::nullopt, text};
+    return {fault, device, std::nullopt, text, {}};
 }
+
+namespace {
+
+QString PinNames(quint8 pins)
+{
+    QStringList names;
+    for (int pin = 0; pin < 4; ++pin) {
+        if (pins & (1 << pin))
+            names << QStringLiteral("CBUS%1").arg(pin);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// `followed` and `stuck`: pins that did and did not follow, within the low nibble.
+UsbResult Checked(const UsbIdentity& device, quint8 followed, quint8 stuck, quint8 pinsRead)
+{
+    if (followed == 0) {
+        UsbResult result = UsbResult::Failed(
+            UsbFault::PinsDidNotFollow, device,
+            PinNames(stuck) + QStringLiteral(": the adapter's EEPROM does not set them up for I/O"));
+        result.pinsRead = pinsRead;
+        return result;
+    }
+    UsbResult result = UsbResult::Done(device, pinsRead);
+    if (stuck != 0)
+        result.note = QStringLiteral("%1 of USB device %2 kept their level (the "
+                                     "adapter's EEPROM gives them a function other than I/O); "
+                                     "the pulse went out on %3")
+                          .arg(PinNames(stuck), device.text(), PinNames(followed));
+    return result;
+}
+
+} // namespace
 
 UsbResult UsbResult::PinsChecked(const UsbIdentity& device, quint8 mask, quint8 pins)
 {
     const quint8 outputs = (mask >> 4) & 0x0F;
-    const quint8 wrong = (pins ^ mask) & outputs;
-    if (wrong == 0)
-        return Done(device, pins & 0x0F);
-    QStringList names;
-    for (int pin = 0; pin < 4; ++pin) {
-        if (wrong & (1 << pin))
-            names << QStringLiteral("CBUS%1").arg(pin);
-    }
-    UsbResult result = Failed(UsbFault::PinsDidNotFollow, device,
-                              names.join(QStringLiteral(", "))
-                                  + QStringLiteral(": the adapter's EEPROM does not set them up "
-                                                   "for I/O"));
-    result.pinsRead = pins & 0x0F;
-    return result;
+    const quint8 stuck = (pins ^ mask) & outputs;
+    return Checked(device, outputs & ~stuck, stuck, pins & 0x0F);
+}
+
+UsbResult UsbResult::PulseChecked(const UsbIdentity& device, quint8 pinsAfterHigh,
+                                  quint8 pinsAfterLow)
+{
+    const quint8 followed = pinsAfterHigh & ~pinsAfterLow & 0x0F;
+    return Checked(device, followed, ~followed & 0x0F, pinsAfterLow & 0x0F);
 }

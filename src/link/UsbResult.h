@@ -35,6 +35,8 @@ struct UsbResult {
     std::optional<quint8> pinsRead;
     // For people: what happened and, for a fault, what to do about it.
     QString text;
+    // For people, on a result that is no fault: pins that did not follow, named.
+    QString note;
 
     bool ok() const { return fault == UsbFault::None; }
 
@@ -42,6 +44,12 @@ struct UsbResult {
     // `detail` is the system's own error text, added where it helps.
     static UsbResult Failed(UsbFault fault, const UsbIdentity& device,
                             const QString& detail = QString());
-    // Output pins of `mask` whose level `pins` does not show.
+    // One step of a pulse: `mask` set, `pins` read back. It failed only when no output pin
+    // shows its level; the pins whose function in the EEPROM is not I/O keep theirs, and
+    // are named in the note.
     static UsbResult PinsChecked(const UsbIdentity& device, quint8 mask, quint8 pins);
+    // A whole pulse, all pins high then low, from the levels read back after each step: given
+    // when any pin was high after the first and low after the second.
+    static UsbResult PulseChecked(const UsbIdentity& device, quint8 pinsAfterHigh,
+                                  quint8 pinsAfterLow);
 };

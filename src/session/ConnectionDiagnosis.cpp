@@ -46,7 +46,10 @@ QString Explained(const QString& message)
     if (!IsConnectionFailure(message))
         return message;
     QStringList reasons;
-    for (const QString& reason : {PortTrouble(CurrentPortPath()), ResetPulseNote()}) {
+    // A pulse that went out on some pins only is no reason, but worth knowing when the logger
+    // did not answer.
+    const QString pulsePins = ApplicationStatus::LastResetPulse().note;
+    for (const QString& reason : {PortTrouble(CurrentPortPath()), ResetPulseNote(), pulsePins}) {
         if (!reason.isEmpty())
             reasons << reason + QLatin1Char('.');
     }

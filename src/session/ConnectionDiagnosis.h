@@ -24,7 +24,8 @@ QString CurrentPortPath();
 // closed by then.
 bool IsConnectionFailure(const QString& message);
 
-// `message` with the reasons found for the current port as a paragraph after its first line
+// `message` with the reasons found for the current port (and the pins the last pulse left
+// alone) as a paragraph after its first line
 // (so a question that follows stays last); the message alone when it is no connection failure
 // or no reason is found.
 QString Explained(const QString& message);

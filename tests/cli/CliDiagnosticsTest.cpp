@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TEST(CliDoctor, MachineWithoutAdaptersGetsOneLinePerCheck)
         EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "problem adapter: no Kelvarin logger is seen (an FTDI USB-serial adapter whose serial number "
-        "begins with \"ZEQ\"): plug the logger in; if it is plugged in, see the brltty line")))
+        "contains \"ZEQ\"): plug the logger in; if it is plugged in, see the brltty line")))
         << r.out.toStdString();
     for (const char* check : {"udev rule: ", "ModemManager: ", "brltty: "})
         EXPECT_EQ(lines.filter(QString::fromUtf8(check)).size(), 1) << check << '\n' << r.out.toStdString();
@@ -39,6 +40,21 @@ TEST(CliPortTrouble, MissingDeviceIsNamedWithWhatToDo)
         "kelvarin-cli: /nonexistent/kelvarin-tty does not exist: the logger is unplugged or the device "
         "path is wrong; plug the logger in, or check the path")))
         << r.err.toStdString();
+}
+
+// A USB-serial path is waited for like an adapter (not tried at once and given up on), then
+// named as missing.
+TEST(CliPortTrouble, MissingUsbSerialPathIsWaitedForThenNamed)
+{
+    const QString path = QStringLiteral("/dev/serial/by-path/kelvarin-test-absent-port0");
+    QElapsedTimer clock;
+    clock.start();
+    const CliTest::Result r = CliTest::RunServing({"--port", path, "status"});
+    EXPECT_GE(clock.elapsed(), 4500);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("kelvarin-cli: %1 does not exist").arg(path)))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Do you retry"))) << r.err.toStdString();
 }
 
 } // namespace

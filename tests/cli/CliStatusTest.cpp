@@ -4,10 +4,14 @@
 #include "SimModel.h"
 #include "TestPrinters.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +127,23 @@ TEST_F(CliStatusPort, TimeOutDuringTheStatusReadIsAFailure)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Kelvarin Control: TimeOut")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+// A USB-serial name that appears only after the start (the logger plugged in late) is waited
+// for, as the adapter search waits for an adapter.
+TEST_F(CliStatusPort, UsbSerialPathThatAppearsLaterIsWaitedFor)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("ttyUSB7"));
+    QElapsedTimer clock;
+    clock.start();
+    const CliTest::Result r = CliTest::RunServing({"--port", path, "status"}, [&](QProcess&) {
+        if (clock.elapsed() > 1500 && !QFileInfo::exists(path))
+            QFile::link(logger.portPath(), path);
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression("Recognition name +CLI1")));
 }
 
 TEST(CliStatus, DeviceThatDoesNotOpenIsAFailure)

@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,7 @@ protected:
 
     void TearDown() override
     {
+        ApplicationStatus::SetDetectionHooks({});
         Module_FT232R::SetBackend(nullptr);
         ApplicationStatus::AdapterInfo_INIT();
         ApplicationStatus::ConnectFlag_Clear();
@@ -276,6 +279,7 @@ struct PinCase {
     UsbFault fault;
     std::optional<quint8> pinsRead;
     const char* inText;
+    const char* inNote = ""; // empty: no note
 };
 
 void PrintTo(const PinCase& c, std::ostream* os)
@@ -296,6 +300,10 @@ TEST_P(PinWrites, OutcomeIsReported)
     EXPECT_EQ(result.pinsRead, c.pinsRead);
     EXPECT_EQ(result.device, device);
     EXPECT_TRUE(result.text.contains(QString::fromLatin1(c.inText))) << result.text.toStdString();
+    if (*c.inNote == '\0')
+        EXPECT_TRUE(result.note.isEmpty()) << result.note.toStdString();
+    else
+        EXPECT_TRUE(result.note.contains(QString::fromLatin1(c.inNote))) << result.note.toStdString();
 }
 
 FakeUsbBus::Chip Chip(bool pinsFollow, bool readRefused, UsbFault transferFault = UsbFault::None)
@@ -314,8 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
         PinCase{"PinsFollowLow", Chip(true, false), 0xF0, UsbFault::None, 0x00, "answered"},
         PinCase{"ReadRefusedStillSet", Chip(true, true), 0xFF, UsbFault::None, std::nullopt,
                 "answered"},
-        PinCase{"CbusNotSetUpForIo", Chip(false, false), 0xF5, UsbFault::PinsDidNotFollow, 0x00,
-                "CBUS0, CBUS2"},
+        PinCase{"CbusNotSetUpForIo", Chip(false, false), 0xFF, UsbFault::PinsDidNotFollow, 0x00,
+                "CBUS0, CBUS1, CBUS2, CBUS3"},
+        // Pins whose EEPROM function is not I/O keep their level; the others did follow.
+        PinCase{"SomePinsNotForIo", Chip(false, false), 0xF5, UsbFault::None, 0x00, "answered",
+                "CBUS0, CBUS2 of USB device 002/009 kept their level"},
         PinCase{"TransferRefused", Chip(true, false, UsbFault::TransferFailed), 0xFF,
                 UsbFault::TransferFailed, std::nullopt, "refused the pin request"},
         PinCase{"UnpluggedDuringTheRequest", Chip(true, false, UsbFault::DeviceGone), 0xFF,
@@ -408,6 +419,196 @@ TEST_F(ManualBackendTest, UsbSerialPathFindsItsUsbDevice)
     Plug(again);
     ASSERT_EQ(backend->deviceCount(), 1);
     EXPECT_EQ(backend->usbIdentity(0), again.usb);
+}
+
+// A logger replugged while another FTDI adapter keeps its registration comes back at a new
+// address; the pulse follows it there, and reaches no other logger of the same type.
+TEST_F(LinuxBackendTest, PulseFollowsALoggerRepluggedBesideAnotherFtdiAdapter)
+{
+    const Adapter logger{QStringLiteral("ttyUSB0"), QStringLiteral("ZEQ02001"), {1, 5}};
+    const Adapter twin{QStringLiteral("ttyUSB1"), QStringLiteral("ZEQ02001"), {1, 6}};
+    Plug(logger);
+    Plug(twin);
+    auto backend = MakeBackend();
+    Module_FT232R::SetBackend(backend.get());
+    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
+    ASSERT_EQ(ApplicationStatus::AdapterInfo().usbIdentity, logger.usb);
+
+    sysfs.unplug(logger.ttyName);
+    usb.detach(logger.usb);
+    ASSERT_EQ(ApplicationStatus::FindAdapter(), 1) << "the registration is kept";
+    const Adapter replugged{logger.ttyName, logger.serialNumber, {1, 8}};
+    Plug(replugged);
+    ASSERT_EQ(Module_FT232R::Adapter_DeviceCount(), 2);
+
+    const UsbResult pulse = ApplicationStatus::Adapter_ResetPulse();
+    EXPECT_TRUE(pulse.ok()) << pulse.text.toStdString();
+    EXPECT_EQ(pulse.device, replugged.usb);
+    EXPECT_EQ(usb.pinWrites,
+              (QList<std::pair<UsbIdentity, quint8>>{{replugged.usb, 0xFF}, {replugged.usb, 0xF0}}));
+    EXPECT_EQ(ApplicationStatus::AdapterInfo().usbIdentity, replugged.usb);
+
+    // Back on another tty it is no longer the registered port: nothing is pulsed.
+    sysfs.unplug(replugged.ttyName);
+    usb.detach(replugged.usb);
+    const Adapter elsewhere{QStringLiteral("ttyUSB2"), logger.serialNumber, {1, 9}};
+    Plug(elsewhere);
+    ASSERT_EQ(Module_FT232R::Adapter_DeviceCount(), 2);
+    usb.pinWrites.clear();
+    usb.opens.clear();
+    EXPECT_EQ(ApplicationStatus::Adapter_ResetPulse().fault, UsbFault::DeviceGone);
+    EXPECT_TRUE(usb.opens.isEmpty());
+}
+
+struct PulseCase {
+    const char* name;
+    quint8 ioPins;
+    quint8 otherLevels; // of the pins not set up for I/O
+    UsbFault fault;
+    const char* inText;
+    const char* inNote; // empty: no note
+};
+
+void PrintTo(const PulseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResetPulses : public LinuxBackendTest, public ::testing::WithParamInterface<PulseCase> {};
+
+// The pulse counts as given when a pin went high and then low; pins the EEPROM keeps for
+// another function are named in a note only.
+TEST_P(ResetPulses, CountAsGivenWhenAnyPinFollowed)
+{
+    const PulseCase& c = GetParam();
+    Plug(kLogger);
+    FakeUsbBus::Chip& chip = usb.attach(kLogger.usb);
+    chip.ioPins = c.ioPins;
+    chip.otherLevels = c.otherLevels;
+    auto backend = MakeBackend();
+    Module_FT232R::SetBackend(backend.get());
+    ASSERT_EQ(ApplicationStatus::FindAdapter(), 2);
+
+    const UsbResult pulse = ApplicationStatus::Adapter_ResetPulse();
+    EXPECT_EQ(pulse.fault, c.fault) << pulse.text.toStdString();
+    EXPECT_EQ(pulse.device, kLogger.usb);
+    EXPECT_TRUE(pulse.text.contains(QString::fromLatin1(c.inText))) << pulse.text.toStdString();
+    if (*c.inNote == '\0')
+        EXPECT_TRUE(pulse.note.isEmpty()) << pulse.note.toStdString();
+    else
+        EXPECT_TRUE(pulse.note.contains(QString::fromLatin1(c.inNote))) << pulse.note.toStdString();
+    EXPECT_EQ(ApplicationStatus::LastResetPulse().fault, c.fault);
+    EXPECT_EQ(usb.pinWrites.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eeproms, ResetPulses,
+    ::testing::Values(
+        PulseCase{"AllPinsForIo", 0x0F, 0x00, UsbFault::None, "answered", ""},
+        PulseCase{"OnePinForIoBesideLeds", 0x01, 0x0E, UsbFault::None, "answered",
+                  "CBUS1, CBUS2, CBUS3 of USB device 001/005 kept their level (the adapter's "
+                  "EEPROM gives them a function other than I/O); the pulse went out on CBUS0"},
+        PulseCase{"TwoPinsForIo", 0x0A, 0x01, UsbFault::None, "answered",
+                  "CBUS0, CBUS2 of USB device 001/005 kept their level"},
+        // Each step finds pins at the level asked for (LEDs high, power enable low), but
+        // none moved.
+        PulseCase{"NoPinForIo", 0x00, 0x06, UsbFault::PinsDidNotFollow,
+                  "CBUS0, CBUS1, CBUS2, CBUS3: the adapter's EEPROM does not set them up for I/O",
+                  ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MissingPathCase {
+    const char* name;
+    const char* path; // below the fake /dev
+};
+
+void PrintTo(const MissingPathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MissingManualPaths : public ManualBackendTest,
+                           public ::testing::WithParamInterface<MissingPathCase> {};
+
+// A USB-serial path missing at start is no adapter until it appears; then it is followed
+// like one found at start: pulsed, and unplugged when it goes.
+TEST_P(MissingManualPaths, AreWaitedForAndFollowedOnceTheyAppear)
+{
+    const QString path = sysfs.roots().dev + QLatin1Char('/') + QString::fromLatin1(GetParam().path);
+    auto backend = MakeManual(path);
+    std::vector<QString> events;
+    ApplicationStatus::SetDetectionHooks({[&events] { events.push_back(QStringLiteral("connect")); },
+                                          [&events] { events.push_back(QStringLiteral("disconnect")); }});
+    Module_FT232R::SetBackend(backend.get());
+    for (int check = 0; check < 3; ++check)
+        ApplicationStatus::HardCheck();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(ApplicationStatus::GetConnectFlag(), 0);
+
+    const Adapter logger{QStringLiteral("ttyACM0"), QStringLiteral("ZEQ02001"), {2, 4}};
+    Plug(logger);
+    if (path != sysfs.devicePath(logger.ttyName)) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(QFile::link(sysfs.devicePath(logger.ttyName), path));
+    }
+    ApplicationStatus::HardCheck();
+    ASSERT_EQ(events, std::vector<QString>{QStringLiteral("connect")});
+    EXPECT_EQ(ApplicationStatus::AdapterInfo().usbIdentity, logger.usb);
+    EXPECT_TRUE(ApplicationStatus::Adapter_ResetPulse().ok());
+    EXPECT_EQ(usb.opens, (QList<UsbIdentity>{logger.usb, logger.usb}));
+
+    sysfs.unplug(logger.ttyName);
+    usb.detach(logger.usb);
+    ApplicationStatus::HardCheck();
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("connect"), QStringLiteral("disconnect")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MissingManualPaths,
+    ::testing::Values(MissingPathCase{"ByPath", "serial/by-path/pci-0000:00:14.0-usb-0:2:1.0"},
+                      MissingPathCase{"ById", "serial/by-id/usb-FTDI_FT232R_USB_UART_ZEQ02001-if00-port0"},
+                      MissingPathCase{"TtyAcm", "ttyACM0"},
+                      MissingPathCase{"TtyUsbLink", "ttyUSB3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a path that exists and is no USB tty is always present; one that is missing and has
+// no USB-serial name is tried (so the user hears it does not exist), and still followed once
+// it leads to a USB tty.
+TEST_F(ManualBackendTest, OnlyAnExistingPathThatIsNoUsbTtyIsAlwaysPresent)
+{
+    const QString serialPort = sysfs.roots().dev + QStringLiteral("/ttyS4");
+    QFile node(serialPort);
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    auto fixed = MakeManual(serialPort);
+    EXPECT_EQ(fixed->deviceCount(), 1);
+    ASSERT_TRUE(QFile::remove(serialPort));
+    EXPECT_EQ(fixed->deviceCount(), 1);
+    fixed.reset();
+
+    const QString alias = sysfs.roots().dev + QStringLiteral("/kelvarin");
+    auto later = MakeManual(alias);
+    EXPECT_EQ(later->deviceCount(), 1);
+    EXPECT_FALSE(later->usbIdentity(0).isValid());
+    Plug(kLogger);
+    ASSERT_TRUE(QFile::link(sysfs.devicePath(kLogger.ttyName), alias));
+    ASSERT_EQ(later->deviceCount(), 1);
+    EXPECT_EQ(later->usbIdentity(0), kLogger.usb);
+    sysfs.unplug(kLogger.ttyName);
+    EXPECT_EQ(later->deviceCount(), 0);
+}
+
+// The path the user named appears before udev has applied the rule to it.
+TEST_F(ManualBackendTest, AppearingUsbTtyIsWaitedForUntilUdevHasFinishedWithIt)
+{
+    sysfs.startUdev();
+    auto backend = MakeManual(sysfs.devicePath(kLogger.ttyName));
+    EXPECT_EQ(backend->deviceCount(), 0);
+    Plug(kLogger);
+    EXPECT_EQ(backend->deviceCount(), 0);
+    sysfs.udevFinished(kLogger.ttyName);
+    ASSERT_EQ(backend->deviceCount(), 1);
+    EXPECT_EQ(backend->usbIdentity(0), kLogger.usb);
 }
 
 } // namespace

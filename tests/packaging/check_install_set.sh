@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix (install) or builds the Debian package and
 # unpacks it (package); then checks that exactly the expected files are there and that the
 # menu entry, the AppStream data and the manual pages pass their validators. The package is
-# also checked by lintian and must carry dependencies computed from the programs.
+# also checked by lintian, must carry dependencies computed from the programs, and its
+# maintainer scripts must apply the udev rule (check_maintainer_scripts.sh).
 # Usage: check_install_set.sh install|package BUILD_DIR EXPECTED_FILE...
 #   EXPECTED_FILE: a path relative to the prefix, e.g. bin/kelvarin-cli
 set -euo pipefail
@@ -32,12 +33,16 @@ package)
   done
   echo "== lintian"
   lintian_status=0
-  lintian --fail-on error --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+  # Warnings fail too: the package has none, so any is new.
+  lintian --fail-on error,warning --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
   # lintian tells when it runs as root; that line is no finding.
   grep -v 'root privileges' "$work/lintian.log" || echo "(no findings)"
-  [ "$lintian_status" -eq 0 ] || { echo "FAIL: lintian reports an error"; exit 1; }
+  [ "$lintian_status" -eq 0 ] || { echo "FAIL: lintian reports an error or a warning"; exit 1; }
   dpkg-deb -x "$deb" "$work/root"
   prefix="$work/root/usr"
+  echo "== maintainer scripts"
+  dpkg-deb -e "$deb" "$work/control"
+  bash "$(dirname "$0")/check_maintainer_scripts.sh" "$work/control"
   ;;
 *)
   echo "usage: $0 install|package BUILD_DIR EXPECTED_FILE..." >&2

@@ -61,7 +61,8 @@ void FakeSysfs::addBusEntry(const Adapter& adapter)
     QDir().mkpath(port);
     writeFile(device + QStringLiteral("/idVendor"),
               QByteArray::number(adapter.vendorId, 16).rightJustified(4, '0') + '\n');
-    writeFile(device + QStringLiteral("/idProduct"), "6001\n");
+    writeFile(device + QStringLiteral("/idProduct"),
+              QByteArray::number(adapter.productId, 16).rightJustified(4, '0') + '\n');
     if (!adapter.serialNumber.isEmpty())
         writeFile(device + QStringLiteral("/serial"), adapter.serialNumber.toUtf8() + '\n');
     writeFile(device + QStringLiteral("/product"), adapter.product.toUtf8() + '\n');
@@ -152,7 +153,7 @@ public:
             const quint8 mask = quint8(value & 0xFF);
             m_bus.pinWrites.append({m_usb, mask});
             if (chip->pinsFollow)
-                chip->pins = mask & 0x0F;
+                chip->pins = ((mask & chip->ioPins) | (chip->otherLevels & ~chip->ioPins)) & 0x0F;
         }
         return {};
     }

@@ -22,6 +22,7 @@ public:
         UsbIdentity usb;
         quint16 vendorId = 0x0403;
         QString product = QStringLiteral("FT232R USB UART");
+        quint16 productId = 0x6001;
     };
 
     FakeSysfs();
@@ -58,6 +59,8 @@ public:
     struct Chip {
         quint8 pins = 0;           // CBUS levels as READ_PINS reports them
         bool pinsFollow = true;    // false: CBUS not set up for I/O in the EEPROM
+        quint8 ioPins = 0x0F;      // pins the EEPROM sets up for I/O; the others keep...
+        quint8 otherLevels = 0;    // ...these levels (LEDs idle high, power enable low)
         bool readRefused = false;  // READ_PINS not answered
         UsbFault openFault = UsbFault::None;
         UsbFault transferFault = UsbFault::None;

@@ -99,4 +99,24 @@ TEST_F(ConnectionMessageTest, RefusedResetPulseNamesTheUdevRule)
     session.reset();
 }
 
+// An adapter whose EEPROM sets up only CBUS0 for I/O: the pulse was given, so the question
+// names the other pins in a note and does not say the program went on without it.
+TEST_F(ConnectionMessageTest, PulseOnOnePinIsNoFailedPulse)
+{
+    SimLogger logger(SimModel::KV710_TH);
+    ASSERT_TRUE(logger.start());
+    logger.setRequireResetPulse(true); // the fake bus does not reach it: it stays silent
+    FakeUsbBus::Chip& chip = usb.attach(kLoggerAdapter.usb);
+    chip.ioPins = 0x01;
+    chip.otherLevels = 0x0E; // TXLED#, RXLED#, ... idle high
+    const std::optional<QString> question = FailedConnection(PluggedAdapter(logger.portPath(), UsbFault::None));
+    ASSERT_TRUE(question.has_value());
+    EXPECT_EQ(*question, NotBegun()
+                             + QStringLiteral("\r\n\r\nCBUS1, CBUS2, CBUS3 of USB device 001/005 kept their "
+                                              "level (the adapter's EEPROM gives them a function other than "
+                                              "I/O); the pulse went out on CBUS0.\r\n\r\n")
+                             + Retry());
+    session.reset();
+}
+
 } // namespace
