@@ -161,6 +161,9 @@ TEST_F(DataWindowViewTest, ARecordingShowsItsOwnRangeAndInformationFromTheFirstS
     logger[10] = StatusValue::number(389);
     form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, logger);
     ASSERT_EQ(ShownForm(), form);
+    // A real-time window opens whole and active like any other.
+    EXPECT_TRUE(mainForm->mdiArea()->viewport()->rect().contains(HostOf(form)->geometry()));
+    EXPECT_EQ(mainForm->mdiArea()->activeSubWindow(), HostOf(form));
     // The information shows the recording's own interval and count, not the logger's.
     const QStringList items = form->Data().DataInfoTexts();
     QStringList lines{LangageSet::GetDataKindText(DataFormRealtime)};
