@@ -25,6 +25,8 @@ struct Command {
     QStringList valueOptions{};
     // Draws pictures: runs as a GUI application on the offscreen platform (fonts, images).
     bool draws = false;
+    // Draws only when this option is given.
+    QString drawsWith{};
 };
 
 // Reads a CSV data file into `data` as a data window opens it; on failure says so on
@@ -37,6 +39,7 @@ const std::vector<Command>& Commands();
 int CsvInfoCommand(const CliOptions& options);
 int PlotCommand(const CliOptions& options);
 int PrintCommand(const CliOptions& options);
+int ReportCommand(const CliOptions& options);
 int StatusCommand(const CliOptions& options);
 int DownloadCommand(const CliOptions& options);
 int RealtimeCommand(const CliOptions& options);

@@ -69,6 +69,28 @@ const std::vector<Command>& Commands()
                         "Exit status: 0 done, 1 the file was not opened or the PDF not written,\n"
                         "2 wrong arguments."),
          &PrintCommand, {QStringLiteral("o"), QStringLiteral("rows"), QStringLiteral("size")}, true},
+        {QStringLiteral("report"),
+         QStringLiteral("FILE.csv [-o REPORT.pdf] [--json] [--limit N=LOW:HIGH ...] [--activation-energy KJ_PER_MOL]"),
+         QStringLiteral("Shows a CSV data file's figures and limit excursions, or prints its one-page report."),
+         QStringLiteral("For every channel: the samples, the minimum and maximum with the moment each\n"
+                        "first occurred, the average, the mean kinetic temperature (temperature\n"
+                        "channels) and, for each limit given, the events beyond it (runs of samples\n"
+                        "strictly beyond; a break in the data ends one), the samples and the time\n"
+                        "beyond, the longest event and when the first began. Values are compared and\n"
+                        "shown with two decimals.\n"
+                        "  -o REPORT.pdf        print the one-page report into this PDF file: the data\n"
+                        "                       information, the table of figures with the limits and\n"
+                        "                       the graphs with the limit lines\n"
+                        "  --json               print one JSON object instead of the table\n"
+                        "  --limit N=LOW:HIGH   limits of channel N (as in plot --channels) in its unit;\n"
+                        "                       LOW or HIGH may be left empty (--limit 1=:8); repeat\n"
+                        "                       for more channels\n"
+                        "  --activation-energy KJ_PER_MOL  for the mean kinetic temperature\n"
+                        "                       (default 83.144)\n"
+                        "Exit status: 0 done, 1 the file was not opened or the PDF not written,\n"
+                        "2 wrong arguments (a bad --limit among them)."),
+         &ReportCommand, {QStringLiteral("o"), QStringLiteral("limit"), QStringLiteral("activation-energy")}, false,
+         QStringLiteral("o")},
         {QStringLiteral("status"), QStringLiteral("[--json] [--yes|--no] [LOGGER OPTIONS]"),
          QStringLiteral("Connects to the logger and shows its status."),
          QStringLiteral("Connects as the program does when a logger is plugged in (reset pulse, model\n"

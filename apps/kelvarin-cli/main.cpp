@@ -115,7 +115,11 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     QStringList rest;
     const Cli::Command* command = FindCommand(arguments, rest);
-    if (command && command->draws) {
+    const bool draws = command
+                       && (command->draws
+                           || (!command->drawsWith.isEmpty()
+                               && CliOptions::Parse(rest, ValueOptions(*command)).Has(command->drawsWith)));
+    if (draws) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
     }

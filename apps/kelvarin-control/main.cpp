@@ -7,6 +7,7 @@
 #include "LoggerSession.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
+#include "TestClicks.h"
 
 #include "ApplicationStatus.h"
 
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 void PrintUsage(FILE* to)
@@ -39,6 +41,19 @@ QStringList Arguments(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// The files named on the command line; an empty argument names none and is left out.
+QStringList FileArguments(const QStringList& positional)
+{
+    QStringList files;
+    for (const QString& argument : positional) {
+        if (argument.isEmpty())
+            QTextStream(stderr) << "kelvarin-control: an empty file name is ignored\n";
+        else
+            files << argument;
+    }
+    return files;
 }
 
 } // namespace
@@ -67,10 +82,15 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
+    const QStringList files = FileArguments(options.Positional());
     SingleInstance instance;
     if (!instance.Claim()) {
         QCoreApplication handOver(argc, argv);
-        instance.HandOver(options.Positional());
+        QString error;
+        if (!instance.HandOver(files, error)) {
+            QTextStream(stderr) << "kelvarin-control: " << error << '\n';
+            return ExitFailure;
+        }
         return ExitOk;
     }
 
@@ -93,18 +113,24 @@ int main(int argc, char** argv)
     mainForm.SetDevicePanel(panel);
     panel->UpdateKelvarinInfomation();
     mainForm.show();
-    // Recordings a crash cut short come back as unsaved data windows.
-    DataForm::OpenRecoveredJournals();
     logger->session().start();
+    // The session has made the windows the core's front end, so recordings a crash cut
+    // short can come back as unsaved data windows.
+    for (const DataForm* form : DataForm::OpenRecoveredJournals(&mainForm)) {
+        QTextStream(stderr) << "kelvarin-control: recovered \"" << form->Caption() << "\" with "
+                            << form->Data().sample_count << " samples\n";
+    }
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &mainForm,
                      [&mainForm](const QStringList& paths) {
                          mainForm.BringToFront();
                          if (!paths.isEmpty())
                              mainForm.OpenFiles(paths);
                      });
-    instance.Listen();
-    if (!options.Positional().isEmpty())
-        mainForm.OpenFiles(options.Positional());
+    if (!instance.Listen())
+        QTextStream(stderr) << "kelvarin-control: a second start cannot hand its files to this one\n";
+    if (!files.isEmpty())
+        mainForm.OpenFiles(files);
+    const TestClicks testClicks;
 
     const int result = QApplication::exec();
     logger->session().stop();

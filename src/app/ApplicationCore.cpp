@@ -124,6 +124,12 @@ bool AskYesNo(const QString& text)
     return fe && fe->MessageYesNo(text, GetAppTitle());
 }
 
+QuestionAnswer AskYesNoCancel(const QString& text)
+{
+    FrontEnd* fe = core().frontEnd;
+    return fe ? fe->MessageYesNoCancel(text, GetAppTitle()) : QuestionAnswer::Cancel;
+}
+
 void SetHardStatus(const HardStatus& status)
 {
     core().hardStatusCopy = status;

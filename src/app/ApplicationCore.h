@@ -11,6 +11,7 @@
 class CommandEngine;
 class DataWindow;
 class FrontEnd;
+enum class QuestionAnswer;
 
 // The logger protocol of one device type, as the core hands it command modes and replies.
 class DeviceProtocol {
@@ -41,6 +42,8 @@ void ShowMessage(const QString& text);
 // The same for a success: an information, not a warning.
 void ShowInformation(const QString& text);
 bool AskYesNo(const QString& text);
+// Yes/No/Cancel, Yes keeping the data the question is about; Cancel without a front end.
+QuestionAnswer AskYesNoCancel(const QString& text);
 
 void SetHardStatus(const HardStatus& status);
 HardStatus GetHardStatus();

@@ -1,6 +1,7 @@
 #include "DevicePanel.h"
 
 #include "ApplicationCore.h"
+#include "FrontEnd.h"
 #include "LangageSet.h"
 
 namespace DevicePanel {
@@ -96,8 +97,15 @@ StartCheck Log_StartCheck(const HardStatus& status,
 
 UndownloadedAnswer AskThroughFrontEnd(const QString& question)
 {
-    return ApplicationStatus::AskYesNo(question) ? UndownloadedAnswer::Download
-                                                 : UndownloadedAnswer::Discard;
+    switch (ApplicationStatus::AskYesNoCancel(question)) {
+    case QuestionAnswer::Yes:
+        return UndownloadedAnswer::Download;
+    case QuestionAnswer::No:
+        return UndownloadedAnswer::Discard;
+    case QuestionAnswer::Cancel:
+        break;
+    }
+    return UndownloadedAnswer::Stop;
 }
 
 QList<StatusLine> StatusLines(const HardStatus& s)

@@ -40,7 +40,8 @@ enum class StartCheck {
 StartCheck Log_StartCheck(const HardStatus& status,
                           const std::function<UndownloadedAnswer(const QString& question)>& ask);
 
-// The panel's question as the windows ask it: a Yes/No message box, Yes downloading.
+// The panel's question as the windows ask it: Yes downloads first and is the default,
+// No starts anyway (the logger's records are lost), Cancel (also Escape) starts nothing.
 UndownloadedAnswer AskThroughFrontEnd(const QString& question);
 
 // The command mode of LogCommand 1: reservation cancel (8) when a reservation is

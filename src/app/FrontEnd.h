@@ -26,6 +26,8 @@ public:
     virtual double DataSettingProgressRatio() const = 0;
 };
 
+enum class QuestionAnswer { Yes, No, Cancel };
+
 // Everything a window does for the core. The GUI implements it with widgets, the
 // command-line tool with the terminal, tests with a recorder.
 class FrontEnd {
@@ -37,6 +39,13 @@ public:
     virtual void MessageInfo(const QString& text, const QString& title) { MessageOk(text, title); }
     // true for Yes.
     virtual bool MessageYesNo(const QString& text, const QString& title) = 0;
+    // A question whose No throws data away: Yes keeps them and is the default; Cancel (also
+    // Escape, or closing the question) does nothing. A front end that cannot offer Cancel
+    // answers as MessageYesNo.
+    virtual QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title)
+    {
+        return MessageYesNo(text, title) ? QuestionAnswer::Yes : QuestionAnswer::No;
+    }
 
     // The device panel.
     virtual void DevicePanelSetEnabled(bool enabled) = 0;

@@ -25,6 +25,8 @@ constexpr char KindsKey[] = "kinds ";
 constexpr char Suffix[] = ".journal";
 constexpr int DataFormRealtime = 1;
 constexpr int SlotRecordCount = 10;
+constexpr int SlotFirstRecordDate = 26;
+constexpr int SlotFinalRecordDate = 27;
 
 QByteArray numberText(double value)
 {
@@ -252,7 +254,10 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
     }
     if (data.sampleCount() < 1)
         return std::nullopt;
+    // The status was written with the first sample; the dates are those of the samples read.
     data.hard_stat[SlotRecordCount] = StatusValue::number(data.sampleCount());
+    data.hard_stat[SlotFirstRecordDate] = StatusValue::dateTime(data.set_date[1]);
+    data.hard_stat[SlotFinalRecordDate] = StatusValue::dateTime(data.set_date.back());
     return data;
 }
 
@@ -262,16 +267,27 @@ bool RealTimeJournal::Discard(const QString& path)
     return QFile::remove(path);
 }
 
-std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered()
+std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(QStringList* unopened)
 {
     std::vector<Opened> opened;
-    for (const QString& path : Find()) {
+    const QStringList found = Find();
+    // Without a front end no window can be made: say so and leave every journal in place.
+    if (!found.isEmpty() && ApplicationStatus::GetFrontEnd() == nullptr) {
+        qCritical("%lld journal(s) of interrupted recordings offered before the windows exist; kept in %s",
+                  static_cast<long long>(found.size()), qUtf8Printable(QDir::toNativeSeparators(Folder())));
+        if (unopened)
+            *unopened = found;
+        return opened;
+    }
+    for (const QString& path : found) {
         const std::optional<Recovered> data = Read(path);
         if (!data)
             continue;
         if (DataWindow* window = ApplicationStatus::DataFormOpen(data->channels, data->set_date, data->data_type,
                                                                  DataFormRealtime, data->hard_stat))
             opened.push_back({window, path});
+        else if (unopened)
+            *unopened << path;
     }
     return opened;
 }

@@ -61,12 +61,13 @@ public:
 
     // For the windowed program at start-up: each journal found becomes a data window of
     // real-time data, not yet saved. The window removes its journal with Discard() once
-    // its data are saved or the user declined to save them.
+    // its data are saved or the user declined to save them. A journal whose window could not
+    // be made (no front end yet, or it made none) stays on disk and is listed in `unopened`.
     struct Opened {
         DataWindow* window = nullptr;
         QString path;
     };
-    static std::vector<Opened> OpenRecovered();
+    static std::vector<Opened> OpenRecovered(QStringList* unopened = nullptr);
 
 private:
     bool writeLine(const QByteArray& line);

@@ -1,11 +1,13 @@
 #include "DataListModel.h"
 
+#include "ChannelSummary.h"
 #include "DataSet.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
 #include <algorithm>
+#include <QColor>
 
 namespace {
 
@@ -14,6 +16,8 @@ constexpr int DateColumn = 1;
 constexpr int FirstChannelColumn = 2;
 constexpr int DateTimePatternText = 25;
 constexpr int ValuePatternText = 13;
+constexpr QRgb AboveLimitColour = 0xd00000;
+constexpr QRgb BelowLimitColour = 0x0040e0;
 
 } // namespace
 
@@ -66,6 +70,8 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return index.column() == DateColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole)
+        return LimitForeground(index);
     if (role != Qt::DisplayRole)
         return {};
 
@@ -137,6 +143,22 @@ QStringList DataListModel::WidestTexts(int column) const
     const std::vector<double>& values = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)].values;
     const auto [low, high] = std::minmax_element(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     return {ValueText(*low), ValueText(*high)};
+}
+
+QVariant DataListModel::LimitForeground(const QModelIndex& index) const
+{
+    const auto channel = static_cast<std::size_t>(index.column() - FirstChannelColumn);
+    if (index.column() < FirstChannelColumn || channel >= m_data->channels.size())
+        return {};
+    const ChannelData& data = m_data->channels[channel];
+    if (data.limits.IsEmpty())
+        return {};
+    const double shown = ChannelSummary::Shown(data.values[static_cast<std::size_t>(SampleOfRow(index.row()))]);
+    if (data.limits.high && shown > ChannelSummary::Shown(*data.limits.high))
+        return QColor(AboveLimitColour);
+    if (data.limits.low && shown < ChannelSummary::Shown(*data.limits.low))
+        return QColor(BelowLimitColour);
+    return {};
 }
 
 QString DataListModel::ValueText(double value)

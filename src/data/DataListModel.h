@@ -41,6 +41,9 @@ public:
     QStringList WidestTexts(int column) const;
 
 private:
+    // Red above a channel's limit, blue below it, as the values show.
+    QVariant LimitForeground(const QModelIndex& index) const;
+
     const DataSet* m_data = nullptr;
     int m_rows = 0;
     Qt::SortOrder m_order = Qt::AscendingOrder;

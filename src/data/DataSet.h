@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelLimits.h"
 #include "HardStatus.h"
 
 #include <QImage>
@@ -44,6 +45,7 @@ struct ChannelView {
 struct ChannelData {
     std::vector<double> values; // element 0 the channel kind, 1..n the samples
     ChannelView view;
+    ChannelLimits limits; // set by the window; AllDataSet clears them
 };
 
 // Index range of the samples whose stamps lie in a view; last == 0 when none does.

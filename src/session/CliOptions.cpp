@@ -23,11 +23,14 @@ CliOptions CliOptions::Parse(const QStringList& arguments, const QStringList& va
         options.m_typed.insert(name, typed);
         if (equals >= 0) {
             options.m_options.insert(name, argument.mid(equals + 1));
+            options.m_repeated[name].append(argument.mid(equals + 1));
         } else if (valueOptions.contains(name)) {
-            if (i + 1 >= arguments.size())
+            if (i + 1 >= arguments.size()) {
                 options.m_errors.append(QStringLiteral("%1 needs a value").arg(typed));
-            else
+            } else {
                 options.m_options.insert(name, arguments[++i]);
+                options.m_repeated[name].append(arguments[i]);
+            }
         } else {
             options.m_options.insert(name, QString());
         }

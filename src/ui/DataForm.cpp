@@ -7,6 +7,7 @@
 #include "DialogBackend.h"
 #include "FrontEnd.h"
 #include "File.h"
+#include "FileNameList.h"
 #include "GraphButtons.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
@@ -15,11 +16,14 @@
 #include "PrintOutForm.h"
 #include "RealTimeJournal.h"
 #include "Settings.h"
+#include "SummaryPage.h"
 #include "Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +176,13 @@ void DataForm::BuildControls()
     m_list = new DataListView(listPage);
     listLayout->addWidget(m_list);
     m_tabs->addTab(listPage, Text(TextListTab));
+    m_summary = new SummaryPage(m_data, m_dates);
+    m_tabs->addTab(m_summary, QStringLiteral("Summary"));
+    connect(m_summary, &SummaryPage::LimitsChanged, this, [this] {
+        for (const ChannelControls& controls : m_channels)
+            controls.picture->update();
+        m_list->viewport()->update();
+    });
     auto* tabMargins = new QHBoxLayout;
     const int side = Twips::ToPixelsX(100, *this);
     tabMargins->setContentsMargins(side, 0, side, side);
@@ -404,6 +415,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     ClearChannelControls();
     CreateChannelControls();
     m_list->AllDataSet(m_data);
+    m_summary->DataLoaded();
     m_progress = ::DataSettingProgressRatio(m_list->model()->rowCount(), m_data.sample_count);
     m_tabs->setCurrentIndex(0);
     m_panel->show();
@@ -430,7 +442,6 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
         // The panel shows the recording's interval and count, not the logger's memory.
         SetCaption();
         m_data.saved = false;
-        m_saveDeclined = false;
         const RealTimeController::Next next = m_real.FirstStored(channels, m_data.set_date.back(), m_data.hard_stat);
         ApplyFrameControls();
         MoveAutoScroll();
@@ -454,6 +465,7 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
     if (!m_data.OneDataSet(channels, stamp, mark))
         return;
     m_list->ListAddRow(m_data.sample_count);
+    m_summary->DataGrew();
     m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
     m_layoutMode = 3;
     const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);
@@ -582,7 +594,10 @@ bool DataForm::AskToSaveAfterRecording()
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
         return true;
     }
-    return FileSaveCheck();
+    // The window stays open: data not saved now are asked about again when it closes, and
+    // their journal stays until then.
+    bool declined = false;
+    return AskToSave(declined);
 }
 
 void DataForm::SetCaption()
@@ -667,15 +682,26 @@ bool DataForm::FileSaveCheck()
             return false;
         FinishRecording();
     }
-    if (m_data.sample_count < 1 || m_data.saved || m_saveDeclined)
+    bool declined = false;
+    if (!AskToSave(declined))
+        return false;
+    // The window goes, and with it the data the user chose not to save.
+    if (declined)
+        DiscardJournal();
+    return true;
+}
+
+bool DataForm::AskToSave(bool& declined)
+{
+    if (m_data.sample_count < 1 || m_data.saved)
         return true;
     const QString question = QStringLiteral(" '") + windowTitle() + QStringLiteral("' ") + Text(TextSaveQuestion);
-    switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle())) {
+    switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle(),
+                                                        DialogBackend::Answer::Yes)) {
     case DialogBackend::Answer::Yes:
         return FileSaveCommand();
     case DialogBackend::Answer::No:
-        m_saveDeclined = true;
-        DiscardJournal();
+        declined = true;
         return true;
     case DialogBackend::Answer::Cancel:
         break;
@@ -702,12 +728,29 @@ void DataForm::SetRecoveredJournal(const QString& path)
     m_journal = path;
 }
 
-void DataForm::OpenRecoveredJournals()
+std::vector<DataForm*> DataForm::OpenRecoveredJournals(QWidget* owner)
 {
-    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered()) {
-        if (auto* form = dynamic_cast<DataForm*>(opened.window))
+    QStringList unopened;
+    std::vector<DataForm*> forms;
+    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(&unopened)) {
+        if (auto* form = dynamic_cast<DataForm*>(opened.window)) {
             form->SetRecoveredJournal(opened.path);
+            forms.push_back(form);
+        }
     }
+    if (!unopened.isEmpty()) {
+        QStringList names;
+        for (const QString& path : unopened)
+            names << QFileInfo(path).fileName();
+        Module_Dialog::Backend().MessageOk(
+            owner,
+            QStringLiteral("%1 recording(s) that a crash cut short could not be opened:\r\n%2\r\n"
+                           "They stay in %3; \"kelvarin-cli recover\" restores them.")
+                .arg(QString::number(unopened.size()), FileNameList::Shortened(names),
+                     QDir::toNativeSeparators(RealTimeJournal::Folder())),
+            ApplicationStatus::GetAppTitle());
+    }
+    return forms;
 }
 
 void DataForm::DiscardJournal()

@@ -23,6 +23,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+class SummaryPage;
 
 // A data window: the information panel with save and print, and the tab strip with the
 // stacked graphs (sharing one time view) and the list of one data set.
@@ -63,8 +64,10 @@ public:
     // are saved or the user chose not to save them.
     void SetRecoveredJournal(const QString& path);
 
-    // The journals of recordings a crash cut short, each opened as an unsaved data window.
-    static void OpenRecoveredJournals();
+    // The journals of recordings a crash cut short, each opened as an unsaved data window
+    // (once the session has made the windows the core's front end). Journals that gave no
+    // window stay on disk, and the user is told so in a message owned by `owner`.
+    static std::vector<DataForm*> OpenRecoveredJournals(QWidget* owner = nullptr);
 
     // The sample count at which a recording stops (the data set's capacity unless lowered).
     void SetRealCapacity(qint32 capacity) { m_realCapacity = capacity; }
@@ -108,6 +111,9 @@ private:
     void RealEndCommand();
     void FinishRecording();
     bool AskToSaveAfterRecording();
+    // The save question for data not saved yet: true once they are saved or the user chose
+    // not to save them (`declined`).
+    bool AskToSave(bool& declined);
 
     DataSet m_data;
     DateView m_dates;
@@ -121,7 +127,6 @@ private:
     RealTimeController m_real;
     AutoScrollWindow m_auto;
     qint32 m_realCapacity = DataSet::RealtimeCapacity;
-    bool m_saveDeclined = false;
 
     QScrollArea* m_windowPicture = nullptr;
     QWidget* m_base = nullptr;
@@ -143,5 +148,6 @@ private:
     QHBoxLayout* m_dispLayout = nullptr;
     QPushButton* m_graphPrintButton = nullptr;
     DataListView* m_list = nullptr;
+    SummaryPage* m_summary = nullptr;
     std::vector<ChannelControls> m_channels;
 };

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 void QtDialogBackend::MessageOk(QWidget* owner, const QString& text, const QString& title)
 {
@@ -13,16 +14,23 @@ void QtDialogBackend::MessageInfo(QWidget* owner, const QString& text, const QSt
     QMessageBox::information(owner, title, text, QMessageBox::Ok);
 }
 
-bool QtDialogBackend::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
+std::unique_ptr<QMessageBox> QtDialogBackend::QuestionBox(QWidget* owner, const QString& text, const QString& title,
+                                                           bool withCancel, Answer keep)
 {
-    return QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title, text, buttons, owner);
+    QAbstractButton* keeping = box->button(keep == Answer::No ? QMessageBox::No : QMessageBox::Yes);
+    box->setDefaultButton(qobject_cast<QPushButton*>(keeping));
+    box->setEscapeButton(withCancel ? box->button(QMessageBox::Cancel) : keeping);
+    return box;
 }
 
-DialogBackend::Answer QtDialogBackend::MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title)
+DialogBackend::Answer QtDialogBackend::AnswerOf(const QMessageBox& box)
 {
-    switch (QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                  QMessageBox::Yes)) {
+    // Closing the box clicks its Escape button.
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -30,6 +38,21 @@ DialogBackend::Answer QtDialogBackend::MessageYesNoCancel(QWidget* owner, const 
     default:
         return Answer::Cancel;
     }
+}
+
+bool QtDialogBackend::MessageYesNo(QWidget* owner, const QString& text, const QString& title, Answer keep)
+{
+    const std::unique_ptr<QMessageBox> box = QuestionBox(owner, text, title, false, keep);
+    box->exec();
+    return AnswerOf(*box) == Answer::Yes;
+}
+
+DialogBackend::Answer QtDialogBackend::MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title,
+                                                          Answer keep)
+{
+    const std::unique_ptr<QMessageBox> box = QuestionBox(owner, text, title, true, keep);
+    box->exec();
+    return AnswerOf(*box);
 }
 
 QString QtDialogBackend::OpenFileName(QWidget* owner, const QString& title, const QString& start,

@@ -3,6 +3,7 @@
 #include "GraphDraw.h"
 #include "GraphNavigator.h"
 #include "LangageSet.h"
+#include "LimitLines.h"
 #include "NumberFormat.h"
 
 #include <QKeyEvent>
@@ -91,6 +92,7 @@ void GraphPicture::paintEvent(QPaintEvent*)
     const DataGraph::GraphScale scale = DataGraph::ScaleOf(m_navigator.Dates(), view, QSizeF(size()));
     if (!scale.IsValid())
         return;
+    LimitLines::Draw(painter, scale, m_navigator.Dates(), view, data.channels[static_cast<std::size_t>(m_channel)].limits);
     if (hasFocus()) {
         // The keyboard's place: a dotted frame inside the picture's edge.
         painter.setPen(QPen(DataGraph::TextColour, 1, Qt::DotLine));

@@ -58,8 +58,26 @@ void GuiFrontEnd::MessageInfo(const QString& text, const QString& title)
 
 bool GuiFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
+    // The core's Yes/No questions (retry the connection) lose nothing either way; No
+    // leaves things as they are.
     const MessageOwner owner(&m_mainForm);
-    return Module_Dialog::Backend().MessageYesNo(owner.owner(), ConnectionDiagnosis::Explained(text), title);
+    return Module_Dialog::Backend().MessageYesNo(owner.owner(), ConnectionDiagnosis::Explained(text), title,
+                                                 DialogBackend::Answer::No);
+}
+
+QuestionAnswer GuiFrontEnd::MessageYesNoCancel(const QString& text, const QString& title)
+{
+    const MessageOwner owner(&m_mainForm);
+    switch (Module_Dialog::Backend().MessageYesNoCancel(owner.owner(), ConnectionDiagnosis::Explained(text), title,
+                                                        DialogBackend::Answer::Yes)) {
+    case DialogBackend::Answer::Yes:
+        return QuestionAnswer::Yes;
+    case DialogBackend::Answer::No:
+        return QuestionAnswer::No;
+    case DialogBackend::Answer::Cancel:
+        break;
+    }
+    return QuestionAnswer::Cancel;
 }
 
 void GuiFrontEnd::DevicePanelSetEnabled(bool enabled)

@@ -14,6 +14,7 @@ public:
     void MessageOk(const QString& text, const QString& title) override;
     void MessageInfo(const QString& text, const QString& title) override;
     bool MessageYesNo(const QString& text, const QString& title) override;
+    QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title) override;
     void DevicePanelSetEnabled(bool enabled) override;
     void UpdateKelvarinInfomation() override;
     void MainWindowSetEnabled(bool enabled) override;

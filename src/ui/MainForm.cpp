@@ -5,6 +5,7 @@
 #include "ApplicationStatus.h"
 #include "DialogBackend.h"
 #include "File.h"
+#include "FileNameList.h"
 #include "HardStatus.h"
 #include "LangageSet.h"
 #include "MainFormGeometry.h"
@@ -656,8 +657,13 @@ bool MainForm::CsvFileOpen(const QString& path)
     return dataWindows().size() > before;
 }
 
-void MainForm::OpenFiles(const QStringList& paths)
+void MainForm::OpenFiles(const QStringList& given)
 {
+    // An empty name names no file: it must not ask for one as File -> Open does.
+    QStringList paths = given;
+    paths.removeAll(QString());
+    if (paths.isEmpty())
+        return;
     // A second progress bracket inside a running one would end the running one's progress.
     if (!m_workEnabled) {
         m_waitingFiles << paths;
@@ -674,7 +680,7 @@ void MainForm::OpenFiles(const QStringList& paths)
                 },
                 [] { ApplicationStatus::ProgressEnd(); }});
     if (!refused.isEmpty()) {
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + refused.join(QStringLiteral("\r\n")),
+        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused),
                             ApplicationStatus::GetAppTitle());
     }
 }

@@ -47,7 +47,8 @@ QString SaveSelect(QWidget* owner, const SaveRequest& request)
             return {};
         const QString path = request.holdsExtension(chosen) ? chosen : chosen + request.extension;
         if (!QFileInfo::exists(path)
-            || Backend().MessageYesNo(owner, ReplaceQuestion(path), ApplicationStatus::GetAppTitle())) {
+            || Backend().MessageYesNo(owner, ReplaceQuestion(path), ApplicationStatus::GetAppTitle(),
+                                      DialogBackend::Answer::No)) {
             File::DirPathSet(path);
             return path;
         }

@@ -2,17 +2,21 @@
 
 #include "ApplicationStatus.h"
 #include "DataSet.h"
+#include "DateTimeValue.h"
 #include "LangageSet.h"
+#include "LimitSettings.h"
 #include "Module_Dialog.h"
 #include "DialogBackend.h"
 #include "PrintText.h"
 #include "PrinterBackend.h"
 #include "RecDataPrintOut.h"
+#include "ReportPrintOut.h"
 #include "SampleSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,6 +142,16 @@ void PrintOutForm::BuildControls()
     listLayout->addWidget(m_pageEstimate);
     listLayout->addStretch();
 
+    m_reportFrame = new QGroupBox(QStringLiteral("Report"), this);
+    m_reportFrame->setObjectName(QStringLiteral("PrintFrame_3"));
+    m_reportFrame->setAccessibleName(QStringLiteral("Report"));
+    auto* reportLayout = new QVBoxLayout(m_reportFrame);
+    QLabel* reportLabel = NewLabel(QStringLiteral("One page: the data information, the figures of every channel "
+                                                  "with its limits, and the graphs with the limit lines."),
+                                   "ReportPrintLabel", m_reportFrame);
+    reportLabel->setWordWrap(true);
+    reportLayout->addWidget(reportLabel);
+
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("PrintProgressPicture"));
     m_progress->setAccessibleName(Message(PrintingText));
@@ -190,6 +204,7 @@ void PrintOutForm::BuildControls()
     auto* left = new QVBoxLayout;
     left->addWidget(m_graphFrame);
     left->addWidget(m_listFrame);
+    left->addWidget(m_reportFrame);
     left->addStretch();
     left->addWidget(m_progress);
     left->addWidget(printerFrame);
@@ -208,6 +223,10 @@ void PrintOutForm::BuildControls()
     setTabOrder(m_infoText, m_okCommand);
     setTabOrder(m_okCommand, m_cancelCommand);
 
+    // The range rule moves the other box, so it waits until an edit is finished (Enter, focus
+    // out, the arrow keys): a number half typed is no value to move the other one to.
+    m_startBox->setKeyboardTracking(false);
+    m_endBox->setKeyboardTracking(false);
     connect(m_startBox, &QSpinBox::valueChanged, this, &PrintOutForm::StartChosen);
     connect(m_endBox, &QSpinBox::valueChanged, this, &PrintOutForm::EndChosen);
     connect(m_printerCombo, &QComboBox::activated, this, &PrintOutForm::PrinterChosen);
@@ -232,8 +251,8 @@ void PrintOutForm::RecDataPrintOut(QWidget* owner, const QString& print_out_form
 void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, const QString& data_info,
                            const std::vector<QImage>& graph_image, const DataSet& data, const DateView* dates)
 {
-    m_tab = tab_num == Printing::ListPrint ? Printing::ListPrint : Printing::GraphPrint;
-    m_dataInfo = data_info;
+    m_tab = tab_num == Printing::ListPrint || tab_num == ReportPrintOut::ReportPrint ? tab_num : Printing::GraphPrint;
+    m_dataInfo = m_tab == ReportPrintOut::ReportPrint ? ReportPrintOut::InfoText(data, print_out_form_caption) : data_info;
     m_graphImage = graph_image;
     m_data = &data;
     m_dates = dates;
@@ -245,10 +264,11 @@ void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, c
     m_infoText->setEnabled(true);
 
     const bool list = m_tab == Printing::ListPrint;
-    m_graphFrame->setVisible(!list);
-    m_graphFrame->setEnabled(!list);
+    m_graphFrame->setVisible(m_tab == Printing::GraphPrint);
+    m_graphFrame->setEnabled(m_tab == Printing::GraphPrint);
     m_listFrame->setVisible(list);
     m_listFrame->setEnabled(list);
+    m_reportFrame->setVisible(m_tab == ReportPrintOut::ReportPrint);
     if (list) {
         const QSignalBlocker blockStart(m_startBox);
         const QSignalBlocker blockEnd(m_endBox);
@@ -354,9 +374,25 @@ void PrintOutForm::Print()
 {
     if (!m_data)
         return;
+    // A number still being typed is taken as typed.
+    m_startBox->interpretText();
+    m_endBox->interpretText();
     std::unique_ptr<QPagedPaintDevice> device = OpenDevice();
     if (!device)
         return;
+
+    if (m_tab == ReportPrintOut::ReportPrint) {
+        const bool reported = PrintReport(*device);
+        device.reset();
+        if (!reported) {
+            Module_Dialog::Backend().MessageOk(
+                this, QStringLiteral("The print could not be made on \"%1\".").arg(m_printerCombo->currentText()),
+                ApplicationStatus::GetAppTitle());
+            return;
+        }
+        accept();
+        return;
+    }
 
     Printing::PrintJob job;
     job.kind = m_tab;
@@ -384,4 +420,21 @@ void PrintOutForm::Print()
         return;
     }
     accept();
+}
+
+bool PrintOutForm::PrintReport(QPagedPaintDevice& device)
+{
+    ReportPrintOut::ReportJob job;
+    job.data = m_data;
+    job.info_text = m_infoCheck->isChecked() ? m_infoText->toPlainText() : QString();
+    const QString source = m_data->hard_stat[28].toText();
+    job.file_name = source.isEmpty() ? m_data->default_file_name : source;
+    job.print_date = DateTimeValue::FromQDateTime(QDateTime::currentDateTime());
+    job.activation_energy = LimitSettings::ActivationEnergy();
+    for (const QImage& image : m_graphImage)
+        job.displayed.push_back(!image.isNull());
+    SetPrinting(true);
+    const bool printed = ReportPrintOut::Print(device, job).ok;
+    SetPrinting(false);
+    return printed;
 }

@@ -56,6 +56,7 @@ private:
     // The device of the chosen entry; null when the user cancelled the PDF file choice.
     std::unique_ptr<QPagedPaintDevice> OpenDevice();
     void SetPrinting(bool printing);
+    bool PrintReport(QPagedPaintDevice& device);
 
     int m_tab = 1;
     QString m_dataInfo;
@@ -67,6 +68,7 @@ private:
 
     QGroupBox* m_graphFrame = nullptr;
     QGroupBox* m_listFrame = nullptr;
+    QGroupBox* m_reportFrame = nullptr;
     SampleSpinBox* m_startBox = nullptr;
     SampleSpinBox* m_endBox = nullptr;
     QLabel* m_pageEstimate = nullptr;

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
-#include <QDataStream>
+#include "HandOverMessage.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@ namespace {
 constexpr char LockName[] = "kelvarin-control.lock";
 constexpr char SocketName[] = "kelvarin-control.socket";
 constexpr char Answer = '1';
+constexpr int RelistenMs = 1000;
 
 QString Folder(const QString& given)
 {
@@ -21,6 +23,11 @@ QString Folder(const QString& given)
         return given;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+int Remaining(const QDeadlineTimer& deadline)
+{
+    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
 }
 
 } // namespace
@@ -32,6 +39,8 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 {
     // Only a lock whose program is gone is stale, however old it is.
     m_lock.setStaleLockTime(0);
+    m_relisten.setInterval(RelistenMs);
+    connect(&m_relisten, &QTimer::timeout, this, &SingleInstance::KeepListening);
 }
 
 SingleInstance::~SingleInstance()
@@ -59,62 +68,108 @@ bool SingleInstance::Listen()
 {
     if (!m_lock.isLocked())
         return false;
-    // A socket left by a crashed program is in the way; the lock says it is not in use.
+    if (!m_server) {
+        m_server = std::make_unique<QLocalServer>();
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::serve);
+    }
+    m_relisten.start();
+    if (m_server->isListening())
+        return true;
+    // A socket left by a crashed program (or by this one's stopped listener) is in the way;
+    // the lock says it is not in use.
     QLocalServer::removeServer(socketPath());
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::serve);
     return m_server->listen(socketPath());
+}
+
+bool SingleInstance::IsListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void SingleInstance::KeepListening()
+{
+    // A connection the system could not accept closes Qt's listener for good.
+    if (m_server && !m_server->isListening())
+        Listen();
 }
 
 void SingleInstance::serve()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            QDataStream stream(socket);
-            stream.startTransaction();
-            QStringList paths;
-            stream >> paths;
-            if (!stream.commitTransaction())
+        // Connections that hold on make way for a new one: a hand-over takes milliseconds.
+        m_open.removeAll(nullptr);
+        while (m_open.size() >= MaxConnections) {
+            QLocalSocket* oldest = m_open.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        m_open.append(socket);
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        deadline->start(m_messageTimeoutMs);
+        auto message = std::make_shared<HandOverMessage>();
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, deadline, message] {
+            switch (message->Feed(socket->readAll())) {
+            case HandOverMessage::State::Incomplete:
                 return; // the rest is still on its way
+            case HandOverMessage::State::Refused:
+                deadline->stop();
+                socket->abort();
+                socket->deleteLater();
+                return;
+            case HandOverMessage::State::Complete:
+                break;
+            }
+            deadline->stop();
             socket->write(&Answer, 1);
             socket->flush();
             // Opening files lets events run, and the socket may go meanwhile: open them
             // after this handler has returned.
             QMetaObject::invokeMethod(
-                this, [this, paths] { emit filesHandedOver(paths); }, Qt::QueuedConnection);
+                this, [this, paths = message->paths()] { emit filesHandedOver(paths); }, Qt::QueuedConnection);
         });
     }
 }
 
-bool SingleInstance::HandOver(const QStringList& paths, int limitMs) const
+bool SingleInstance::HandOver(const QStringList& paths, QString& error, int limitMs) const
 {
     QStringList absolute;
     for (const QString& path : paths)
         absolute << QFileInfo(path).absoluteFilePath();
+    const QByteArray message = HandOverMessage::Encode(absolute);
+    if (message.isEmpty()) {
+        error = QStringLiteral("too many files for the running program: at most %1 at a time (%2 KiB of names)")
+                    .arg(HandOverMessage::MaxPaths)
+                    .arg(HandOverMessage::MaxBytes / 1024);
+        return false;
+    }
 
     const QDeadlineTimer deadline(limitMs);
     QLocalSocket socket;
     // The first program may still be starting and not listen yet.
     for (;;) {
         socket.connectToServer(socketPath());
-        if (socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
+        if (socket.waitForConnected(Remaining(deadline)))
             break;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            error = QStringLiteral("the running program does not answer");
             return false;
+        }
         QThread::msleep(20);
     }
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream << absolute;
     socket.write(message);
-    if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
+    bool answered = socket.waitForBytesWritten(Remaining(deadline));
+    while (answered && socket.bytesAvailable() < 1)
+        answered = !deadline.hasExpired() && socket.waitForReadyRead(Remaining(deadline));
+    if (!answered || socket.read(1) != QByteArray(1, Answer)) {
+        error = QStringLiteral("the running program did not take the files");
         return false;
-    while (socket.bytesAvailable() < 1) {
-        if (deadline.hasExpired()
-            || !socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
     }
-    return socket.read(1) == QByteArray(1, Answer);
+    return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QLockFile>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 // One running program per user. The first start holds a lock file in the user's runtime
 // folder and listens on a local socket beside it; a later start hands its files over
@@ -14,18 +18,29 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
+    // A connection must deliver its whole message within this time.
+    static constexpr int MessageTimeoutMs = 5000;
+    // Connections served at once; a new one beyond them closes the oldest.
+    static constexpr int MaxConnections = 16;
+
     // `folder` empty: the user's runtime folder.
     explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this is the first running program; it then holds the lock.
     bool Claim();
-    // Starts taking hand-overs (after Claim, with an event loop running).
+    // Starts taking hand-overs (after Claim, with an event loop running). Should the
+    // listener ever stop (the system refused a connection, e.g. out of file handles), it
+    // listens again.
     bool Listen();
+    bool IsListening() const;
+    void SetMessageTimeout(int milliseconds) { m_messageTimeoutMs = milliseconds; }
+    void SetRelistenInterval(int milliseconds) { m_relisten.setInterval(milliseconds); }
 
     // A later start: hands `paths` (made absolute) to the running program and waits for its
-    // answer. False when none answered within `limitMs`.
-    bool HandOver(const QStringList& paths, int limitMs = 2000) const;
+    // answer. False, with `error` saying why, when there are too many paths or none
+    // answered within `limitMs`.
+    bool HandOver(const QStringList& paths, QString& error, int limitMs = 2000) const;
 
     QString lockPath() const;
     QString socketPath() const;
@@ -36,8 +51,12 @@ signals:
 
 private:
     void serve();
+    void KeepListening();
 
     QString m_folder;
     QLockFile m_lock;
+    int m_messageTimeoutMs = MessageTimeoutMs;
+    QTimer m_relisten;
     std::unique_ptr<QLocalServer> m_server;
+    QList<QPointer<QLocalSocket>> m_open; // oldest first
 };

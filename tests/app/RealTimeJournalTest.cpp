@@ -58,6 +58,8 @@ TEST_F(Journal, ReadsBackEverySampleAndTheStatus)
     EXPECT_EQ(data->channels[2], (std::vector<double>{14, 10.25, 10.5, -13.75}));
     HardStatus expected = WindowStatus();
     expected[10] = StatusValue::number(3);
+    expected[26] = StatusValue::dateTime(45356.5);
+    expected[27] = StatusValue::dateTime(45356.5 + 10.0 / 86400);
     EXPECT_EQ(data->hard_stat, expected);
 }
 
@@ -86,6 +88,53 @@ TEST_F(Journal, NoJournalNoData)
     file.close();
     EXPECT_FALSE(RealTimeJournal::Read(other));
     EXPECT_FALSE(RealTimeJournal::Read(other + QStringLiteral(".missing")));
+}
+
+// The status was written with the first sample; a recovered file's record dates are its
+// first and its last sample's.
+TEST_F(Journal, RecoveredDataAreDatedByTheirFirstAndLastSamples)
+{
+    // As the recording window has it at the first sample.
+    HardStatus status = WindowStatus();
+    status[26] = StatusValue::dateTime(45356.5);
+    status[27] = StatusValue::dateTime(45356.5);
+    RealTimeJournal journal;
+    ASSERT_TRUE(journal.Begin(QStringLiteral("2Second "), Sample(20.25, 50.5), 45356.5, 1, status));
+    ASSERT_TRUE(journal.Append(Sample(20.5, 51), 45356.5 + 2.0 / 86400, 0));
+    ASSERT_TRUE(journal.Append(Sample(21, 52), 45356.5 + 4.0 / 86400, 0));
+    const auto data = RealTimeJournal::Read(journal.path());
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->sampleCount(), 3);
+    EXPECT_EQ(data->hard_stat[26], StatusValue::dateTime(45356.5));
+    EXPECT_EQ(data->hard_stat[27], StatusValue::dateTime(45356.5 + 4.0 / 86400));
+    EXPECT_EQ(data->hard_stat[10], StatusValue::number(3));
+}
+
+// Offered before there is a front end to make windows, nothing is opened or lost: the
+// journals stay and are named.
+TEST_F(Journal, JournalsOfferedWithoutAFrontEndStayAndAreNamed)
+{
+    QString path;
+    {
+        RealTimeJournal journal;
+        WriteThree(journal);
+        path = journal.path();
+    }
+    ApplicationStatus::SetFrontEnd(nullptr);
+    QStringList unopened;
+    EXPECT_TRUE(RealTimeJournal::OpenRecovered(&unopened).empty());
+    EXPECT_EQ(unopened, QStringList{path});
+    EXPECT_TRUE(QFile::exists(path));
+
+    // A front end that makes no window leaves it too.
+    RecordingFrontEnd frontEnd;
+    frontEnd.createWindows = false;
+    ApplicationStatus::SetFrontEnd(&frontEnd);
+    unopened.clear();
+    EXPECT_TRUE(RealTimeJournal::OpenRecovered(&unopened).empty());
+    ApplicationStatus::SetFrontEnd(nullptr);
+    EXPECT_EQ(unopened, QStringList{path});
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(Journal, ARunningRecordingIsNotOfferedAndARemovedOneIsGone)

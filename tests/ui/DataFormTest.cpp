@@ -361,14 +361,14 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
     EXPECT_TRUE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_FALSE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
 
-    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No, DialogBackend::Answer::No};
     form->RealEnd();
     EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr);
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
     EXPECT_EQ(dialogs.messages.size(), 1) << "the end asks to save the samples";
     EXPECT_TRUE(Host(form)->close());
-    EXPECT_EQ(dialogs.messages.size(), 1) << "unsaved samples ask once";
+    EXPECT_EQ(dialogs.messages.size(), 2) << "closing still unsaved samples asks again";
 }
 
 TEST_F(DataFormTest, EveryControlHasItsNameAnAccessibleNameAndTheKeyboard)

@@ -268,7 +268,7 @@ TEST_F(DevicePanelForm, RecordStartAsksAboutUndownloadedDataThenChecksTheBattery
     Show(status);
 
     // No: go on, and the low battery stops with message 108; no dialog opens.
-    dialogs.yesNoAnswers = {false};
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
     QTest::mouseClick(Button("LogCommand_0"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages, QStringList({DevicePanel::UndownloadedQuestion(), QStringLiteral("Battery exchange")}));
     EXPECT_EQ(panel->findChild<RecStartForm*>(), nullptr);
@@ -277,7 +277,7 @@ TEST_F(DevicePanelForm, RecordStartAsksAboutUndownloadedDataThenChecksTheBattery
     dialogs.messages.clear();
     status[6] = num(2.6);
     Show(status);
-    dialogs.yesNoAnswers = {false};
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
     QTest::mouseClick(Button("LogCommand_0"), Qt::LeftButton);
     auto* form = panel->findChild<RecStartForm*>();
     ASSERT_NE(form, nullptr);

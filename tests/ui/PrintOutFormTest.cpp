@@ -22,6 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Printers that print into PDF files of a folder, one file per printer name.
@@ -196,6 +198,62 @@ TEST_F(PrintOutFormTest, ListPrintPreselectsTheFirstHundredAndKeepsTheRangeInOrd
     QTest::keyClicks(end, QStringLiteral("240"));
     QTest::keyClick(end, Qt::Key_Return);
     EXPECT_EQ(end->value(), 240);
+}
+
+// The range rule waits for a finished edit: "362" typed into End after Start 200 is not
+// taken as 3, then 36, pulling Start down on the way.
+TEST_F(PrintOutFormTest, TheRangeRuleAppliesToFinishedEditsOnly)
+{
+    FilePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"), m_folder.path());
+    const DataSet data = PrintTest::MinuteData(400, 2);
+    Open(RecDataPrintOut::ListPrint, data);
+    // Leaving a box is one way to finish its edit: the dialog must have the focus.
+    m_form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    auto* start = Control<SampleSpinBox>("ListStartCombo");
+    auto* end = Control<SampleSpinBox>("ListEndCombo");
+    auto* info = Control<QPlainTextEdit>("InfoText");
+    const auto infoOf = [&](int first, int last) {
+        return PrintText::RangeInfo(PrintText::DataInfo(data, QStringLiteral("Info title")), data, first, last);
+    };
+    const auto shownInfo = [&] { return info->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); };
+    // Types over the box's text, or on after what was typed into it before.
+    const auto type = [](SampleSpinBox* box, const QString& digits, bool over) {
+        box->setFocus();
+        if (over)
+            box->selectAll();
+        QTest::keyClicks(box, digits);
+    };
+
+    struct Step {
+        const char* what;
+        SampleSpinBox* box;
+        const char* typed;
+        bool over;
+        std::function<void()> finish; // ends the edit, or nothing
+        int start;
+        int end;
+    };
+    const Step steps[] = {
+        {"Start 200, Tab: End moves up", start, "200", true, [&] { QTest::keyClick(start, Qt::Key_Tab); }, 200, 200},
+        {"End half typed", end, "36", true, {}, 200, 200},
+        {"End 362, Tab", end, "2", false, [&] { QTest::keyClick(end, Qt::Key_Tab); }, 200, 362},
+        {"End 150 typed, not finished", end, "150", true, {}, 200, 362},
+        {"leaving the box finishes it", end, "", false, [&] { start->setFocus(); }, 150, 150},
+        {"Start 300 finished by the up arrow", start, "300", true, [&] { QTest::keyClick(start, Qt::Key_Up); }, 301, 301},
+        {"End 320 finished by the down arrow", end, "320", true, [&] { QTest::keyClick(end, Qt::Key_Down); }, 301, 319},
+        // Enter also prints, so it comes last.
+        {"End 362 with Enter", end, "362", true, [&] { QTest::keyClick(end, Qt::Key_Return); }, 301, 362},
+    };
+    for (const Step& step : steps) {
+        if (*step.typed != '\0')
+            type(step.box, QString::fromLatin1(step.typed), step.over);
+        if (step.finish)
+            step.finish();
+        EXPECT_EQ(start->value(), step.start) << step.what;
+        EXPECT_EQ(end->value(), step.end) << step.what;
+        EXPECT_EQ(shownInfo(), infoOf(step.start, step.end)) << step.what;
+    }
 }
 
 TEST_F(PrintOutFormTest, PrintsTheChosenRowsWithThePagesItEstimated)

@@ -120,7 +120,8 @@ TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNe
         const QSet<QRgb> rightOfIt = ColoursAround(form, reached, 21.0, 40);
         EXPECT_FALSE(rightOfIt.contains(atNewest)) << "a line colour at the newest sample: " << c.interval;
 
-        dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+        // Not saved at the end, and not saved again when the window closes.
+        dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No, DialogBackend::Answer::No};
         Button(form, "RealCommand_1")->click();
         EXPECT_EQ(ApplicationStatus::GetRealDataForm(), nullptr) << c.interval;
         EXPECT_TRUE(Host(form)->close()) << c.interval;

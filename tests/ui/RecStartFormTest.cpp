@@ -454,7 +454,7 @@ TEST_F(RecStartFrames, PanelDownloadsFirstWhenAskedAboutUndownloadedRecords)
         << panel->findChild<QWidget*>(QStringLiteral("KelvarinStatusPicture"))->accessibleDescription().toStdString()
         << " enabled " << panel->isEnabled();
 
-    dialogs.yesNoAnswers = {true};
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::Yes};
     QTest::mouseClick(start, Qt::LeftButton);
     EXPECT_EQ(dialogs.messages.value(0), DevicePanel::UndownloadedQuestion());
     EXPECT_EQ(panel->findChild<RecStartForm*>(), nullptr);

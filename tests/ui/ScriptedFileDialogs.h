@@ -24,13 +24,15 @@ public:
     std::deque<bool> questionAnswers; // No once used up
     std::vector<FileRequest> fileRequests;
     QStringList questions;
+    std::vector<Answer> keeps; // the answer each question named as keeping the data
     QStringList messages;
 
     void MessageOk(QWidget*, const QString& text, const QString&) override { messages << text; }
 
-    bool MessageYesNo(QWidget*, const QString& text, const QString&) override
+    bool MessageYesNo(QWidget*, const QString& text, const QString&, Answer keep) override
     {
         questions << text;
+        keeps.push_back(keep);
         if (questionAnswers.empty())
             return false;
         const bool answer = questionAnswers.front();
@@ -38,9 +40,9 @@ public:
         return answer;
     }
 
-    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) override
+    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title, Answer keep) override
     {
-        return MessageYesNo(owner, text, title) ? Answer::Yes : Answer::No;
+        return MessageYesNo(owner, text, title, keep) ? Answer::Yes : Answer::No;
     }
 
     QString OpenFileName(QWidget*, const QString& title, const QString& start, const QString& filter) override

@@ -63,8 +63,9 @@ void ScriptedDialogs::MessageOk(QWidget* owner, const QString& text, const QStri
     owners << owner;
 }
 
-bool ScriptedDialogs::MessageYesNo(QWidget* owner, const QString& text, const QString& title)
+bool ScriptedDialogs::MessageYesNo(QWidget* owner, const QString& text, const QString& title, Answer keep)
 {
+    questions.append({text, keep, false});
     messages << text;
     titles << title;
     owners << owner;
@@ -72,8 +73,9 @@ bool ScriptedDialogs::MessageYesNo(QWidget* owner, const QString& text, const QS
 }
 
 DialogBackend::Answer ScriptedDialogs::MessageYesNoCancel(QWidget* owner, const QString& text,
-                                                           const QString& title)
+                                                           const QString& title, Answer keep)
 {
+    questions.append({text, keep, true});
     messages << text;
     titles << title;
     owners << owner;

@@ -47,8 +47,8 @@ public:
     ~ScriptedDialogs() override;
 
     void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
-    bool MessageYesNo(QWidget* owner, const QString& text, const QString& title) override;
-    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
+    bool MessageYesNo(QWidget* owner, const QString& text, const QString& title, Answer keep) override;
+    Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title, Answer keep) override;
     QString OpenFileName(QWidget* owner, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString SaveFileName(QWidget* owner, const QString& title, const QString& start,
@@ -60,6 +60,14 @@ public:
     QStringList saveAnswers;    // in order; cancelled once used up
     QStringList saveStarts;
     QStringList messages;
+    // For each question, in order: the answer it named as keeping the data (the default
+    // button), and whether it offered Cancel (Escape then gives Cancel, else `keep`).
+    struct Question {
+        QString text;
+        Answer keep;
+        bool withCancel;
+    };
+    QList<Question> questions;
     QStringList titles;
     QList<QWidget*> owners;
     QStringList openTitles;

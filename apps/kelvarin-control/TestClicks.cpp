@@ -1,0 +1,65 @@
+#include "TestClicks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+constexpr int PollMs = 100;
+
+QWidget* Ready(const QString& name)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == name && widget->isVisible() && widget->isEnabled())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TestClicks::TestClicks(QObject* parent)
+    : QObject(parent)
+    , m_steps(qEnvironmentVariable(Variable).split(QLatin1Char(','), Qt::SkipEmptyParts))
+{
+    if (m_steps.isEmpty())
+        return;
+    m_timer.setInterval(PollMs);
+    connect(&m_timer, &QTimer::timeout, this, &TestClicks::DoNext);
+    m_timer.start();
+}
+
+void TestClicks::DoNext()
+{
+    const QString step = m_steps.constFirst().trimmed();
+    const QString name = step.section(QLatin1Char('='), 0, 0);
+    QWidget* widget = Ready(name);
+    if (widget == nullptr)
+        return;
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    int item = -1;
+    if (combo != nullptr) {
+        const QString text = step.section(QLatin1Char('='), 1).trimmed();
+        for (int i = 0; i < combo->count() && item < 0; ++i) {
+            if (combo->itemText(i).trimmed() == text)
+                item = i;
+        }
+    }
+    if (button == nullptr && item < 0)
+        return;
+    m_steps.removeFirst();
+    if (m_steps.isEmpty())
+        m_timer.stop();
+    QTextStream(stderr) << "kelvarin-control: clicked " << step << Qt::endl;
+    // A click may open a modal loop; the timer goes on in it.
+    if (button != nullptr) {
+        button->click();
+    } else {
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+    }
+}
