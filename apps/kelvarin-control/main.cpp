@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "DataForm.h"
+#include "ProgramIcon.h"
 #include "GuiFrontEnd.h"
 #include "KelvarinBaseForm.h"
 #include "KelvarinSession.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvarin-control"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     MainForm mainForm;
     GuiFrontEnd frontEnd(mainForm);

@@ -112,6 +112,12 @@ void ShowMessage(const QString& text)
         fe->MessageOk(text, GetAppTitle());
 }
 
+void ShowInformation(const QString& text)
+{
+    if (FrontEnd* fe = core().frontEnd)
+        fe->MessageInfo(text, GetAppTitle());
+}
+
 bool AskYesNo(const QString& text)
 {
     FrontEnd* fe = core().frontEnd;

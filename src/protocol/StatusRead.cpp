@@ -128,7 +128,7 @@ void Result_StatusRead(const QStringList& replies)
 void Result_SettingDone(const QStringList& replies)
 {
     Port_Close();
-    ApplicationStatus::ShowMessage(LangageSet::GetMessageText(TextSetIt));
+    ApplicationStatus::ShowInformation(LangageSet::GetMessageText(TextSetIt));
     Result_StatusRead(replies);
 }
 

@@ -12,6 +12,7 @@ public:
     explicit GuiFrontEnd(MainForm& mainForm);
 
     void MessageOk(const QString& text, const QString& title) override;
+    void MessageInfo(const QString& text, const QString& title) override;
     bool MessageYesNo(const QString& text, const QString& title) override;
     QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title) override;
     void DevicePanelSetEnabled(bool enabled) override;
