@@ -4,6 +4,8 @@
 #   scripts/screenshot.sh [OUT.png] [PROGRAM ARGUMENTS...]
 # Default: build/screenshot.png of `kelvarin-control --demo`. The program starts with its own
 # empty settings and runtime folders, so its window has the first-start size.
+# SCREENSHOT_KEYS: keys typed into the program before the picture (xdotool key names, e.g.
+# "Right" moves a new data window to its list); QT_SCALE_FACTOR is passed on as set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,9 @@ fi
 
 # Xvfb and ImageMagick's import, only for this script.
 tools=(xvfb xauth imagemagick)
+if [ -n "${SCREENSHOT_KEYS:-}" ]; then
+  tools+=(xdotool)
+fi
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -61,6 +66,11 @@ if ! kill -0 "$program_pid" 2>/dev/null; then
   echo "kelvarin-control ended early:" >&2
   cat "$work/program.log" >&2
   exit 1
+fi
+if [ -n "${SCREENSHOT_KEYS:-}" ]; then
+  # shellcheck disable=SC2086 # one key name per word
+  DISPLAY="$display" xdotool key --delay 200 $SCREENSHOT_KEYS
+  sleep 1
 fi
 mkdir -p "$(dirname "$out")"
 DISPLAY="$display" import -window root "$out"

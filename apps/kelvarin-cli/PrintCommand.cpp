@@ -117,12 +117,16 @@ int PrintCommand(const CliOptions& options)
             return ExitUsage;
         }
         job.info_text = PrintText::RangeInfo(job.info_text, data, job.first, job.last);
-    } else {
+    }
+    DateView dates;
+    if (!list) {
         const std::vector<bool> displayed = WindowDisplay(data);
-        DateView dates;
         DataGraph::DateViewInit(dates, data);
         DataGraph::GraphDrawAll(data, dates, displayed, graphSize);
         job.graph_image = RecDataPrintOut::DisplayedGraphs(data, displayed);
+        // Drawn again as lines and text at the PDF's resolution.
+        job.data = &data;
+        job.dates = &dates;
     }
 
     const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, caption);

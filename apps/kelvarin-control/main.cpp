@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "DataForm.h"
+#include "ProgramIcon.h"
 #include "GuiFrontEnd.h"
 #include "KelvarinBaseForm.h"
 #include "KelvarinSession.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvarin-control"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     // Made before the windows and so gone after them: no window outlives the core it uses.
     std::unique_ptr<LoggerSession> logger;

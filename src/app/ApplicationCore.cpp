@@ -114,6 +114,11 @@ void ApplicationCore::ShowMessage(const QString& text)
     m_frontEnd.MessageOk(text, GetAppTitle());
 }
 
+void ApplicationCore::ShowInformation(const QString& text)
+{
+    m_frontEnd.MessageInfo(text, GetAppTitle());
+}
+
 bool ApplicationCore::AskYesNo(const QString& text)
 {
     return m_frontEnd.MessageYesNo(text, GetAppTitle());

@@ -54,6 +54,8 @@ public:
 
     // Message boxes titled with the application title.
     void ShowMessage(const QString& text);
+    // The same for a success: an information, not a warning.
+    void ShowInformation(const QString& text);
     bool AskYesNo(const QString& text);
     // Yes/No/Cancel, Yes keeping the data the question is about.
     QuestionAnswer AskYesNoCancel(const QString& text);

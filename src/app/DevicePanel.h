@@ -52,7 +52,7 @@ quint16 LogCommand1Mode(const HardStatus& status);
 
 // ---- what the panel shows ----------------------------------------------------------------
 
-enum class LineColour { Black, Red, Green }; // green and red are pure (0,255,0), (255,0,0)
+enum class LineColour { Black, Red, Green }; // drawn dark enough to read on the panel
 
 // One line of the status block: the label ends right-aligned at W/2 - 400 twips, the value
 // starts at W/2 - 200; a gap adds 100 twips before the next line.

@@ -49,6 +49,8 @@ public:
     virtual ~FrontEnd() = default;
 
     virtual void MessageOk(const QString& text, const QString& title) = 0;
+    // A message that something succeeded; by default shown as any other.
+    virtual void MessageInfo(const QString& text, const QString& title) { MessageOk(text, title); }
     // true for Yes.
     virtual bool MessageYesNo(const QString& text, const QString& title) = 0;
     // A question whose No throws data away: Yes keeps them and is the default; Cancel (also

@@ -294,18 +294,26 @@ bool RealTimeJournal::Discard(const QString& path)
 }
 
 std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationCore& core,
-                                                                   QStringList* unopened)
+                                                                   QStringList* unopened,
+                                                                   QStringList* reasons)
 {
     std::vector<Opened> opened;
-    for (const QString& path : Find()) {
-        const std::optional<Recovered> data = Read(path);
-        if (!data)
-            continue;
-        if (DataWindow* window = core.DataFormOpen(data->channels, data->set_date, data->data_type,
-                                                  DataFormRealtime, data->hard_stat))
-            opened.push_back({window, path});
-        else if (unopened)
+    const auto leave = [&](const QString& path, const QString& why) {
+        if (unopened)
             *unopened << path;
+        if (reasons)
+            *reasons << why;
+    };
+    for (const QString& path : Find()) {
+        QString why;
+        const std::optional<Recovered> data = Read(path, &why);
+        if (!data)
+            leave(path, why);
+        else if (DataWindow* window = core.DataFormOpen(data->channels, data->set_date, data->data_type,
+                                                       DataFormRealtime, data->hard_stat))
+            opened.push_back({window, path});
+        else
+            leave(path, QString());
     }
     return opened;
 }

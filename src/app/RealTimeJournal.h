@@ -69,12 +69,14 @@ public:
     // For the windowed program at start-up: each journal found becomes a data window of
     // real-time data, not yet saved. The window removes its journal with Discard() once
     // its data are saved or the user declined to save them. A journal whose window the front
-    // end did not make stays on disk and is listed in `unopened`.
+    // end did not make or that cannot be read stays on disk and is listed in `unopened`, with
+    // the reason in `reasons` where there is one.
     struct Opened {
         DataWindow* window = nullptr;
         QString path;
     };
-    static std::vector<Opened> OpenRecovered(ApplicationCore& core, QStringList* unopened = nullptr);
+    static std::vector<Opened> OpenRecovered(ApplicationCore& core, QStringList* unopened = nullptr,
+                                             QStringList* reasons = nullptr);
 
 private:
     bool writeLine(const QByteArray& line);

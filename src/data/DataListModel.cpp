@@ -6,6 +6,7 @@
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <QColor>
 
 namespace {
@@ -126,6 +127,22 @@ void DataListModel::ColumnClicked(int column)
 double DataListModel::DataSettingProgressRatio() const
 {
     return ::DataSettingProgressRatio(m_rows, m_data != nullptr ? m_data->sample_count : 0);
+}
+
+QStringList DataListModel::WidestTexts(int column) const
+{
+    if (m_data == nullptr || m_rows < 1 || column < 0 || column >= columnCount())
+        return {};
+    const auto last = static_cast<std::size_t>(m_rows);
+    if (column == NumberColumn)
+        return {QString::number(m_rows)};
+    if (column == DateColumn) {
+        const QString pattern = LangageSet::GetMessageText(DateTimePatternText);
+        return {DateTimeValue::Format(m_data->set_date[1], pattern), DateTimeValue::Format(m_data->set_date[last], pattern)};
+    }
+    const std::vector<double>& values = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)].values;
+    const auto [low, high] = std::minmax_element(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    return {ValueText(*low), ValueText(*high)};
 }
 
 QVariant DataListModel::LimitForeground(const QModelIndex& index) const

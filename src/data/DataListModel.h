@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 class DataSet;
 
@@ -33,6 +34,11 @@ public:
     double DataSettingProgressRatio() const;
 
     static QString ValueText(double value);
+
+    // The texts of column `column` among which its widest is (the largest number, the
+    // first and last stamps, a channel's lowest and highest values): the list measures
+    // these instead of every row.
+    QStringList WidestTexts(int column) const;
 
 private:
     // Red above a channel's limit, blue below it, as the values show.

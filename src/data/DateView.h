@@ -45,6 +45,9 @@ struct DateView {
     DateGridStep date_grid_step;
     std::int32_t view_first_index = 0;
     std::int32_t view_last_index = 0;
+    // The text size every picture of this view measures its margins in, so that all share
+    // one time axis; 0 leaves each picture its own (DataGraph::PictureTextPoints).
+    double text_points = 0.0;
 };
 
 namespace DataGraph {

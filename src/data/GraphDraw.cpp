@@ -357,6 +357,94 @@ void PlotLine(QPainter& painter, const DataSet& data, int channel, const PlotRes
     line.Flush();
 }
 
+// Steps 1 to 5 of a rendering: the view's centre, the time and value axes of a picture of
+// `size` logical pixels with text of `points`, and both grid steps. False when the picture
+// has no room for its margins or the view no extent.
+bool LayoutAxes(DateView& dates, ChannelView& view, QSizeF size, double points)
+{
+    const QFontMetricsF measured = Metrics(points);
+    // 1. Centre of the view.
+    dates.center = (dates.view_start + dates.view_end) / 2.0;
+    const double span = dates.view_end - dates.view_start;
+    const double range = view.top_value - view.bottom_value;
+    if (PictureTooSmall(size, points) || !(span > 0.0) || !(range > 0.0))
+        return false;
+
+    // 2. Time axis.
+    const double W = size.width();
+    const double a = measured.horizontalAdvance(QLatin1Char('A'));
+    const double across = 1.0 - 12.0 * a / W;
+    dates.days_per_pixel = span / (across * W);
+    dates.left_edge = dates.view_start - (6.0 * a / W) / across * span;
+    dates.right_edge = dates.view_end + (6.0 * a / W) / across * span;
+
+    // 3. Time grid step: the time one date label covers.
+    const double threshold = (dates.right_edge - dates.left_edge) * measured.horizontalAdvance(Text(DateLabelSampleText)) / W;
+    dates.date_grid_step = ChooseDateGridStep(threshold);
+
+    // 4. Value axis.
+    const double H = size.height();
+    const double h = measured.height();
+    const double down = 1.0 - 4.0 * h / H;
+    view.value_per_pixel = range / (down * H);
+    view.top_edge_value = view.top_value + (2.0 * h / H) / down * range;
+    view.bottom_edge_value = view.bottom_value - (2.0 * h / H) / down * range;
+
+    // 5. Value grid step, in the label size.
+    view.value_grid_step = ValueGridStep(view.top_edge_value - view.bottom_edge_value,
+                                         LineHeight(Metrics(LabelPoints), Text(GridSampleText)), H);
+    return true;
+}
+
+// Steps 11 to 14: the texts around the plot area, in logical pixels of `scale`. Fonts are
+// made `fontScale` times their point size, for painters that scale logical pixels up.
+void DrawLabels(QPainter& painter, const DataSet& data, int channel, const DateView& dates, const ChannelView& view,
+                const GraphScale& scale, const std::vector<double>& valueGrid, const std::vector<double>& dateGrid,
+                const QColor& colour, double fontScale)
+{
+    const QFontMetricsF labels = Metrics(LabelPoints);
+    const double center = dates.center;
+    painter.setPen(colour);
+    painter.setFont(GraphFont(LabelPoints * fontScale));
+
+    // 11. Value labels, ending at view_start and centred on their line; on every line only
+    // while they do not touch.
+    const QString valuePattern = Text(view.value_grid_step < 1.0 ? DecimalValueText : WholeValueText);
+    const double plotLeft = scale.ToPixel(dates.view_start - center, 0.0).x();
+    const double gridSpacing = view.value_per_pixel > 0.0 ? view.value_grid_step / view.value_per_pixel : 0.0;
+    const int every = ValueLabelEvery(gridSpacing, labels.height());
+    for (double v : valueGrid) {
+        if (std::llround(v / view.value_grid_step) % every != 0)
+            continue;
+        const QString text = NumberFormat::Pattern(v, valuePattern) + QLatin1Char(' ');
+        const double y = scale.ToPixel(0.0, v).y();
+        DrawTextAt(painter, labels, QPointF(plotLeft - labels.horizontalAdvance(text), y - labels.height() / 2.0), text);
+    }
+
+    // 12. Date and time under every vertical grid line.
+    const double plotBottom = scale.ToPixel(0.0, view.bottom_value).y();
+    for (double t : dateGrid) {
+        const double x = scale.ToPixel(t - center, 0.0).x();
+        const QString date = DateTimeValue::Format(t, DatePattern);
+        const QString time = DateTimeValue::Format(t, TimePattern);
+        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(date) / 2.0, plotBottom + 0.2 * labels.height()), date);
+        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(time) / 2.0, plotBottom + 1.2 * labels.height()), time);
+    }
+
+    // 13. Channel name.
+    const QFontMetricsF nameMetrics = Metrics(NamePoints);
+    painter.setFont(GraphFont(NamePoints * fontScale));
+    DrawTextAt(painter, nameMetrics, QPointF(nameMetrics.horizontalAdvance(QLatin1Char('A')), 0.0), ChannelName(view));
+
+    // 14. Statistics line, ending at view_end.
+    const QString statistics = StatisticsText(data, channel);
+    if (!statistics.isEmpty()) {
+        painter.setFont(GraphFont(LabelPoints * fontScale));
+        const double plotRight = scale.ToPixel(dates.view_end - center, 0.0).x();
+        DrawTextAt(painter, labels, QPointF(plotRight - labels.horizontalAdvance(statistics), 0.0), statistics);
+    }
+}
+
 } // namespace
 
 QFont GraphFont(double points)
@@ -370,6 +458,15 @@ QFont GraphFont(double points)
 double PictureTextPoints(const ChannelView& view)
 {
     return !view.graph_image.isNull() && view.view_min_index != 0 ? LabelPoints : NamePoints;
+}
+
+double SharedTextPoints(const DataSet& data, const std::vector<bool>& displayed)
+{
+    for (std::size_t i = 0; i < data.channels.size() && i < displayed.size(); ++i) {
+        if (displayed[i] && !data.channels[i].view.graph_image.isNull())
+            return PictureTextPoints(data.channels[i].view);
+    }
+    return NamePoints;
 }
 
 bool GraphScale::IsValid() const
@@ -532,18 +629,12 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     ChannelView& view = ch.view;
     const qreal ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
-    const double points = PictureTextPoints(view);
-    const QFontMetricsF measured = Metrics(points);
+    const double points = dates.text_points > 0.0 ? dates.text_points : PictureTextPoints(view);
     QImage image = NewPicture(size.expandedTo(QSize(0, 0)), ratio);
 
-    // 1. Centre of the view.
-    dates.center = (dates.view_start + dates.view_end) / 2.0;
-    const double span = dates.view_end - dates.view_start;
-    const double range = view.top_value - view.bottom_value;
-
-    // A picture without room for its margins (or a view without extent) would invert the
-    // axes or never end the grid loops: it shows the background only.
-    if (PictureTooSmall(size, points) || !(span > 0.0) || !(range > 0.0)) {
+    if (!LayoutAxes(dates, view, size, points)) {
+        // A picture without room for its margins (or a view without extent) would invert
+        // the axes or never end the grid loops: it shows the background only.
         const ViewRange inView = data.FindViewRange(dates.view_start, dates.view_end);
         DataSet::ViewStatistics(ch, inView);
         dates.view_first_index = inView.first;
@@ -551,31 +642,8 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
         view.graph_image = image;
         return;
     }
-
-    // 2. Time axis.
     const double W = size.width();
-    const double a = measured.horizontalAdvance(QLatin1Char('A'));
-    const double across = 1.0 - 12.0 * a / W;
-    dates.days_per_pixel = span / (across * W);
-    dates.left_edge = dates.view_start - (6.0 * a / W) / across * span;
-    dates.right_edge = dates.view_end + (6.0 * a / W) / across * span;
-
-    // 3. Time grid step: the time one date label covers.
-    const double threshold = (dates.right_edge - dates.left_edge) * measured.horizontalAdvance(Text(DateLabelSampleText)) / W;
-    dates.date_grid_step = ChooseDateGridStep(threshold);
-
-    // 4. Value axis.
     const double H = size.height();
-    const double h = measured.height();
-    const double down = 1.0 - 4.0 * h / H;
-    view.value_per_pixel = range / (down * H);
-    view.top_edge_value = view.top_value + (2.0 * h / H) / down * range;
-    view.bottom_edge_value = view.bottom_value - (2.0 * h / H) / down * range;
-
-    // 5. Value grid step, in the label size.
-    const QFontMetricsF labels = Metrics(LabelPoints);
-    view.value_grid_step = ValueGridStep(view.top_edge_value - view.bottom_edge_value,
-                                         LineHeight(labels, Text(GridSampleText)), H);
 
     // 6. Clear (done by NewPicture) and set the coordinate system.
     const DeviceMap map{ScaleOf(dates, view, QSizeF(W, H)), ratio};
@@ -616,44 +684,94 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     painter.fillRect(QRect(0, 0, std::max(0, startColumn), deviceHeight), BackgroundColour);
     painter.fillRect(QRect(endColumn + 1, 0, std::max(0, deviceWidth - endColumn - 1), deviceHeight), BackgroundColour);
 
-    // 11. Value labels, ending at view_start and centred on their line.
     painter.resetTransform();
-    painter.setPen(TextColour);
-    painter.setFont(GraphFont(LabelPoints));
-    const QString valuePattern = Text(view.value_grid_step < 1.0 ? DecimalValueText : WholeValueText);
-    const double plotLeft = map.scale.ToPixel(dates.view_start - center, 0.0).x();
-    for (double v : valueGrid) {
-        const QString text = NumberFormat::Pattern(v, valuePattern) + QLatin1Char(' ');
-        const double y = map.scale.ToPixel(0.0, v).y();
-        DrawTextAt(painter, labels, QPointF(plotLeft - labels.horizontalAdvance(text), y - labels.height() / 2.0), text);
-    }
-
-    // 12. Date and time under every vertical grid line.
-    const double plotBottom = map.scale.ToPixel(0.0, view.bottom_value).y();
-    for (double t : dateGrid) {
-        const double x = map.scale.ToPixel(t - center, 0.0).x();
-        const QString date = DateTimeValue::Format(t, DatePattern);
-        const QString time = DateTimeValue::Format(t, TimePattern);
-        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(date) / 2.0, plotBottom + 0.2 * labels.height()), date);
-        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(time) / 2.0, plotBottom + 1.2 * labels.height()), time);
-    }
-
-    // 13. Channel name.
-    const QFontMetricsF nameMetrics = Metrics(NamePoints);
-    painter.setFont(GraphFont(NamePoints));
-    DrawTextAt(painter, nameMetrics, QPointF(nameMetrics.horizontalAdvance(QLatin1Char('A')), 0.0), ChannelName(view));
-
-    // 14. Statistics line, ending at view_end.
-    const QString statistics = StatisticsText(data, channel);
-    if (!statistics.isEmpty()) {
-        painter.setFont(GraphFont(LabelPoints));
-        const double plotRight = map.scale.ToPixel(dates.view_end - center, 0.0).x();
-        DrawTextAt(painter, labels, QPointF(plotRight - labels.horizontalAdvance(statistics), 0.0), statistics);
-    }
+    DrawLabels(painter, data, channel, dates, view, map.scale, valueGrid, dateGrid, TextColour, 1.0);
     painter.end();
 
     // 15. Snapshot.
     view.graph_image = image;
+}
+
+int ValueLabelEvery(double gridSpacing, double textHeight)
+{
+    // 1, 2, 5, 10, 20, 50 ... grid lines apart.
+    static constexpr int Factors[] = {1, 2, 5};
+    for (int decade = 1; decade <= 100000; decade *= 10) {
+        for (int factor : Factors) {
+            if (!(gridSpacing * factor * decade < textHeight))
+                return factor * decade;
+        }
+    }
+    return 1000000;
+}
+
+QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, const DateView& shownDates,
+                  int channel, const GraphColours& colours)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size() || painter.device() == nullptr)
+        return {};
+    // Logical pixels of 1/96 inch, as on the screen; the painter scales them to the device.
+    const double scaleUp = painter.device()->logicalDpiX() / 96.0;
+    const QSizeF size(target.width() / scaleUp, target.height() / scaleUp);
+    DateView dates = shownDates;
+    ChannelView view = data.channels[static_cast<std::size_t>(channel)].view;
+    const double points = PictureTextPoints(view);
+    painter.save();
+    painter.fillRect(target, colours.background);
+    if (!LayoutAxes(dates, view, size, points)) {
+        painter.restore();
+        return target;
+    }
+    painter.translate(target.topLeft());
+    painter.scale(scaleUp, scaleUp);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const GraphScale scale = ScaleOf(dates, view, size);
+    const double center = dates.center;
+    const QPointF plotTopLeft = scale.ToPixel(dates.view_start - center, view.top_value);
+    const QPointF plotBottomRight = scale.ToPixel(dates.view_end - center, view.bottom_value);
+    const QRectF plot(plotTopLeft, plotBottomRight);
+
+    // Grid lines, then the data line kept inside the plot area.
+    const std::vector<double> valueGrid = ValueGridPositions(view, size.height() + 2.0);
+    const std::vector<double> dateGrid = DateGridPositions(dates, size.width() + 2.0);
+    painter.setPen(QPen(colours.grid, 0.5));
+    for (double v : valueGrid) {
+        const double y = scale.ToPixel(0.0, v).y();
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    }
+    for (double t : dateGrid) {
+        const double x = scale.ToPixel(t - center, 0.0).x();
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+    // The line is reduced at the device's resolution, not the screen's.
+    dates.days_per_pixel /= scaleUp;
+    const PlotResult plotted = PlotData(data, channel, dates);
+    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    painter.save();
+    painter.setClipRect(plot.adjusted(-0.5, -0.5, 0.5, 0.5));
+    painter.setPen(QPen(colours.line, 0.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF line;
+    const auto flush = [&] {
+        if (line.size() == 1)
+            painter.drawPoint(line.front());
+        else if (line.size() > 1)
+            painter.drawPolyline(line);
+        line.clear();
+    };
+    for (const PlotPoint& point : plotted.points) {
+        const auto j = static_cast<std::size_t>(point.index);
+        if (point.starts_line)
+            flush();
+        line.append(scale.ToPixel(data.set_date[j] - center, values[j]));
+    }
+    flush();
+    painter.restore();
+
+    DrawLabels(painter, data, channel, dates, view, scale, valueGrid, dateGrid, colours.text, 96.0 / painter.device()->logicalDpiY());
+    painter.restore();
+    // The time labels reach a little below the picture's own bottom margin.
+    const double labelsBottom = plot.bottom() + 2.3 * Metrics(LabelPoints).height();
+    return QRectF(target.topLeft(), QSizeF(target.width(), std::max(size.height(), labelsBottom) * scaleUp));
 }
 
 void GraphDrawAll(DataSet& data, DateView& dates, const std::vector<bool>& displayed, QSize size,

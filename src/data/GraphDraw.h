@@ -5,12 +5,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+class QPainter;
 
 // Rendering of a data window's graphs into each channel's `graph_image`. Pictures are
 // measured in logical pixels; a device pixel ratio above 1 renders a sharper image of the
@@ -23,6 +26,17 @@ inline const QColor GridColour{80, 80, 80};
 inline const QColor DataLineColour{0, 255, 255};
 inline const QColor MarkerColour{255, 0, 0};
 
+// The colours of one rendering.
+struct GraphColours {
+    QColor background;
+    QColor text;
+    QColor grid;
+    QColor line;
+};
+// Paper: the screen's colours inverted, dark on white.
+inline const GraphColours PrintColours{QColor(255, 255, 255), QColor(0, 0, 0), QColor(175, 175, 175),
+                                       QColor(255, 0, 0)};
+
 inline constexpr double LabelPoints = 8.0; // value and time labels, statistics, read-out
 inline constexpr double NamePoints = 9.5;  // channel name
 
@@ -31,6 +45,10 @@ QFont GraphFont(double points);
 // The text size a picture has after its last rendering (8 point after a statistics line,
 // 9.5 point otherwise and before the first one). Margins are measured in it.
 double PictureTextPoints(const ChannelView& view);
+
+// The text size all pictures of a window measure in (DateView::text_points): that of the
+// pictures already drawn, so a graph shown again lines up with the others at once.
+double SharedTextPoints(const DataSet& data, const std::vector<bool>& displayed);
 
 // Where graph coordinates (x = date-time - center, y = value) lie in a rendered picture.
 struct GraphScale {
@@ -95,6 +113,17 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
 // emptied. Missing flags count as not displayed.
 void GraphDrawAll(DataSet& data, DateView& dates, const std::vector<bool>& displayed, QSize size,
                   qreal devicePixelRatio = 1.0);
+
+// How many value grid lines apart the labels go (1, 2, 5, 10, ...) so that labels of
+// `textHeight` never touch on a grid `gridSpacing` apart.
+int ValueLabelEvery(double gridSpacing, double textHeight);
+
+// Channel `channel` as GraphDraw renders it, drawn as lines and text onto `painter` inside
+// `target` (device units) at the device's resolution: text keeps its point size, the view
+// is that of `dates` (not changed). Returns the rectangle the drawing covers, which
+// reaches below `target` where the time labels need it.
+QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, const DateView& dates, int channel,
+                  const GraphColours& colours = PrintColours);
 
 // "Temperature [°C]" ... by channel kind.
 QString ChannelName(const ChannelView& view);

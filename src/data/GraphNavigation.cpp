@@ -103,6 +103,31 @@ bool ShiftUp(double& low, double& high, double upper)
     return true;
 }
 
+// Scales [low, high] by `factor` keeping `at` at its place, no narrower than `smallest`
+// and within [lower, upper]. False when nothing changed.
+bool ScaleAround(double& low, double& high, double at, double factor, double smallest, double lower, double upper)
+{
+    const double width = high - low;
+    if (!(width > 0.0) || !(factor > 0.0))
+        return false;
+    const double scaled = std::min(std::max(width * factor, smallest), upper - lower);
+    if (std::abs(scaled - width) <= width * 1e-12)
+        return false;
+    const double share = std::clamp((at - low) / width, 0.0, 1.0);
+    double newLow = at - share * scaled;
+    double newHigh = newLow + scaled;
+    if (newLow < lower) {
+        newLow = lower;
+        newHigh = lower + scaled;
+    } else if (newHigh > upper) {
+        newHigh = upper;
+        newLow = upper - scaled;
+    }
+    low = newLow;
+    high = newHigh;
+    return true;
+}
+
 bool IsChannel(const DataSet& data, int channel)
 {
     return channel >= 0 && static_cast<std::size_t>(channel) < data.channels.size();
@@ -120,6 +145,17 @@ bool DateZoomOut(DateView& dates)
 {
     WidenWithin(dates.view_start, dates.view_end, dates.lower_limit, dates.upper_limit);
     return true;
+}
+
+bool DateZoomAt(DateView& dates, double at, double factor)
+{
+    return ScaleAround(dates.view_start, dates.view_end, at, factor, SmallestSpan, dates.lower_limit, dates.upper_limit);
+}
+
+bool ValueZoomAt(ChannelView& view, double at, double factor)
+{
+    return ScaleAround(view.bottom_value, view.top_value, at, factor, SmallestRange, LowerLimitOf(view),
+                       UpperLimitOf(view));
 }
 
 bool ScrollEarlier(DateView& dates)
@@ -156,6 +192,11 @@ bool ScrollDown(ChannelView& view)
 
 void FullRange(DataSet& data, DateView& dates)
 {
+    // A recording has grown since its window opened: its last sample is the newest one.
+    if (data.sample_count >= 1) {
+        dates.first_date = data.set_date[1];
+        dates.last_date = data.set_date[static_cast<std::size_t>(data.sample_count)];
+    }
     dates.view_start = dates.first_date;
     dates.view_end = dates.last_date > dates.first_date ? dates.last_date : dates.upper_limit;
     for (ChannelData& channel : data.channels)
@@ -332,16 +373,27 @@ void DrawReadOut(QPainter& painter, const DataSet& data, const DateView& dates, 
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font);
-    painter.setPen(DataGraph::TextColour);
-    const double right = scale.ToPixel(dates.view_end - dates.center, 0.0).x();
-    painter.drawText(QPointF(right - metrics.horizontalAdvance(text), metrics.height() + metrics.ascent()), text);
-
     const auto j = static_cast<std::size_t>(sample);
     const double value = ch.values[j];
+    const double right = scale.ToPixel(dates.view_end - dates.center, 0.0).x();
+    const double width = metrics.horizontalAdvance(text);
+    // Beside the ring, on the side with room; a value outside the view keeps the corner.
+    QPointF at(right - width, metrics.height());
     if (ch.view.bottom_value <= value && value <= ch.view.top_value) {
-        painter.setPen(QPen(DataGraph::MarkerColour, 3));
-        painter.drawPoint(scale.ToPixel(data.set_date[j] - dates.center, value));
+        const QPointF mark = scale.ToPixel(data.set_date[j] - dates.center, value);
+        painter.setPen(QPen(DataGraph::MarkerColour, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(mark, ReadOutRingRadius, ReadOutRingRadius);
+        const double gap = ReadOutRingRadius + 3.0;
+        const double x = mark.x() + gap + width <= right ? mark.x() + gap : mark.x() - gap - width;
+        const double above = mark.y() - gap - metrics.height();
+        const double y = above >= 0.0 ? above : mark.y() + gap;
+        at = QPointF(std::max(0.0, x), y);
+        // Readable over the data line and grid.
+        painter.fillRect(QRectF(at, QSizeF(width, metrics.height())), DataGraph::BackgroundColour);
     }
+    painter.setPen(DataGraph::TextColour);
+    painter.drawText(at + QPointF(0.0, metrics.ascent()), text);
     painter.restore();
 }
 

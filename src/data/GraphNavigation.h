@@ -70,6 +70,11 @@ bool ValueZoomOut(ChannelView& view);
 bool ScrollUp(ChannelView& view);
 bool ScrollDown(ChannelView& view);
 
+// Wheel zoom: the view scaled by `factor` (below 1 zooms in) around date-time `at` or
+// value `at`, which stays where it was in the picture; within the same limits as the steps.
+bool DateZoomAt(DateView& dates, double at, double factor);
+bool ValueZoomAt(ChannelView& view, double at, double factor);
+
 // Whole time range (to 2100-01-01 for a single sample) and every channel fitted to its
 // whole-set extremes.
 void FullRange(DataSet& data, DateView& dates);
@@ -95,8 +100,10 @@ std::int32_t ReadOutIndex(const DataSet& data, const DateView& dates, double t);
 
 // Overlays, drawn in a picture's logical pixels over a copy of its `graph_image`.
 void DrawDragBox(QPainter& painter, const DataGraph::GraphScale& scale, QPointF from, QPointF to);
+// The read-out: a ring round the sample with its date and value beside it.
 void DrawReadOut(QPainter& painter, const DataSet& data, const DateView& dates, int channel,
                  std::int32_t sample, const DataGraph::GraphScale& scale);
+inline constexpr double ReadOutRingRadius = 5.0; // logical pixels
 QString ReadOutText(const DataSet& data, int channel, std::int32_t sample);
 
 } // namespace GraphNavigation

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DateTimeValue.h"
+#include "GraphDraw.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 #include "PrintText.h"
@@ -21,7 +22,9 @@ namespace {
 constexpr double MillimetresPerInch = 25.4;
 constexpr double CellPadding = 2.0;
 constexpr int RowsPerProgress = 100;
+constexpr int NumberColumnKind = 0;
 constexpr int DateColumnKind = 1;
+constexpr std::size_t DateColumn = 1; // in the printed table
 constexpr int ValuePatternText = 13;
 constexpr int DateTimePatternText = 25;
 
@@ -84,6 +87,18 @@ public:
         m_painter->drawImage(target, image);
         m_painter->setBrush(Qt::NoBrush);
         m_painter->drawRect(target);
+    }
+
+    // Channel `channel` drawn into `mm` with a frame round it; the height in millimetres
+    // it took, its time labels included.
+    double Graph(const QRectF& mm, const DataSet& data, const DateView& dates, int channel)
+    {
+        if (!m_painter)
+            return mm.height();
+        const QRectF covered = DataGraph::GraphPaint(*m_painter, Dots(mm), data, dates, channel);
+        m_painter->setBrush(Qt::NoBrush);
+        m_painter->drawRect(covered);
+        return covered.height() / m_dotsPerMmY;
     }
 
     bool NewPage()
@@ -156,6 +171,26 @@ bool PrintInfo(PageWriter& writer, const PrintJob& job)
     return true;
 }
 
+// Room below a drawn graph for its time labels, in millimetres.
+constexpr double GraphLabelRoom = 3.0;
+// A printed graph is at least this part of its width high, so that its text leaves room
+// for the plot.
+constexpr double LeastGraphProportion = 0.4;
+
+bool PrintVectorGraph(PageWriter& writer, const PrintJob& job, int channel, QSize shown)
+{
+    PrintLayout& layout = writer.Layout();
+    const double width = layout.right - layout.left;
+    const double pageRoom = layout.bottom - layout.top - GraphLabelRoom;
+    const double proportion = shown.width() > 0 ? static_cast<double>(shown.height()) / shown.width() : 0.0;
+    const double height = std::min(width * std::max(proportion, LeastGraphProportion), pageRoom);
+    if (layout.cursor_y + height + GraphLabelRoom > layout.bottom && layout.cursor_y > layout.top && !writer.NewPage())
+        return false;
+    const double used = writer.Graph(QRectF(layout.left, layout.cursor_y, width, height), *job.data, *job.dates, channel);
+    layout.cursor_y += std::max(used, height) + PrintLayout::BlockGap;
+    return true;
+}
+
 bool PrintGraphs(PageWriter& writer, const PrintJob& job, const Progress& progress)
 {
     PrintLayout& layout = writer.Layout();
@@ -165,9 +200,17 @@ bool PrintGraphs(PageWriter& writer, const PrintJob& job, const Progress& progre
     int done = 0;
     const double width = layout.right - layout.left;
     const double pageRoom = layout.bottom - layout.top;
-    for (const QImage& image : job.graph_image) {
+    const bool vectors = job.data != nullptr && job.dates != nullptr;
+    for (std::size_t channel = 0; channel < job.graph_image.size(); ++channel) {
+        const QImage& image = job.graph_image[channel];
         if (image.isNull())
             continue;
+        if (vectors) {
+            if (!PrintVectorGraph(writer, job, static_cast<int>(channel), image.size()))
+                return false;
+            Report(progress, Percent(++done, static_cast<double>(count)));
+            continue;
+        }
         // Every graph spans the printable width; one taller than a page shrinks to fit it.
         QSizeF size(width, width * image.height() / image.width());
         if (size.height() > pageRoom)
@@ -190,21 +233,26 @@ public:
     ListTable(PageWriter& writer, const DataSet& data) : m_writer(writer), m_data(data)
     {
         const PrintLayout& layout = writer.Layout();
-        m_titles << LangageSet::GetColumnTitle(DateColumnKind);
+        // The row number first: the range is chosen by it.
+        m_titles << LangageSet::GetColumnTitle(NumberColumnKind) << LangageSet::GetColumnTitle(DateColumnKind);
         for (const ChannelData& channel : data.channels)
             m_titles << LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind));
         m_datePattern = LangageSet::GetMessageText(DateTimePatternText);
         m_valuePattern = LangageSet::GetMessageText(ValuePatternText);
 
         // The columns widen when a title or a time stamp would run into the next one.
+        const double numberWidth = std::max(writer.TextWidth(m_titles[0]),
+                                            writer.TextWidth(QString::number(data.sample_count)))
+                                   + 2 * CellPadding;
         double dateWidth = std::max(layout.date_width,
                                     writer.TextWidth(Stamp(1)) + 2 * CellPadding);
-        dateWidth = std::max(dateWidth, writer.TextWidth(m_titles.front()) + 2 * CellPadding);
+        dateWidth = std::max(dateWidth, writer.TextWidth(m_titles[1]) + 2 * CellPadding);
         double valueWidth = layout.value_width;
-        for (qsizetype i = 1; i < m_titles.size(); ++i)
+        for (qsizetype i = 2; i < m_titles.size(); ++i)
             valueWidth = std::max(valueWidth, writer.TextWidth(m_titles[i]) + 2 * CellPadding);
         m_columnX.push_back(layout.table_left);
-        m_columnX.push_back(layout.table_left + dateWidth);
+        m_columnX.push_back(layout.table_left + numberWidth);
+        m_columnX.push_back(m_columnX.back() + dateWidth);
         for (std::size_t i = 0; i < data.channels.size(); ++i)
             m_columnX.push_back(m_columnX.back() + valueWidth);
         m_textOffset = (layout.line_height - layout.text_height) / 2.0;
@@ -219,7 +267,7 @@ public:
     void Head()
     {
         Rule();
-        Row(m_titles);
+        Row(m_titles, true);
     }
 
     void Sample(int s)
@@ -229,7 +277,7 @@ public:
             return;
         }
         const auto index = static_cast<std::size_t>(s);
-        QStringList cells{Stamp(s)};
+        QStringList cells{QString::number(s), Stamp(s)};
         for (const ChannelData& channel : m_data.channels)
             cells << NumberFormat::Pattern(channel.values[index], m_valuePattern);
         Row(cells);
@@ -242,12 +290,19 @@ private:
         return DateTimeValue::Format(m_data.set_date[index], m_datePattern);
     }
 
-    void Row(const QStringList& cells)
+    void Row(const QStringList& cells, bool heading = false)
     {
         PrintLayout& layout = m_writer.Layout();
         const double y = layout.cursor_y;
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            m_writer.Text(m_columnX[static_cast<std::size_t>(i)] + CellPadding, y + m_textOffset, cells[i]);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const auto column = static_cast<std::size_t>(i);
+            // Numbers (row numbers and values) end at their column's right edge; headers and
+            // stamps start at its left.
+            const bool number = !heading && column != DateColumn;
+            const double x = number ? m_columnX[column + 1] - CellPadding - m_writer.TextWidth(cells[i])
+                                    : m_columnX[column] + CellPadding;
+            m_writer.Text(x, y + m_textOffset, cells[i]);
+        }
         for (const double x : m_columnX)
             m_writer.Line(x, y, x, y + layout.line_height);
         layout.cursor_y += layout.line_height;

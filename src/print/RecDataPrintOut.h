@@ -9,6 +9,7 @@
 #include <vector>
 
 class DataSet;
+struct DateView;
 class QPagedPaintDevice;
 class QPdfWriter;
 
@@ -27,6 +28,10 @@ struct PrintJob {
     bool print_info = true;
     QString info_text;               // lines separated by CR LF or LF
     std::vector<QImage> graph_image; // graph print: one per channel, null when not displayed
+    // Graph print: the window's time view. With it and `data` each displayed graph is drawn
+    // as lines and text at the device's resolution (its picture only gives the proportions);
+    // without it the pictures themselves are printed.
+    const DateView* dates = nullptr;
     const DataSet* data = nullptr;   // list print: the samples
     int first = 1;                   // list print: sample numbers, both inclusive
     int last = 0;

@@ -112,7 +112,7 @@ void CommandZEQ02001::Result_StatusRead(const QStringList& replies)
 void CommandZEQ02001::Result_SettingDone(const QStringList& replies)
 {
     Port_Close();
-    m_core.ShowMessage(LangageSet::GetMessageText(TextSetIt));
+    m_core.ShowInformation(LangageSet::GetMessageText(TextSetIt));
     Result_StatusRead(replies);
 }
 

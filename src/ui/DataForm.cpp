@@ -19,6 +19,7 @@
 #include "SummaryPage.h"
 #include "Twips.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -90,6 +91,17 @@ private:
     std::function<void()> m_clicked;
 };
 
+// The designed least size, grown to what the layout needs to show every text whole; below
+// it the window scrolls instead of cutting labels.
+class LeastSizeWidget : public QWidget {
+public:
+    explicit LeastSizeWidget(QSize least) : m_least(least) {}
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(m_least); }
+
+private:
+    QSize m_least;
+};
+
 QPushButton* CommandButton(const QString& name, int text, QWidget* parent)
 {
     auto* button = new QPushButton(Text(text), parent);
@@ -111,6 +123,7 @@ DataForm::DataForm(QWidget* sizeReference)
     , m_sizeReference(sizeReference)
 {
     setObjectName(QStringLiteral("DataForm"));
+    setAccessibleName(QStringLiteral("Data window"));
     BuildControls();
     m_real.SetEnd([this] { RealEnd(); });
     // Shown after the sample has been stored, so the next reading is not held up by the box.
@@ -140,9 +153,8 @@ void DataForm::BuildControls()
     m_windowPicture->verticalScrollBar()->setObjectName(QStringLiteral("WindowVScroll"));
     outer->addWidget(m_windowPicture);
 
-    auto* base = new QWidget;
+    auto* base = new LeastSizeWidget(QSize(Twips::ToPixelsX(MinWidthTwips, *this), Twips::ToPixelsY(MinHeightTwips, *this)));
     base->setObjectName(QStringLiteral("BasePicture"));
-    base->setMinimumSize(Twips::ToPixelsX(MinWidthTwips, *this), Twips::ToPixelsY(MinHeightTwips, *this));
     auto* baseLayout = new QVBoxLayout(base);
     baseLayout->setContentsMargins(0, 0, 0, 0);
     baseLayout->setSpacing(0);
@@ -183,6 +195,33 @@ void DataForm::BuildControls()
     tabMargins->addWidget(m_tabs);
     baseLayout->addLayout(tabMargins, 1);
     m_windowPicture->setWidget(base);
+    m_base = base;
+    setFocusProxy(m_tabs);
+
+    // The standard keys of the window in front (its frame closes it with Ctrl+W).
+    const auto shortcut = [this](const QKeySequence& keys, const QString& name, auto run) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, run);
+        addAction(action);
+    };
+    shortcut(QKeySequence::Save, QStringLiteral("SaveShortcut"), [this] {
+        if (m_saveButton->isEnabled())
+            FileSaveCommand();
+    });
+    shortcut(QKeySequence::Print, QStringLiteral("PrintShortcut"), [this] {
+        if (m_printButton->isEnabled())
+            PrintOutCommand();
+    });
+}
+
+QSize DataForm::LeastContentSize() const
+{
+    // Measured with the style's sizes, also before the window was first shown.
+    m_base->ensurePolished();
+    return m_base->minimumSizeHint();
 }
 
 QWidget* DataForm::BuildPanel()
@@ -406,6 +445,8 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
         m_data.hard_stat[8] = StatusValue::number(interval.number);
         m_data.hard_stat[9] = StatusValue::number(interval.unit);
         m_data.hard_stat[10] = StatusValue::number(m_data.sample_count);
+        // The panel shows the recording's interval and count, not the logger's memory.
+        SetCaption();
         m_data.saved = false;
         const RealTimeController::Next next = m_real.FirstStored(channels, m_data.set_date.back(), m_data.hard_stat);
         ApplyFrameControls();
@@ -581,6 +622,7 @@ void DataForm::SetCaption()
                   + QLatin1Char(' ') + LangageSet::GetInfoTitle(1) + QLatin1Char(':') + items.value(1);
     }
     setWindowTitle(caption);
+    setAccessibleName(caption);
     m_panelTitle = m_data.data_form_type == DataFormFile ? caption : kind;
     m_info->SetInfo(m_panelTitle, items);
 }
@@ -605,6 +647,9 @@ void DataForm::SaveSize() const
 {
     const QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
     if (frame->isMinimized() || frame->isMaximized() || m_data.channels.empty())
+        return;
+    // Tile and cascade choose sizes for the moment, not for the next window.
+    if (frame->property(ArrangedSizeProperty).toSize() == frame->size())
         return;
     const QString section = QString::fromLatin1(SettingsKey::DataFormSection);
     Settings::Write(section, QString::fromLatin1(SettingsKey::SizeW),
@@ -696,8 +741,9 @@ void DataForm::SetRecoveredJournal(const QString& path)
 std::vector<DataForm*> DataForm::OpenRecoveredJournals(ApplicationCore& core, QWidget* owner)
 {
     QStringList unopened;
+    QStringList reasons;
     std::vector<DataForm*> forms;
-    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(core, &unopened)) {
+    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(core, &unopened, &reasons)) {
         if (auto* form = dynamic_cast<DataForm*>(opened.window)) {
             form->SetRecoveredJournal(opened.path);
             forms.push_back(form);
@@ -711,7 +757,7 @@ std::vector<DataForm*> DataForm::OpenRecoveredJournals(ApplicationCore& core, QW
             owner,
             QStringLiteral("%1 recording(s) that a crash cut short could not be opened:\r\n%2\r\n"
                            "They stay in %3; \"kelvarin-cli recover\" restores them.")
-                .arg(QString::number(unopened.size()), FileNameList::Shortened(names),
+                .arg(QString::number(unopened.size()), FileNameList::Shortened(names, reasons),
                      QDir::toNativeSeparators(RealTimeJournal::Folder())),
             ApplicationStatus::GetAppTitle());
     }
@@ -740,5 +786,6 @@ void DataForm::PrintOutCommand()
         const bool shown = c < m_channels.size() && m_channels[c].check->isChecked();
         images.push_back(shown ? m_data.channels[c].view.graph_image : QImage());
     }
-    PrintOutForm::RecDataPrintOut(this, windowTitle(), m_tabs->currentIndex() + 1, PrintInfoText(), images, m_data);
+    PrintOutForm::RecDataPrintOut(this, windowTitle(), m_tabs->currentIndex() + 1, PrintInfoText(), images, m_data,
+                                  &m_dates);
 }

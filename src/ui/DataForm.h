@@ -45,6 +45,7 @@ public:
     // HostedDataWindow
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override;
+    QSize LeastContentSize() const override;
 
     // DataWindow
     void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
@@ -129,6 +130,7 @@ private:
     qint32 m_realCapacity = DataSet::RealtimeCapacity;
 
     QScrollArea* m_windowPicture = nullptr;
+    QWidget* m_base = nullptr;
     QWidget* m_panel = nullptr;
     DataInfoPicture* m_info = nullptr;
     QGroupBox* m_realFrame = nullptr;

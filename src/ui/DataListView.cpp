@@ -6,6 +6,7 @@
 #include "Twips.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 namespace {
 
@@ -75,8 +76,13 @@ void DataListView::ListFillAll(const DataSet& data)
 
 void DataListView::ListAddRow(int j)
 {
-    if (j > m_model->rowCount())
+    if (j > m_model->rowCount()) {
+        const int before = m_model->rowCount();
         m_model->RowsAppended();
+        // A new sample may be longer than every one before it.
+        for (int row = before; row < m_model->rowCount(); ++row)
+            widenFor(m_model->NumberOrder() == Qt::AscendingOrder ? row : row - before);
+    }
 }
 
 void DataListView::ListSortInit()
@@ -84,6 +90,8 @@ void DataListView::ListSortInit()
     m_model->sort(0, Qt::AscendingOrder);
     horizontalHeader()->setSortIndicatorShown(true);
     showSortMark();
+    // The sort mark takes room in every header.
+    applyColumnWidths();
 }
 
 void DataListView::AllDataSet(const DataSet& data)
@@ -109,9 +117,34 @@ void DataListView::showSortMark()
     horizontalHeader()->setSortIndicator(0, m_model->NumberOrder());
 }
 
+int DataListView::cellWidth(const QString& text) const
+{
+    // The item delegate's text margins on either side, and one average character of air.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + fontMetrics().averageCharWidth();
+}
+
 void DataListView::applyColumnWidths()
 {
     const int count = std::min(static_cast<int>(m_columnWidthsTwips.size()), m_model->columnCount());
-    for (int c = 0; c < count; ++c)
-        setColumnWidth(c, Twips::ToPixelsX(m_columnWidthsTwips[static_cast<std::size_t>(c)], *this));
+    const int rows = m_model->rowCount();
+    for (int c = 0; c < count; ++c) {
+        // The designed width is the least; the widest header and value decide beyond it.
+        int width = std::max(Twips::ToPixelsX(m_columnWidthsTwips[static_cast<std::size_t>(c)], *this),
+                             horizontalHeader()->sectionSizeHint(c));
+        for (const QString& text : m_model->WidestTexts(c))
+            width = std::max(width, cellWidth(text));
+        if (rows > 0)
+            width = std::max(width, cellWidth(m_model->data(m_model->index(0, c)).toString()));
+        setColumnWidth(c, width);
+    }
+}
+
+void DataListView::widenFor(int row)
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int width = cellWidth(m_model->data(m_model->index(row, c)).toString());
+        if (width > columnWidth(c))
+            setColumnWidth(c, width);
+    }
 }

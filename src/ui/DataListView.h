@@ -34,7 +34,11 @@ public:
 
 private:
     void headerClicked(int column);
+    // Each column at least its designed width, and wide enough for its header and its
+    // widest value at the current font.
     void applyColumnWidths();
+    void widenFor(int row);
+    int cellWidth(const QString& text) const;
     void showSortMark();
 
     DataListModel* m_model;

@@ -9,6 +9,11 @@ void QtDialogBackend::MessageOk(QWidget* owner, const QString& text, const QStri
     QMessageBox::warning(owner, title, text, QMessageBox::Ok);
 }
 
+void QtDialogBackend::MessageInfo(QWidget* owner, const QString& text, const QString& title)
+{
+    QMessageBox::information(owner, title, text, QMessageBox::Ok);
+}
+
 std::unique_ptr<QMessageBox> QtDialogBackend::QuestionBox(QWidget* owner, const QString& text, const QString& title,
                                                            bool withCancel, Answer keep)
 {

@@ -15,6 +15,11 @@ public:
     virtual ~DialogBackend() = default;
 
     virtual void MessageOk(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A success: the information icon where MessageOk warns.
+    virtual void MessageInfo(QWidget* owner, const QString& text, const QString& title)
+    {
+        MessageOk(owner, text, title);
+    }
     // Every question names `keep`, the answer that keeps the user's data (Yes or No): it is
     // the default button (Enter). In a Yes/No question Escape and closing the box give it
     // too; where there is a Cancel they give Cancel.
@@ -36,6 +41,7 @@ public:
 class QtDialogBackend : public DialogBackend {
 public:
     void MessageOk(QWidget* owner, const QString& text, const QString& title) override;
+    void MessageInfo(QWidget* owner, const QString& text, const QString& title) override;
     bool MessageYesNo(QWidget* owner, const QString& text, const QString& title, Answer keep) override;
     Answer MessageYesNoCancel(QWidget* owner, const QString& text, const QString& title, Answer keep) override;
     QString OpenFileName(QWidget* owner, const QString& title, const QString& start,

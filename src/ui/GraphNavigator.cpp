@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <cmath>
+
 using GraphNavigation::Operation;
 using GraphNavigation::Redraw;
 
@@ -44,6 +46,10 @@ void GraphNavigator::RedrawAll()
     m_redrawPending = false;
     // New pictures carry no read-out until the pointer moves again.
     m_readOut = 0;
+    std::vector<bool> displayed;
+    for (std::size_t i = 0; i < m_data.channels.size(); ++i)
+        displayed.push_back(i < m_pictures.size() && m_pictures[i]);
+    m_dates.text_points = DataGraph::SharedTextPoints(m_data, displayed);
     for (std::size_t i = 0; i < m_data.channels.size(); ++i) {
         GraphPicture* picture = i < m_pictures.size() ? m_pictures[i].data() : nullptr;
         if (picture)
@@ -94,6 +100,27 @@ void GraphNavigator::FullRange()
 {
     if (m_state.navigation_enabled)
         RunStep(Operation::FullRange, -1);
+}
+
+void GraphNavigator::Step(Operation operation, int channel)
+{
+    if (m_state.navigation_enabled && !m_state.drag.dragging)
+        RunStep(operation, channel);
+}
+
+void GraphNavigator::WheelZoom(int channel, QPointF point, double steps, bool valueAxis)
+{
+    if (!m_state.navigation_enabled || m_state.drag.dragging || steps == 0.0 || channel < 0
+        || static_cast<std::size_t>(channel) >= m_data.channels.size())
+        return;
+    // Each notch zooms by a fifth.
+    const double factor = std::pow(0.8, steps);
+    if (valueAxis) {
+        if (GraphNavigation::ValueZoomAt(m_data.channels[static_cast<std::size_t>(channel)].view, point.y(), factor))
+            RedrawChannel(channel);
+    } else if (GraphNavigation::DateZoomAt(m_dates, point.x() + m_dates.center, factor)) {
+        RedrawAll();
+    }
 }
 
 void GraphNavigator::RunStep(Operation operation, int channel)

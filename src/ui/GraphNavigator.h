@@ -41,6 +41,12 @@ public:
     void PressStep(GraphNavigation::Operation operation, int channel = -1);
     void ReleaseStep();
     void FullRange();
+    // One step at once, as a key asks for it.
+    void Step(GraphNavigation::Operation operation, int channel = -1);
+    // The wheel over channel `channel`'s picture at graph point `point`: `steps` notches
+    // (positive away from the user) zoom the time axis around the point, or with
+    // `valueAxis` that channel's value axis.
+    void WheelZoom(int channel, QPointF point, double steps, bool valueAxis);
 
     // Mouse on channel `channel`'s picture, in its graph coordinates.
     void MousePress(int channel, QPointF point);

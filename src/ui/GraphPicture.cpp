@@ -6,7 +6,9 @@
 #include "LimitLines.h"
 #include "NumberFormat.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 namespace {
@@ -91,6 +93,12 @@ void GraphPicture::paintEvent(QPaintEvent*)
     if (!scale.IsValid())
         return;
     LimitLines::Draw(painter, scale, m_navigator.Dates(), view, data.channels[static_cast<std::size_t>(m_channel)].limits);
+    if (hasFocus()) {
+        // The keyboard's place: a dotted frame inside the picture's edge.
+        painter.setPen(QPen(DataGraph::TextColour, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -1.5, -1.5));
+    }
     if (m_navigator.IsDragging(m_channel))
         GraphNavigation::DrawDragBox(painter, scale, m_navigator.DragFrom(), m_navigator.DragTo());
     else if (m_navigator.ReadOutSample() != 0 && !m_navigator.State().drag.dragging)
@@ -115,4 +123,53 @@ void GraphPicture::mouseMoveEvent(QMouseEvent* event)
 void GraphPicture::mouseReleaseEvent(QMouseEvent* event)
 {
     m_navigator.MouseRelease(m_channel, GraphPoint(event->position()));
+}
+
+void GraphPicture::wheelEvent(QWheelEvent* event)
+{
+    // One notch is 120 eighths of a degree; the wheel away from the user zooms in.
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0.0) {
+        event->ignore();
+        return;
+    }
+    m_navigator.WheelZoom(m_channel, GraphPoint(event->position()), steps,
+                          event->modifiers().testFlag(Qt::ControlModifier));
+    event->accept();
+}
+
+void GraphPicture::keyPressEvent(QKeyEvent* event)
+{
+    using GraphNavigation::Operation;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        m_navigator.Step(Operation::ScrollEarlier);
+        break;
+    case Qt::Key_Right:
+        m_navigator.Step(Operation::ScrollLater);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        m_navigator.Step(Operation::DateZoomIn);
+        break;
+    case Qt::Key_Minus:
+        m_navigator.Step(Operation::DateZoomOut);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void GraphPicture::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GraphPicture::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -16,6 +16,7 @@ public:
     void SetDetection(const AdapterDetection* detection) { m_detection = detection; }
 
     void MessageOk(const QString& text, const QString& title) override;
+    void MessageInfo(const QString& text, const QString& title) override;
     bool MessageYesNo(const QString& text, const QString& title) override;
     QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title) override;
     void DevicePanelSetEnabled(bool enabled) override;

@@ -2,6 +2,8 @@
 
 #include "FrontEnd.h"
 
+#include <QSize>
+
 #include <functional>
 
 class QWidget;
@@ -17,7 +19,14 @@ public:
     // when it may close (the data were saved, or the user chose not to save). The window
     // does not ask again in its own close event.
     virtual bool FileSaveCheck() = 0;
+    // The least size of the window's content that shows it without scrolling; the main
+    // window places new and arranged windows beside the panel only where this fits.
+    virtual QSize LeastContentSize() const { return {}; }
 };
+
+// Set on a hosted window's frame (a QSize) by the main window when tiling or cascading gave
+// it that size: a size that only arranging gave is not the one future windows start with.
+inline constexpr char ArrangedSizeProperty[] = "kelvarinArrangedSize";
 
 // Makes a new, still hidden data window; nullptr when none can be made.
 using DataWindowFactory = std::function<HostedDataWindow*()>;

@@ -43,10 +43,11 @@ constexpr int BlockPointSize = 10;
 QColor ColourOf(DevicePanel::LineColour colour)
 {
     switch (colour) {
+    // Dark enough to read on the panel's background (contrast above 4.5:1).
     case DevicePanel::LineColour::Red:
-        return QColor(255, 0, 0);
+        return QColor(192, 0, 0);
     case DevicePanel::LineColour::Green:
-        return QColor(0, 255, 0);
+        return QColor(0, 112, 0);
     case DevicePanel::LineColour::Black:
         break;
     }
@@ -86,6 +87,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
+    // Enter presses the button with the focus, as in a dialog.
+    button->setAutoDefault(true);
     SetCaption(button, caption);
     return button;
 }

@@ -11,6 +11,7 @@
 #include "MainFormGeometry.h"
 #include "MessageForm.h"
 #include "Module_Dialog.h"
+#include "ProgramIcon.h"
 #include "Settings.h"
 #include "Twips.h"
 #include "VersionForm.h"
@@ -21,6 +22,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QResizeEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,8 +33,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -82,8 +87,8 @@ QAction* Item(QMenu* menu, const QString& name, int text)
 // A data window in the work area. It asks its save question before it closes.
 class DataWindowHost : public QMdiSubWindow {
 public:
-    explicit DataWindowHost(HostedDataWindow* window)
-        : m_window(window)
+    DataWindowHost(HostedDataWindow* window, std::function<void(DataWindowHost*)> firstShown)
+        : m_window(window), m_firstShown(std::move(firstShown))
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setObjectName(QStringLiteral("DataFormWindow"));
@@ -91,6 +96,13 @@ public:
     HostedDataWindow* window() const { return m_window; }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMdiSubWindow::showEvent(event);
+        if (m_firstShown)
+            std::exchange(m_firstShown, nullptr)(this);
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         if (!m_window->FileSaveCheck()) {
@@ -102,6 +114,7 @@ protected:
 
 private:
     HostedDataWindow* m_window;
+    std::function<void(DataWindowHost*)> m_firstShown;
 };
 
 // The device panel lives as long as the program: closing it hides it.
@@ -110,6 +123,18 @@ public:
     PanelHost() { setObjectName(QStringLiteral("KelvarinBaseFormWindow")); }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMdiSubWindow::changeEvent(event);
+        // The work area maximises a window activated after a maximised one; the panel has
+        // a fixed size and stays as it is.
+        if (event->type() == QEvent::WindowStateChange && isMaximized())
+            QTimer::singleShot(0, this, [this] {
+                if (isMaximized())
+                    showNormal();
+            });
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
@@ -131,6 +156,7 @@ MainForm::MainForm(QWidget* parent)
     , m_mdi(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("MainForm"));
+    setWindowIcon(ProgramIcon());
     setWindowTitle(ApplicationStatus::GetAppTitle() + QLatin1Char(' ')
                    + ApplicationStatus::GetAppVersion());
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
@@ -190,6 +216,7 @@ void MainForm::SetDevicePanel(DevicePanelView* panel)
         host->setWidget(m_panel->Widget());
         m_mdi->addSubWindow(host);
         m_panelWindow = host;
+        host->installEventFilter(this);
         host->show();
     }
     m_panelItem->setEnabled(m_panel != nullptr);
@@ -206,7 +233,7 @@ HostedDataWindow* MainForm::CreateDataWindow()
     // The windows of the work area belong to the logger of the main window.
     if (m_core)
         m_core->Adopt(window);
-    auto* host = new DataWindowHost(window);
+    auto* host = new DataWindowHost(window, [this](DataWindowHost* shown) { PlaceNewWindow(shown); });
     host->setWidget(window->Widget());
     m_mdi->addSubWindow(host);
     // The window shows itself once it holds its data.
@@ -229,6 +256,8 @@ void MainForm::SetWorkEnabled(bool enabled)
     m_workEnabled = enabled;
     menuBar()->setEnabled(enabled);
     m_mdi->setEnabled(enabled);
+    if (enabled)
+        ActivatePending();
     if (enabled && !m_waitingFiles.isEmpty()) {
         // After the running work has closed its progress.
         QTimer::singleShot(0, this, [this] { OpenFiles(std::exchange(m_waitingFiles, {})); });
@@ -242,6 +271,82 @@ void MainForm::BringToFront()
     show();
     raise();
     activateWindow();
+    ActivatePending();
+}
+
+std::optional<QRect> MainForm::PanelRect() const
+{
+    if (!m_panelWindow || !m_panelWindow->isVisible() || m_panelWindow->isMinimized())
+        return std::nullopt;
+    return m_panelWindow->geometry();
+}
+
+QSize MainForm::LeastWindowSize(QMdiSubWindow* window)
+{
+    auto* host = dynamic_cast<DataWindowHost*>(window);
+    QSize least = host != nullptr ? host->window()->LeastContentSize() : QSize();
+    if (!least.isValid() || window->widget() == nullptr)
+        return window->minimumSizeHint();
+    // The frame and title bar around the content.
+    const QSize frame = window->size() - window->widget()->size();
+    return least + frame.expandedTo(QSize(0, 0));
+}
+
+int MainForm::CascadeStep(QMdiSubWindow* window)
+{
+    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 4;
+}
+
+void MainForm::PlaceNewWindow(QMdiSubWindow* window)
+{
+    const QRect area = m_mdi->viewport()->rect();
+    const QSize least = LeastWindowSize(window);
+    const QRect free = MainFormGeometry::FreeArea(area, PanelRect(), least.width());
+    // Each further window a title bar lower, so none hides the one before it.
+    int others = 0;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (sub != window && dynamic_cast<DataWindowHost*>(sub) != nullptr && sub->isVisible() && !sub->isMinimized())
+            ++others;
+    }
+    const int step = CascadeStep(window);
+    const int room = std::max(1, (free.height() - least.height()) / step + 1);
+    const int k = others % room;
+    window->setGeometry(MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, QPoint(k * step, k * step)));
+    m_pendingActive = window;
+    if (m_workEnabled)
+        ActivatePending();
+}
+
+void MainForm::KeepBesidePanel(const QSize& oldPanelSize)
+{
+    const std::optional<QRect> panel = PanelRect();
+    if (!panel || !oldPanelSize.isValid())
+        return;
+    // The panel grows when the logger's state arrives: windows placed beside it move along.
+    const QRect before(panel->topLeft(), oldPanelSize);
+    const QRect area = m_mdi->viewport()->rect();
+    for (QMdiSubWindow* window : ArrangedWindows()) {
+        if (window->isMaximized() || before.intersects(window->geometry()) || !panel->intersects(window->geometry()))
+            continue;
+        // Beside the panel while there is room, else over it, never narrower than the content.
+        const QSize least = LeastWindowSize(window);
+        const QRect free = MainFormGeometry::FreeArea(area, panel, least.width());
+        window->setGeometry(
+            MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, window->pos() - free.topLeft()));
+    }
+}
+
+void MainForm::ActivatePending()
+{
+    QMdiSubWindow* window = m_pendingActive;
+    if (window == nullptr || !m_mdi->isEnabled() || !window->isVisible())
+        return;
+    m_pendingActive = nullptr;
+    bringWindowToFront(window, true);
+    // The focus the work area would give back on activation is the new window's.
+    if (QWidget* content = window->widget())
+        content->setFocus(Qt::ActiveWindowFocusReason);
+    WindowCheck();
 }
 
 MessageForm& MainForm::messageForm()
@@ -310,6 +415,8 @@ void MainForm::MenuCreate()
     QMenu* version = bar->addMenu(Text(TextVersionMenu));
     version->setObjectName(QStringLiteral("MenuMain_3"));
     QAction* about = Item(version, QStringLiteral("MenuSub_3_0"), TextVersionItem);
+    // The version menu is the program's help.
+    about->setShortcut(QKeySequence::HelpContents);
     QAction* web = Item(version, QStringLiteral("MenuSub_3_1"), TextWebPageItem);
     connect(about, &QAction::triggered, this, &MainForm::showVersion);
     connect(web, &QAction::triggered, this, &MainForm::OpenWebPage);
@@ -460,16 +567,41 @@ void MainForm::showDevicePanel()
     bringWindowToFront(m_panelWindow, true);
 }
 
-void MainForm::TileSideBySide()
+QList<QMdiSubWindow*> MainForm::ArrangedWindows() const
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub->isVisible() && !sub->isMinimized())
+        if (sub != m_panelWindow && sub->isVisible() && !sub->isMinimized())
             windows.append(sub);
     }
+    return windows;
+}
+
+QRect MainForm::ArrangeArea(const QList<QMdiSubWindow*>& windows)
+{
+    const QRect area = m_mdi->viewport()->rect();
+    std::optional<QRect> panel = PanelRect();
+    if (panel && m_panelWindow->isMaximized()) {
+        m_panelWindow->showNormal();
+        panel = PanelRect();
+    }
+    // The fixed-size panel keeps its size at the top left; the other windows share the rest.
+    if (panel) {
+        m_panelWindow->move(area.topLeft());
+        panel = m_panelWindow->geometry();
+    }
+    int least = 1;
+    for (QMdiSubWindow* window : windows)
+        least = std::max(least, LeastWindowSize(window).width());
+    return MainFormGeometry::FreeArea(area, panel, least);
+}
+
+void MainForm::TileSideBySide()
+{
+    const QList<QMdiSubWindow*> windows = ArrangedWindows();
+    const QRect area = ArrangeArea(windows);
     if (windows.isEmpty())
         return;
-    const QRect area = m_mdi->viewport()->rect();
     const auto count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* window = windows[i];
@@ -479,12 +611,30 @@ void MainForm::TileSideBySide()
         const int left = area.width() * i / count;
         const int right = area.width() * (i + 1) / count;
         window->setGeometry(area.left() + left, area.top(), right - left, area.height());
+        window->setProperty(ArrangedSizeProperty, window->size());
     }
 }
 
 void MainForm::Cascade()
 {
-    m_mdi->cascadeSubWindows();
+    const QList<QMdiSubWindow*> windows = ArrangedWindows();
+    const QRect area = ArrangeArea(windows);
+    if (windows.isEmpty())
+        return;
+    QSize least(1, 1);
+    for (QMdiSubWindow* window : windows)
+        least = least.expandedTo(LeastWindowSize(window));
+    const int step = CascadeStep(windows.front());
+    const auto count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized())
+            window->showNormal();
+        window->setGeometry(MainFormGeometry::CascadeRect(i, count, area, step, least));
+        window->setProperty(ArrangedSizeProperty, window->size());
+        window->raise();
+    }
+    bringWindowToFront(windows.back(), false);
 }
 
 void MainForm::OpenItem()
@@ -580,6 +730,8 @@ void MainForm::dropEvent(QDropEvent* event)
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_panelWindow && event->type() == QEvent::Resize)
+        KeepBesidePanel(static_cast<QResizeEvent*>(event)->oldSize());
     if (watched == m_mdi->viewport()) {
         if (event->type() == QEvent::DragEnter) {
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));

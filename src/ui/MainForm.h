@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
 class ApplicationCore;
 class MessageForm;
 class QAction;
@@ -91,6 +93,17 @@ private:
     void showDevicePanel();
     void bringWindowToFront(QMdiSubWindow* window, bool restore);
     bool acceptsDrop(const QMimeData* data) const;
+    // A new data window: sized to the free work area beside the panel, wholly inside it,
+    // then made the active window once the work area is usable.
+    void PlaceNewWindow(QMdiSubWindow* window);
+    void ActivatePending();
+    void KeepBesidePanel(const QSize& oldPanelSize);
+    std::optional<QRect> PanelRect() const;
+    QList<QMdiSubWindow*> ArrangedWindows() const;
+    // Puts the panel at the top left and gives the room the windows share.
+    QRect ArrangeArea(const QList<QMdiSubWindow*>& windows);
+    static QSize LeastWindowSize(QMdiSubWindow* window);
+    static int CascadeStep(QMdiSubWindow* window);
 
     ApplicationCore* m_core = nullptr;
     DataWindowFactory m_factory;
@@ -109,6 +122,7 @@ private:
     QList<QPointer<QMdiSubWindow>> m_listed;
     QStringList m_listedCaptions;
     QPointer<QMdiSubWindow> m_lastActive;
+    QPointer<QMdiSubWindow> m_pendingActive;
     bool m_workEnabled = true;
     QStringList m_waitingFiles;
     QTimer m_windowCheckTimer;

@@ -241,20 +241,21 @@ void PrintOutForm::BuildControls()
 
 void PrintOutForm::RecDataPrintOut(QWidget* owner, const QString& print_out_form_caption, int tab_num,
                                    const QString& data_info, const std::vector<QImage>& graph_image,
-                                   const DataSet& data)
+                                   const DataSet& data, const DateView* dates)
 {
     PrintOutForm form(owner);
-    form.Prepare(print_out_form_caption, tab_num, data_info, graph_image, data);
+    form.Prepare(print_out_form_caption, tab_num, data_info, graph_image, data, dates);
     form.exec();
 }
 
 void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, const QString& data_info,
-                           const std::vector<QImage>& graph_image, const DataSet& data)
+                           const std::vector<QImage>& graph_image, const DataSet& data, const DateView* dates)
 {
     m_tab = tab_num == Printing::ListPrint || tab_num == ReportPrintOut::ReportPrint ? tab_num : Printing::GraphPrint;
     m_dataInfo = m_tab == ReportPrintOut::ReportPrint ? ReportPrintOut::InfoText(data, print_out_form_caption) : data_info;
     m_graphImage = graph_image;
     m_data = &data;
+    m_dates = dates;
     m_progress->hide();
     setWindowTitle(Message(PrintCaptionText) + QStringLiteral("   (") + print_out_form_caption + QLatin1Char(')'));
 
@@ -398,6 +399,7 @@ void PrintOutForm::Print()
     job.print_info = m_infoCheck->isChecked();
     job.info_text = m_infoText->toPlainText();
     job.graph_image = m_graphImage;
+    job.dates = m_dates;
     job.data = m_data;
     job.first = m_startBox->value();
     job.last = m_endBox->value();

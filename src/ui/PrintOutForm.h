@@ -7,6 +7,7 @@
 #include <vector>
 
 class DataSet;
+struct DateView;
 class PrinterBackend;
 class QCheckBox;
 class QComboBox;
@@ -31,11 +32,11 @@ public:
     // live until then.
     static void RecDataPrintOut(QWidget* owner, const QString& print_out_form_caption, int tab_num,
                                 const QString& data_info, const std::vector<QImage>& graph_image,
-                                const DataSet& data);
+                                const DataSet& data, const DateView* dates = nullptr);
 
     // Fills the dialog for one print without showing it.
     void Prepare(const QString& print_out_form_caption, int tab_num, const QString& data_info,
-                 const std::vector<QImage>& graph_image, const DataSet& data);
+                 const std::vector<QImage>& graph_image, const DataSet& data, const DateView* dates = nullptr);
 
     // The printers offered; nullptr puts the system's printers back. Either way the
     // printer chosen before is forgotten.
@@ -61,6 +62,8 @@ private:
     QString m_dataInfo;
     std::vector<QImage> m_graphImage;
     const DataSet* m_data = nullptr;
+    // The time view the graphs are drawn in; without it the graph pictures are printed.
+    const DateView* m_dates = nullptr;
     PrintLayout m_layout;
 
     QGroupBox* m_graphFrame = nullptr;

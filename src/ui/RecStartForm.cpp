@@ -142,9 +142,18 @@ void ReserveCheckPicture::SetTime(double reservation, ReservePart selected)
     m_time = reservation;
     m_selected = selected;
     static const char* const partNames[] = {"", " (minute selected)", " (hour selected)", " (date selected)"};
-    setAccessibleDescription(DateTimeValue::Format(m_time, Message(TextReservationPattern))
-                             + QLatin1String(partNames[int(selected)]));
+    setAccessibleDescription(isEnabled() ? DateTimeValue::Format(m_time, Message(TextReservationPattern))
+                                               + QLatin1String(partNames[int(selected)])
+                                         : QString());
     update();
+}
+
+void ReserveCheckPicture::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Unticked, there is no reservation to show.
+    if (event->type() == QEvent::EnabledChange)
+        SetTime(m_time, m_selected);
 }
 
 int ReserveCheckPicture::WidthOf(int patternText) const
@@ -192,8 +201,9 @@ void ReserveCheckPicture::paintEvent(QPaintEvent*)
         const auto [start, end] = SpanOf(m_selected);
         painter.fillRect(QRect(start, 0, end - start, height()), palette().color(QPalette::Highlight));
     }
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const QString text = QStringLiteral("  ") + DateTimeValue::Format(m_time, Message(TextReservationPattern));
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    const QString text = isEnabled() ? QStringLiteral("  ") + DateTimeValue::Format(m_time, Message(TextReservationPattern))
+                                     : QString();
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (isEnabled() && m_selected != ReservePart::None) {
         // The selected part in the highlight's text colour over its box.

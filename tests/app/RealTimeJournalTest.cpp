@@ -135,6 +135,34 @@ TEST_F(Journal, JournalsThatGiveNoWindowStayAndAreNamed)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+// A journal that cannot be read is not skipped in silence at start-up: it stays and is named
+// with its reason, while a readable one beside it still opens.
+TEST_F(Journal, AnUnreadableJournalIsNamedWithItsReason)
+{
+    QString good;
+    {
+        RealTimeJournal journal;
+        WriteThree(journal);
+        good = journal.path();
+    }
+    const QString bad = QDir(RealTimeJournal::Folder()).filePath(QStringLiteral("torn.journal"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no journal at all\n");
+    file.close();
+
+    RecordingFrontEnd frontEnd;
+    ApplicationCore core(frontEnd);
+    QStringList unopened;
+    QStringList reasons;
+    const std::vector<RealTimeJournal::Opened> opened = RealTimeJournal::OpenRecovered(core, &unopened, &reasons);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path, good);
+    EXPECT_EQ(unopened, QStringList{bad});
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("not a journal of real-time readings")});
+    EXPECT_TRUE(QFile::exists(bad));
+}
+
 TEST_F(Journal, ARunningRecordingIsNotOfferedAndARemovedOneIsGone)
 {
     RealTimeJournal journal;

@@ -322,7 +322,7 @@ TEST(ReadOutRuleTest, RepeatedStampsAreSearchedFromTheStrideStart)
     EXPECT_EQ(ReadOutIndex(data, ViewOf(Start, Start + 200 * Minute), Start + 100 * Minute), 100);
 }
 
-TEST(OverlayTest, ReadOutShowsTextAndARedDotWithoutTouchingTheSnapshot)
+TEST(OverlayTest, ReadOutShowsARedRingWithItsTextBesideItWithoutTouchingTheSnapshot)
 {
     DataSet data = MakeData(EvenStamps(Start, 61, Minute), std::vector<double>(61, 20.3));
     DateView dates;
@@ -337,10 +337,16 @@ TEST(OverlayTest, ReadOutShowsTextAndARedDotWithoutTouchingTheSnapshot)
     painter.end();
     EXPECT_EQ(ReadOutText(data, 0, 31), QStringLiteral("2024/03/05 12:30:00   20.30"));
     const QPoint dot = scale.ToPixel(data.set_date[31] - dates.center, 20.3).toPoint();
-    EXPECT_EQ(PixelAt(shown, dot.x(), dot.y()), Red);
+    const int r = static_cast<int>(ReadOutRingRadius);
+    for (const QPoint side : {QPoint(r, 0), QPoint(-r, 0), QPoint(0, r), QPoint(0, -r)})
+        EXPECT_GT(CountPixels(shown, QRect(dot + side - QPoint(1, 1), QSize(3, 3)), Red), 0) << side.x() << ',' << side.y();
+    // The sample itself stays visible inside the ring.
+    EXPECT_EQ(CountPixels(shown, QRect(dot - QPoint(1, 1), QSize(3, 3)), Red), 0);
+    // The text right above the ring, not in the far corner.
+    EXPECT_GT(CountTextPixels(shown, QRect(dot.x() + r, dot.y() - r - 40, 250, 40)), 20);
     const int top = scale.Row(data.channels[0].view.top_value);
     const int right = scale.Column(dates.view_end - dates.center);
-    EXPECT_GT(CountTextPixels(shown, QRect(right - 80, top / 2, 81, top - top / 2)), 20);
+    EXPECT_EQ(CountTextPixels(shown, QRect(right - 80, top / 2, 81, top - top / 2)), 0);
     EXPECT_EQ(data.channels[0].view.graph_image, snapshot);
     SavePicture(shown, QStringLiteral("read_out"));
 }

@@ -1,6 +1,8 @@
 #include "PdfText.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -37,6 +39,38 @@ bool NearColour(QRgb pixel, QColor expected)
     return std::abs(qRed(pixel) - expected.red()) < Tolerance
            && std::abs(qGreen(pixel) - expected.green()) < Tolerance
            && std::abs(qBlue(pixel) - expected.blue()) < Tolerance;
+}
+
+QList<Word> Words(const QString& pdfPath, int page)
+{
+    const QString number = QString::number(page);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdfPath,
+                                             QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+int ImageCount(const QString& pdfPath)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return -1;
+    // Two lines of heading, then one line per image.
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return static_cast<int>(std::max<qsizetype>(0, lines.size() - 2));
 }
 
 QImage PageImage(const QString& pdfPath, int page, int dpi)

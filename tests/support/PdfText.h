@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,18 @@ QStringList Lines(const QString& pageText);
 
 // Page `page` (1 for the first) rendered at `dpi`; null when it cannot be rendered.
 QImage PageImage(const QString& pdfPath, int page, int dpi);
+
+// A word of a page and its box in points from the page's top left corner.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+// The words of page `page` (1 for the first), read with pdftotext -bbox.
+QList<Word> Words(const QString& pdfPath, int page);
+
+// How many raster images the file holds (pdfimages -list); -1 when it cannot be read.
+int ImageCount(const QString& pdfPath);
 
 // A rendered pixel is near the colour that was printed (images are compressed in the file).
 bool NearColour(QRgb pixel, QColor expected);

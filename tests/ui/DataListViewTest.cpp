@@ -94,9 +94,10 @@ TEST_F(DataListViewTest, ColumnsAndWidthsFollowTheChannels)
     list.AllDataSet(data);
     ASSERT_EQ(list.model()->columnCount(), 5);
     EXPECT_EQ(list.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Temperature [°C]"));
-    EXPECT_EQ(list.columnWidth(0), Twips::ToPixelsX(1000, list));
-    EXPECT_EQ(list.columnWidth(1), Twips::ToPixelsX(2000, list));
-    EXPECT_EQ(list.columnWidth(4), Twips::ToPixelsX(1000, list));
+    // The designed widths are the least; headers and values may need more.
+    EXPECT_GE(list.columnWidth(0), Twips::ToPixelsX(1000, list));
+    EXPECT_GE(list.columnWidth(1), Twips::ToPixelsX(2000, list));
+    EXPECT_GE(list.columnWidth(4), Twips::ToPixelsX(1000, list));
     EXPECT_EQ(Cell(list, 0, 2), QStringLiteral("20.25"));
 
     const DataSet thermocouple = MakeData(3, {11});

@@ -161,9 +161,10 @@ TEST_F(DevicePanelForm, DrawsTheStatusLinesAndSaysWhatTheyShow)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+            // The status colours are dark enough to read: a dark red and a dark green.
+            if (c.red() > 150 && c.green() < 80 && c.blue() < 80)
                 redLeft = std::min(redLeft, x);
-            if (c.green() > 200 && c.red() < 80 && c.blue() < 80)
+            if (c.green() > 90 && c.red() < 60 && c.blue() < 60)
                 greenLeft = std::min(greenLeft, x);
             if (c.lightness() < 80 && x < picture->ValueLeft())
                 darkRight = std::max(darkRight, x);

@@ -235,9 +235,12 @@ TEST_F(GraphWindow, MovingThePointerReadsTheNearestSampleOnEveryGraph)
     const QImage second = pictures[1]->grab().toImage();
     SavePicture(second, QStringLiteral("widget_read_out"));
     const QPoint dot = PixelOf(1, Start + 45 * Minute, 50.0 - 45 / 12.0);
-    EXPECT_GT(CountPixels(second, QRect(dot - QPoint(2, 2), QSize(5, 5)), Red), 0);
+    // The marker is a ring round the sample.
+    const int ring = static_cast<int>(GraphNavigation::ReadOutRingRadius) + 2;
+    const QSize box(2 * ring + 1, 2 * ring + 1);
+    EXPECT_GT(CountPixels(second, QRect(dot - QPoint(ring, ring), box), Red), 0);
     const QPoint dot0 = PixelOf(0, Start + 45 * Minute, 20.75);
-    EXPECT_GT(CountPixels(first, QRect(dot0 - QPoint(2, 2), QSize(5, 5)), Red), 0);
+    EXPECT_GT(CountPixels(first, QRect(dot0 - QPoint(ring, ring), box), Red), 0);
 
     // Drawing the graphs again replaces the pictures, read-out included.
     QTest::mouseClick(Find("G_Date_Zoom_Out_Command"), Qt::LeftButton);

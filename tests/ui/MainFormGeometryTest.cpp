@@ -114,4 +114,41 @@ TEST_F(MainFormSizeTest, NormalWindowStoresItsPlaceMaximisedAndMinimisedKeepTheO
     }
 }
 
+struct FreeCase {
+    const char* name;
+    std::optional<QRect> panel;
+    int leastWidth;
+    QRect free;
+};
+
+TEST(WorkAreaTest, NewWindowsGoBesideThePanelWhereTheyFitAndStayInside)
+{
+    const QRect area(0, 0, 1200, 700);
+    const FreeCase cases[] = {
+        {"NoPanel", std::nullopt, 600, area},
+        {"PanelAtTheLeft", QRect(0, 0, 500, 400), 600, QRect(500, 0, 700, 700)},
+        {"PanelAtTheRight", QRect(800, 10, 400, 400), 600, QRect(0, 0, 800, 700)},
+        {"NoRoomBeside", QRect(300, 0, 500, 400), 600, area},
+        {"PanelOutsideTheArea", QRect(1300, 0, 200, 200), 600, area},
+    };
+    for (const FreeCase& c : cases)
+        EXPECT_EQ(MainFormGeometry::FreeArea(area, c.panel, c.leastWidth), c.free) << c.name;
+
+    const QRect free(500, 0, 700, 700);
+    // Larger than the free area: shrinks to it.
+    EXPECT_EQ(MainFormGeometry::PlaceInside(QSize(1000, 900), free), free);
+    // Offset past the edge: moved back in, size kept.
+    EXPECT_EQ(MainFormGeometry::PlaceInside(QSize(600, 500), free, QPoint(300, 300)), QRect(600, 200, 600, 500));
+    EXPECT_EQ(MainFormGeometry::PlaceInside(QSize(300, 200), free, QPoint(20, 20)), QRect(520, 20, 300, 200));
+
+    // Cascade: every title a step lower, none below its least size, starting again when full.
+    for (int i = 0; i < 3; ++i) {
+        const QRect placed = MainFormGeometry::CascadeRect(i, 3, free, 30, QSize(400, 300));
+        EXPECT_EQ(placed, QRect(500 + 30 * i, 30 * i, 640, 640)) << i;
+    }
+    const QRect tight(0, 0, 450, 340);
+    EXPECT_EQ(MainFormGeometry::CascadeRect(2, 5, tight, 30, QSize(400, 300)), QRect(0, 0, 420, 310));
+    EXPECT_EQ(MainFormGeometry::CascadeRect(1, 5, tight, 30, QSize(400, 300)), QRect(30, 30, 420, 310));
+}
+
 } // namespace

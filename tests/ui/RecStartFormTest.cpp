@@ -233,6 +233,42 @@ TEST_F(RecStartFormTest, ForbiddenNameCharactersAreRefused)
     EXPECT_EQ(name->text(), QStringLiteral("X YZ")) << "at most four characters";
 }
 
+TEST_F(RecStartFormTest, TheForbiddenCharacterMessageBelongsToTheDialogWhichKeepsTheFocus)
+{
+    Open();
+    auto* name = Control<QLineEdit>(QStringLiteral("RecoNameText"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("X/"));
+    ASSERT_EQ(dialogs.owners.size(), 1);
+    EXPECT_EQ(dialogs.owners.front(), form.data());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+}
+
+TEST_F(RecStartFormTest, AnUntickedReservationShowsNoTime)
+{
+    Open();
+    auto* picture = Control<ReserveCheckPicture>(QStringLiteral("ReserveCheckPicture"));
+    const auto textPixels = [picture] {
+        const QImage shown = picture->grab().toImage();
+        const QRgb background = shown.pixel(1, 1);
+        int count = 0;
+        for (int y = 2; y < shown.height() - 2; ++y)
+            for (int x = 2; x < shown.width() - 2; ++x)
+                count += shown.pixel(x, y) != background ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(textPixels(), 0);
+    EXPECT_TRUE(picture->accessibleDescription().isEmpty());
+    Click(QStringLiteral("ReserveCheck"));
+    EXPECT_GT(textPixels(), 20);
+    EXPECT_TRUE(picture->accessibleDescription().startsWith(QStringLiteral("2026")));
+    Click(QStringLiteral("ReserveCheck"));
+    EXPECT_EQ(textPixels(), 0);
+}
+
 TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
 {
     HardStatus status = SetupStatus();

@@ -1,0 +1,146 @@
+#include "RecDataPrintOut.h"
+
+#include "GraphDraw.h"
+#include "PdfText.h"
+#include "PrintTestData.h"
+#include "PrintText.h"
+
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using RecDataPrintOut::PrintJob;
+
+constexpr int Dpi = 100;
+constexpr double PointsPerInch = 72.0;
+
+class VectorPrintTest : public ::testing::Test {
+protected:
+    QString PdfPath() const { return m_folder.filePath(QStringLiteral("print.pdf")); }
+
+    RecDataPrintOut::PrintResult Print(const PrintJob& job)
+    {
+        auto writer = RecDataPrintOut::NewPdfWriter(PdfPath(), QStringLiteral("test"));
+        return RecDataPrintOut::Print(*writer, job);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// Rows of a rendered page that a dark line crosses for at least half its width: the frames
+// round the graphs.
+QList<int> FrameRows(const QImage& page)
+{
+    QList<int> rows;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+        if (dark > page.width() / 2)
+            rows << y;
+    }
+    return rows;
+}
+
+TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
+{
+    DataSet data = PrintTest::MinuteData(240, 2);
+    DateView dates;
+    DataGraph::DateViewInit(dates, data);
+    // The pictures as a wide, low window shows them: they give the proportions only.
+    DataGraph::GraphDrawAll(data, dates, {true, true}, QSize(1400, 260));
+    DataGraph::GraphDrawAll(data, dates, {true, true}, QSize(1400, 260));
+    PrintJob job;
+    job.kind = RecDataPrintOut::GraphPrint;
+    job.info_text = PrintText::DataInfo(data, QStringLiteral("Oven test"));
+    job.graph_image = RecDataPrintOut::DisplayedGraphs(data);
+    job.data = &data;
+    job.dates = &dates;
+    ASSERT_TRUE(Print(job).ok);
+
+    EXPECT_EQ(PdfText::ImageCount(PdfPath()), 0) << "no raster picture of a graph";
+    const QString text = PdfText::Pages(PdfPath()).join(QString());
+    for (const ChannelData& channel : data.channels)
+        EXPECT_TRUE(text.contains(DataGraph::ChannelName(channel.view))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Minimum")));
+
+    const QList<PdfText::Word> words = PdfText::Words(PdfPath(), 1);
+    ASSERT_FALSE(words.isEmpty());
+    const QImage page = PdfText::PageImage(PdfPath(), 1, Dpi);
+    ASSERT_FALSE(page.isNull());
+    const QList<int> frames = FrameRows(page);
+    ASSERT_GE(frames.size(), 4); // top and bottom of two frames
+    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    int timeLabels = 0;
+    for (const PdfText::Word& word : words) {
+        // No printed text below 7 point: a word's box is at least its font size high.
+        EXPECT_GE(word.box.height(), 7.0) << word.text.toStdString();
+        if (!timeLabel.match(word.text).hasMatch())
+            continue;
+        ++timeLabels;
+        const double top = word.box.top() * Dpi / PointsPerInch;
+        const double bottom = word.box.bottom() * Dpi / PointsPerInch;
+        // The frame passes below the label, never through it.
+        for (int row : frames)
+            EXPECT_FALSE(row >= top && row <= bottom) << word.text.toStdString() << " at row " << row;
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](int row) { return row > bottom; }));
+    }
+    EXPECT_GT(timeLabels, 4);
+
+    // Dark on white: the paper stays white, the data line is the print colour.
+    int dark = 0;
+    int line = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            dark += qGray(pixel) < 100 ? 1 : 0;
+            line += PdfText::NearColour(pixel, DataGraph::PrintColours.line) ? 1 : 0;
+        }
+    }
+    EXPECT_LT(dark, page.width() * page.height() / 20);
+    EXPECT_GT(line, page.width() / 4);
+}
+
+TEST_F(VectorPrintTest, TheListCarriesRightAlignedRowNumbers)
+{
+    const DataSet data = PrintTest::MinuteData(30, 2);
+    PrintJob job;
+    job.kind = RecDataPrintOut::ListPrint;
+    job.print_info = false;
+    job.data = &data;
+    job.first = 5;
+    job.last = 12;
+    ASSERT_TRUE(Print(job).ok);
+
+    const QStringList lines = PdfText::Lines(PdfText::Pages(PdfPath()).join(QString()));
+    for (int s = job.first; s <= job.last; ++s) {
+        const QString start = QString::number(s) + QLatin1Char(' ');
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(start) && line.contains(PrintTest::StampText(data, s));
+        })) << "row " << s;
+    }
+    // The numbers end at one edge whatever their length.
+    double nineRight = -1.0;
+    double twelveRight = -1.0;
+    double nineLeft = -1.0;
+    double twelveLeft = -1.0;
+    for (const PdfText::Word& word : PdfText::Words(PdfPath(), 1)) {
+        if (word.text == QStringLiteral("9") && nineRight < 0) {
+            nineRight = word.box.right();
+            nineLeft = word.box.left();
+        }
+        if (word.text == QStringLiteral("12") && twelveRight < 0) {
+            twelveRight = word.box.right();
+            twelveLeft = word.box.left();
+        }
+    }
+    ASSERT_GT(nineRight, 0.0);
+    ASSERT_GT(twelveRight, 0.0);
+    EXPECT_NEAR(nineRight, twelveRight, 0.5);
+    EXPECT_GT(nineLeft, twelveLeft + 1.0);
+}
+
+} // namespace
