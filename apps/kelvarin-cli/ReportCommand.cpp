@@ -232,6 +232,7 @@ int ReportCommand(const CliOptions& options)
         job.file_name = file;
         job.print_date = DateTimeValue::FromQDateTime(QDateTime::currentDateTime());
         job.activation_energy = summaryOptions.activation_energy;
+        job.figures = &figures;
         const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, QStringLiteral("Report ") + file);
         if (!ReportPrintOut::Print(*writer, job).ok) {
             CliOutput::Error(QStringLiteral("%1 could not be written").arg(output));
