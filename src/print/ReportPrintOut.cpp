@@ -196,18 +196,47 @@ void Limits(Page& page, const QRectF& target, const DateView& shownDates, const 
     painter.restore();
 }
 
+// The report's views on a data set while it prints, put back after: the whole recording,
+// each range widened to show its limits, the figures as its statistics line.
+class ReportViews {
+public:
+    ReportViews(DataSet& data, const std::vector<ChannelSummary::Figures>& figures) : m_data(data)
+    {
+        for (std::size_t i = 0; i < data.channels.size(); ++i) {
+            ChannelData& channel = data.channels[i];
+            m_saved.push_back(channel.view);
+            FitLimits(channel);
+            if (i < figures.size()) {
+                channel.view.view_min_index = figures[i].min_index;
+                channel.view.view_max_index = figures[i].max_index;
+                channel.view.view_average = figures[i].average;
+            }
+        }
+    }
+    ~ReportViews()
+    {
+        for (std::size_t i = 0; i < m_saved.size(); ++i)
+            m_data.channels[i].view = m_saved[i];
+    }
+    ReportViews(const ReportViews&) = delete;
+    ReportViews& operator=(const ReportViews&) = delete;
+
+private:
+    DataSet& m_data;
+    std::vector<ChannelView> m_saved;
+};
+
 // The graphs as lines and text at the device's resolution, through the graph print's
 // rendering; each framed with its time labels.
-void Graphs(Page& page, const PrintLayout& layout, const DataSet& source,
-            const std::vector<ChannelSummary::Figures>& figures, const std::vector<bool>& displayed, double y,
-            double bottom)
+void Graphs(Page& page, const PrintLayout& layout, DataSet& data, const std::vector<ChannelSummary::Figures>& figures,
+            const std::vector<bool>& displayed, double y, double bottom)
 {
     std::vector<int> shown;
-    for (std::size_t i = 0; i < source.channels.size(); ++i) {
+    for (std::size_t i = 0; i < data.channels.size(); ++i) {
         if (i >= displayed.size() || displayed[i])
             shown.push_back(static_cast<int>(i));
     }
-    if (shown.empty() || source.sample_count < 1)
+    if (shown.empty() || data.sample_count < 1)
         return;
     const double width = layout.right - layout.left;
     const double height = std::min(LargestGraphHeight, (bottom - y) / static_cast<double>(shown.size())
@@ -215,16 +244,7 @@ void Graphs(Page& page, const PrintLayout& layout, const DataSet& source,
     if (height <= 0.0)
         return;
 
-    // The report's own views on a copy, so the window's stay as they are: the whole
-    // recording, each range widened to show its limits, the figures as its statistics line.
-    DataSet data = source;
-    for (std::size_t i = 0; i < data.channels.size() && i < figures.size(); ++i) {
-        ChannelData& channel = data.channels[i];
-        FitLimits(channel);
-        channel.view.view_min_index = figures[i].min_index;
-        channel.view.view_max_index = figures[i].max_index;
-        channel.view.view_average = figures[i].average;
-    }
+    const ReportViews views(data, figures);
     DateView dates;
     DataGraph::DateViewInit(dates, data);
     QPainter& painter = page.Painter();
@@ -255,7 +275,14 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
 {
     if (!job.data || job.data->sample_count < 1)
         return {};
-    const DataSet& data = *job.data;
+    DataSet data = *job.data;
+    return Print(device, job, data);
+}
+
+RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& job, DataSet& data)
+{
+    if (data.sample_count < 1)
+        return {};
     const bool given = job.figures && job.figures->size() == data.channels.size();
     std::vector<ChannelSummary::Figures> computed;
     if (!given) {

@@ -36,6 +36,10 @@ struct ReportJob {
 // or when the device cannot be painted on.
 RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& job);
 
+// The same for `data` (job.data is not read), whose channel views the report takes while it
+// prints and puts back after: the samples of a large recording are not copied.
+RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& job, DataSet& data);
+
 // The report's data information: the caption, then the seven data information items.
 QString InfoText(const DataSet& data, const QString& caption);
 
