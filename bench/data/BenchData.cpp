@@ -3,6 +3,11 @@
 #include "DateTimeValue.h"
 #include "File.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -45,6 +50,23 @@ bool MakeFile(const QString& path, int samples, int channels)
     status[26] = StatusValue::dateTime(series.stamps[1]);
     status[27] = StatusValue::dateTime(series.stamps.back());
     return File::CsvFileSave(path, series.channels, series.stamps, 1, status);
+}
+
+QString SampleFileIn(const QString& folder, const QString& name, int samples)
+{
+    const QString path = QDir(folder).filePath(name);
+    return QFile::exists(path) || MakeFile(path, samples, 3) ? path : QString();
+}
+
+double ProcessMilliseconds(const QString& program, const QStringList& arguments)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
+                      && process.exitCode() == 0;
+    return done ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : -1.0;
 }
 
 double Percentile(std::vector<double> values, double fraction)

@@ -5,9 +5,7 @@
 #include "GraphDraw.h"
 #include "GraphNavigation.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -107,19 +105,14 @@ BENCHMARK(BM_ReadOutMove)->Unit(benchmark::kMicrosecond);
 void BM_CliPlotVersusCsvInfo(benchmark::State& state)
 {
     static QTemporaryDir folder;
-    const QString csv = folder.filePath(QStringLiteral("plot_500k.csv"));
-    if (!QFile::exists(csv) && !BenchData::MakeFile(csv, Samples, 3)) {
+    const QString csv = BenchData::SampleFileIn(folder.path(), QStringLiteral("plot_500k.csv"), Samples);
+    if (csv.isEmpty()) {
         state.SkipWithError("could not write the sample file");
         return;
     }
     const QString png = folder.filePath(QStringLiteral("plot_500k.png"));
-    auto run = [](const QStringList& arguments) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(QStringLiteral(KELVARIN_CLI_PATH), arguments);
-        const bool done = process.waitForFinished(120000) && process.exitCode() == 0;
-        return done ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : -1.0;
+    const auto run = [](const QStringList& arguments) {
+        return BenchData::ProcessMilliseconds(QStringLiteral(KELVARIN_CLI_PATH), arguments);
     };
     std::vector<double> info;
     std::vector<double> plot;

@@ -3,9 +3,6 @@
 #include "ChannelSummary.h"
 #include "DataSet.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,19 +57,14 @@ BENCHMARK(BM_SummaryAll500k)->Unit(benchmark::kMillisecond);
 void BM_CliReportVersusCsvInfo(benchmark::State& state)
 {
     static QTemporaryDir folder;
-    const QString csv = folder.filePath(QStringLiteral("report_500k.csv"));
-    if (!QFile::exists(csv) && !BenchData::MakeFile(csv, Samples, 3)) {
+    const QString csv = BenchData::SampleFileIn(folder.path(), QStringLiteral("report_500k.csv"), Samples);
+    if (csv.isEmpty()) {
         state.SkipWithError("could not write the sample file");
         return;
     }
     const QString pdf = folder.filePath(QStringLiteral("report_500k.pdf"));
-    auto run = [](const QStringList& arguments) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(QStringLiteral(KELVARIN_CLI_PATH), arguments);
-        const bool done = process.waitForFinished(120000) && process.exitCode() == 0;
-        return done ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : -1.0;
+    const auto run = [](const QStringList& arguments) {
+        return BenchData::ProcessMilliseconds(QStringLiteral(KELVARIN_CLI_PATH), arguments);
     };
     const QStringList limits{QStringLiteral("--limit"), QStringLiteral("1=20:24"), QStringLiteral("--limit"),
                              QStringLiteral("2=40:60"), QStringLiteral("--limit"), QStringLiteral("3=:12")};

@@ -45,7 +45,9 @@ for program in "$@"; do
   fi
 
   for option in $(printf '%s\n' "$help" | options_in); do
-    printf '%s\n' "$text" | grep -qE -- "(^|[^[:alnum:]-])${option}([^[:alnum:]-]|$)" \
+    # A here-string, not a pipe: grep -q leaves at its first match, and under pipefail the
+    # writer's broken pipe would read as a miss.
+    grep -qE -- "(^|[^[:alnum:]-])${option}([^[:alnum:]-]|$)" <<< "$text" \
       || fail "$name option $option is not in $page"
   done
 done

@@ -39,6 +39,16 @@ protected:
         return ended && done.get();
     }
 
+    // The running program's side: it holds the instance and opens what is handed over.
+    bool ServesTheMainForm(SingleInstance& first)
+    {
+        if (!first.Claim() || !first.Listen())
+            return false;
+        QObject::connect(&first, &SingleInstance::filesHandedOver, mainForm.get(),
+                         [this](const QStringList& paths) { mainForm->OpenFiles(paths); });
+        return true;
+    }
+
     // A client socket connected to the instance, `bytes` written.
     std::unique_ptr<QLocalSocket> Connect(const SingleInstance& instance, const QByteArray& bytes = {})
     {
@@ -157,10 +167,7 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds)
 {
     Start();
     SingleInstance first(runtime.path());
-    ASSERT_TRUE(first.Claim());
-    ASSERT_TRUE(first.Listen());
-    QObject::connect(&first, &SingleInstance::filesHandedOver, mainForm.get(),
-                     [this](const QStringList& paths) { mainForm->OpenFiles(paths); });
+    ASSERT_TRUE(ServesTheMainForm(first));
     QSignalSpy handedOver(&first, &SingleInstance::filesHandedOver);
 
     QProcess second;
@@ -284,10 +291,7 @@ TEST_F(SingleInstanceTest, AnEmptyArgumentOfASecondStartOpensNoChooser)
 {
     Start();
     SingleInstance first(runtime.path());
-    ASSERT_TRUE(first.Claim());
-    ASSERT_TRUE(first.Listen());
-    QObject::connect(&first, &SingleInstance::filesHandedOver, mainForm.get(),
-                     [this](const QStringList& paths) { mainForm->OpenFiles(paths); });
+    ASSERT_TRUE(ServesTheMainForm(first));
     QSignalSpy handedOver(&first, &SingleInstance::filesHandedOver);
 
     QProcess second;
