@@ -29,6 +29,7 @@ using ChannelSummary::Figures;
 const QString Usage = QStringLiteral(
     "report FILE.csv [-o REPORT.pdf] [--json] [--limit N=LOW:HIGH ...] [--activation-energy KJ_PER_MOL]");
 constexpr double LargestActivationEnergy = 1000.0;
+constexpr int ReportResolution = 300; // dots per inch of the PDF report
 
 int UsageError(const QString& message)
 {
@@ -227,13 +228,15 @@ int ReportCommand(const CliOptions& options)
     if (options.Has(QStringLiteral("o"))) {
         const QString output = options.Value(QStringLiteral("o"));
         ReportPrintOut::ReportJob job;
-        job.data = &data;
         job.info_text = ReportPrintOut::InfoText(data, PrintText::DataFormCaption(data));
         job.file_name = file;
         job.print_date = DateTimeValue::FromQDateTime(QDateTime::currentDateTime());
         job.activation_energy = summaryOptions.activation_energy;
+        job.figures = &figures;
         const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, QStringLiteral("Report ") + file);
-        if (!ReportPrintOut::Print(*writer, job).ok) {
+        // Paper needs no finer line than this; a finer one only makes the file bigger and slower.
+        writer->setResolution(ReportResolution);
+        if (!ReportPrintOut::Print(*writer, job, data).ok) {
             CliOutput::Error(QStringLiteral("%1 could not be written").arg(output));
             return ExitFailure;
         }

@@ -774,6 +774,11 @@ QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, 
     return QRectF(target.topLeft(), QSizeF(target.width(), std::max(size.height(), labelsBottom) * scaleUp));
 }
 
+bool PaintLayout(DateView& dates, ChannelView& view, QSizeF size)
+{
+    return LayoutAxes(dates, view, size, PictureTextPoints(view));
+}
+
 void GraphDrawAll(DataSet& data, DateView& dates, const std::vector<bool>& displayed, QSize size,
                   qreal devicePixelRatio)
 {

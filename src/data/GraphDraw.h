@@ -125,6 +125,10 @@ int ValueLabelEvery(double gridSpacing, double textHeight);
 QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, const DateView& dates, int channel,
                   const GraphColours& colours = PrintColours);
 
+// Lays out `dates` and `view` (centre, edges, grid steps) as GraphPaint does for a target of
+// `size` logical pixels, so that ScaleOf maps onto the drawing; false when it draws no plot.
+bool PaintLayout(DateView& dates, ChannelView& view, QSizeF size);
+
 // "Temperature [°C]" ... by channel kind.
 QString ChannelName(const ChannelView& view);
 // "Minimum 1.00    Maximum 2.00    Average  1.50" of the samples in view; empty when none is.

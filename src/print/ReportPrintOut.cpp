@@ -19,8 +19,6 @@ namespace {
 
 constexpr double MillimetresPerInch = 25.4;
 constexpr double ScreenDpi = 96.0;
-// Graphs are rendered at this many device pixels per screen pixel, sharp enough for paper.
-constexpr double GraphPixelRatio = 2.0;
 constexpr double TitlePoints = 13.0;
 constexpr double InfoPoints = 9.0;
 constexpr double TablePoints = 8.0;
@@ -30,6 +28,8 @@ constexpr double Gap = 4.0;
 constexpr double CellPadding = 1.5;
 constexpr double FooterHeight = 8.0;
 constexpr double LargestGraphHeight = 75.0;
+// Room below a graph for its time labels, which reach below the drawing's own margin.
+constexpr double GraphLabelRoom = 3.0;
 constexpr double LimitLineWidth = 0.35; // mm
 constexpr double ValueMargin = 2.5;
 constexpr int DewPointCelsius = 14;
@@ -69,6 +69,7 @@ public:
         return {mm.x() * m_dotsPerMmX, mm.y() * m_dotsPerMmY, mm.width() * m_dotsPerMmX, mm.height() * m_dotsPerMmY};
     }
     double DotsPerMmX() const { return m_dotsPerMmX; }
+    double DotsPerMmY() const { return m_dotsPerMmY; }
 
     // Height of a line of text in `font`, in millimetres.
     double TextHeight(const QFont& font) const { return QFontMetricsF(font, &m_device).height() / m_dotsPerMmY; }
@@ -176,50 +177,85 @@ void FitLimits(ChannelData& channel)
         view.bottom_value = std::min(view.bottom_value, *channel.limits.low - ValueMargin);
 }
 
-void Graphs(Page& page, const PrintLayout& layout, const DataSet& source, const std::vector<bool>& displayed,
-            double y, double bottom)
+// The limit lines over a graph GraphPaint drew into `target`, in its coordinates.
+void Limits(Page& page, const QRectF& target, const DateView& shownDates, const ChannelData& channel)
+{
+    QPainter& painter = page.Painter();
+    const double scaleUp = page.DotsPerMmX() * MillimetresPerInch / ScreenDpi;
+    const QSizeF size = target.size() / scaleUp;
+    DateView dates = shownDates;
+    ChannelView view = channel.view;
+    if (!DataGraph::PaintLayout(dates, view, size))
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scaleUp, scaleUp);
+    const LimitLines::Style style{LimitLines::PaperHighColour, LimitLines::PaperLowColour,
+                                  LimitLineWidth * ScreenDpi / MillimetresPerInch};
+    LimitLines::Draw(painter, DataGraph::ScaleOf(dates, view, size), dates, view, channel.limits, style);
+    painter.restore();
+}
+
+// The report's views on a data set while it prints, put back after: the whole recording,
+// each range widened to show its limits, the figures as its statistics line.
+class ReportViews {
+public:
+    ReportViews(DataSet& data, const std::vector<ChannelSummary::Figures>& figures) : m_data(data)
+    {
+        for (std::size_t i = 0; i < data.channels.size(); ++i) {
+            ChannelData& channel = data.channels[i];
+            m_saved.push_back(channel.view);
+            FitLimits(channel);
+            if (i < figures.size()) {
+                channel.view.view_min_index = figures[i].min_index;
+                channel.view.view_max_index = figures[i].max_index;
+                channel.view.view_average = figures[i].average;
+            }
+        }
+    }
+    ~ReportViews()
+    {
+        for (std::size_t i = 0; i < m_saved.size(); ++i)
+            m_data.channels[i].view = m_saved[i];
+    }
+    ReportViews(const ReportViews&) = delete;
+    ReportViews& operator=(const ReportViews&) = delete;
+
+private:
+    DataSet& m_data;
+    std::vector<ChannelView> m_saved;
+};
+
+// The graphs as lines and text at the device's resolution, through the graph print's
+// rendering; each framed with its time labels.
+void Graphs(Page& page, const PrintLayout& layout, DataSet& data, const std::vector<ChannelSummary::Figures>& figures,
+            const std::vector<bool>& displayed, double y, double bottom)
 {
     std::vector<int> shown;
-    for (std::size_t i = 0; i < source.channels.size(); ++i) {
+    for (std::size_t i = 0; i < data.channels.size(); ++i) {
         if (i >= displayed.size() || displayed[i])
             shown.push_back(static_cast<int>(i));
     }
-    if (shown.empty() || source.sample_count < 1)
+    if (shown.empty() || data.sample_count < 1)
         return;
     const double width = layout.right - layout.left;
-    const double height = std::min(LargestGraphHeight, (bottom - y) / static_cast<double>(shown.size()) - Gap / 2);
+    const double height = std::min(LargestGraphHeight, (bottom - y) / static_cast<double>(shown.size())
+                                                           - Gap / 2 - GraphLabelRoom);
     if (height <= 0.0)
         return;
 
-    // A copy: the report draws at its own size and value range, and leaves the window's
-    // pictures and views as they are.
-    DataSet data = source;
+    const ReportViews views(data, figures);
     DateView dates;
     DataGraph::DateViewInit(dates, data);
-    const QSize pixels(static_cast<int>(width / MillimetresPerInch * ScreenDpi),
-                       static_cast<int>(height / MillimetresPerInch * ScreenDpi));
+    QPainter& painter = page.Painter();
     for (const int channel : shown) {
-        ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
-        FitLimits(ch);
-        DataGraph::GraphDraw(data, dates, channel, pixels, GraphPixelRatio);
-        // Rendered light on black; paper wants it dark on white.
-        QImage picture = ch.view.graph_image.convertToFormat(QImage::Format_RGB32);
-        picture.invertPixels();
         const QRectF target = page.Dots(QRectF(layout.left, y, width, height));
-        QPainter& painter = page.Painter();
-        painter.drawImage(target, picture);
+        const QRectF covered = DataGraph::GraphPaint(painter, target, data, dates, channel);
+        Limits(page, target, dates, data.channels[static_cast<std::size_t>(channel)]);
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(target);
-
-        painter.save();
-        painter.translate(target.topLeft());
-        const DataGraph::GraphScale scale = DataGraph::ScaleOf(dates, ch.view, target.size());
-        LimitLines::Style style{LimitLines::PaperHighColour, LimitLines::PaperLowColour,
-                                LimitLineWidth * page.DotsPerMmX()};
-        LimitLines::Draw(painter, scale, dates, ch.view, ch.limits, style);
-        painter.restore();
-        y += height + Gap / 2;
+        painter.drawRect(covered);
+        y += std::max(covered.height() / page.DotsPerMmY(), height) + Gap / 2;
     }
 }
 
@@ -239,13 +275,25 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
 {
     if (!job.data || job.data->sample_count < 1)
         return {};
-    const DataSet& data = *job.data;
-    std::vector<ChannelLimits> limits;
-    for (const ChannelData& channel : data.channels)
-        limits.push_back(channel.limits);
-    ChannelSummary::Options options;
-    options.activation_energy = job.activation_energy;
-    const std::vector<ChannelSummary::Figures> figures = ChannelSummary::ComputeAll(data, limits, options);
+    DataSet data = *job.data;
+    return Print(device, job, data);
+}
+
+RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& job, DataSet& data)
+{
+    if (data.sample_count < 1)
+        return {};
+    const bool given = job.figures && job.figures->size() == data.channels.size();
+    std::vector<ChannelSummary::Figures> computed;
+    if (!given) {
+        std::vector<ChannelLimits> limits;
+        for (const ChannelData& channel : data.channels)
+            limits.push_back(channel.limits);
+        ChannelSummary::Options options;
+        options.activation_energy = job.activation_energy;
+        computed = ChannelSummary::ComputeAll(data, limits, options);
+    }
+    const std::vector<ChannelSummary::Figures>& figures = given ? *job.figures : computed;
 
     Page page(device);
     if (!page.Begin())
@@ -254,7 +302,7 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
     double y = Title(page, layout, layout.top);
     y = Information(page, layout, job.info_text, y);
     y = Table(page, layout, data, figures, job.activation_energy, y);
-    Graphs(page, layout, data, job.displayed.empty() ? WindowDisplay(data) : job.displayed, y, layout.bottom);
+    Graphs(page, layout, data, figures, job.displayed.empty() ? WindowDisplay(data) : job.displayed, y, layout.bottom);
     Footer(page, layout, job);
     return {page.End(), 1};
 }

@@ -27,11 +27,18 @@ struct ReportJob {
     // The graphs printed: element i for channel i; missing elements count as displayed.
     std::vector<bool> displayed;
     double activation_energy = ChannelSummary::DefaultActivationEnergy;
+    // The figures of `data` with its limits and this activation energy when the caller has
+    // them already (one per channel); null: the report computes them.
+    const std::vector<ChannelSummary::Figures>* figures = nullptr;
 };
 
 // Prints the report onto the device's current page. Fails, printing nothing, without data
 // or when the device cannot be painted on.
 RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& job);
+
+// The same for `data` (job.data is not read), whose channel views the report takes while it
+// prints and puts back after: the samples of a large recording are not copied.
+RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& job, DataSet& data);
 
 // The report's data information: the caption, then the seven data information items.
 QString InfoText(const DataSet& data, const QString& caption);

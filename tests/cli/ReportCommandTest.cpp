@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,20 @@ bool HasColour(const QImage& page, const QColor& colour)
     return false;
 }
 
+// Rows of a page rendered at `dpi` that are dark across most of its width: frames and rules.
+QList<int> RuleRows(const QImage& page)
+{
+    QList<int> rows;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+        if (dark > page.width() / 2)
+            rows << y;
+    }
+    return rows;
+}
+
 TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
 {
     const QString csv = Save(ReportData(11, LimitSeries), QStringLiteral("fridge 3.csv"));
@@ -196,11 +211,42 @@ TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
                                  "0:05:00", "fridge 3.csv", "Printed "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 
+    // The graphs are lines and text, not pictures: their names are found beside the table's.
+    EXPECT_EQ(PdfText::ImageCount(Pdf()), 0) << "no raster picture of a graph";
+    EXPECT_GE(text.count(QStringLiteral("Humidity [%RH]")), 2) << text.toStdString();
+    // The temperature graph's statistics line, of the whole recording.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Minimum 1\\.00 +Maximum 9\\.50 +Average"))))
+        << text.toStdString();
+
     // The two limit lines, in their paper colours.
-    const QImage page = PdfText::PageImage(Pdf(), 1, 100);
+    constexpr int Dpi = 100;
+    const QImage page = PdfText::PageImage(Pdf(), 1, Dpi);
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(HasColour(page, LimitLines::PaperHighColour));
     EXPECT_TRUE(HasColour(page, LimitLines::PaperLowColour));
+
+    // No text below 7 point; no frame or rule runs through a time label; dark on white.
+    constexpr double PointsPerInch = 72.0;
+    const QList<int> rules = RuleRows(page);
+    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    int timeLabels = 0;
+    for (const PdfText::Word& word : PdfText::Words(Pdf(), 1)) {
+        EXPECT_GE(word.box.height(), 7.0) << word.text.toStdString();
+        if (!timeLabel.match(word.text).hasMatch())
+            continue;
+        ++timeLabels;
+        const double top = word.box.top() * Dpi / PointsPerInch;
+        const double bottom = word.box.bottom() * Dpi / PointsPerInch;
+        for (const int row : rules)
+            EXPECT_FALSE(row >= top && row <= bottom) << word.text.toStdString() << " at row " << row;
+    }
+    EXPECT_GT(timeLabels, 4);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    EXPECT_LT(dark, page.width() * page.height() / 20);
 }
 
 TEST_F(ReportCommandTest, WithoutLimitsThePdfHasNoLimitLines)
