@@ -16,8 +16,6 @@ namespace Cli {
 namespace {
 
 constexpr int PreselectedRows = 100;
-constexpr int DewPointCelsius = 14;
-constexpr int DewPointFahrenheit = 15;
 const QSize DefaultGraphSize(900, 300);
 constexpr int LargestGraphSide = 10000;
 
@@ -55,17 +53,6 @@ std::optional<QSize> ParseSize(const QString& text)
     if (size.isEmpty() || size.width() > LargestGraphSide || size.height() > LargestGraphSide)
         return std::nullopt;
     return size;
-}
-
-// The graphs a freshly opened data window shows: every channel but the dew point.
-std::vector<bool> WindowDisplay(const DataSet& data)
-{
-    std::vector<bool> displayed;
-    for (const ChannelData& channel : data.channels) {
-        const int kind = static_cast<int>(channel.view.kind);
-        displayed.push_back(kind != DewPointCelsius && kind != DewPointFahrenheit);
-    }
-    return displayed;
 }
 
 } // namespace
@@ -120,7 +107,7 @@ int PrintCommand(const CliOptions& options)
     }
     DateView dates;
     if (!list) {
-        const std::vector<bool> displayed = WindowDisplay(data);
+        const std::vector<bool> displayed = RecDataPrintOut::WindowDisplay(data);
         DataGraph::DateViewInit(dates, data);
         DataGraph::GraphDrawAll(data, dates, displayed, graphSize);
         job.graph_image = RecDataPrintOut::DisplayedGraphs(data, displayed);

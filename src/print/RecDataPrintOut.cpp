@@ -1,5 +1,6 @@
 #include "RecDataPrintOut.h"
 
+#include "DataFormSupport.h"
 #include "DataSet.h"
 #include "DateTimeValue.h"
 #include "GraphDraw.h"
@@ -395,6 +396,16 @@ std::unique_ptr<QPdfWriter> NewPdfWriter(const QString& path, const QString& tit
     writer->setTitle(title);
     writer->setCreator(QStringLiteral("Kelvarin Control"));
     return writer;
+}
+
+std::vector<bool> WindowDisplay(const DataSet& data)
+{
+    std::vector<bool> displayed;
+    for (const ChannelData& channel : data.channels) {
+        const int kind = static_cast<int>(channel.view.kind);
+        displayed.push_back(kind != DataFormSupport::KindDewPointC && kind != DataFormSupport::KindDewPointF);
+    }
+    return displayed;
 }
 
 } // namespace RecDataPrintOut

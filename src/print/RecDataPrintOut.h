@@ -54,6 +54,9 @@ PrintResult Print(QPagedPaintDevice& device, const PrintJob& job, const Progress
 // pagination runs without painting.
 int ListPageCount(const PrintLayout& layout, const PrintJob& job);
 
+// The channels a newly opened data window shows: all but the dew point.
+std::vector<bool> WindowDisplay(const DataSet& data);
+
 // The graphs of the channels whose display box is ticked: element i of `displayed` tells
 // for channel i (missing elements count as displayed).
 std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>& displayed = {});

@@ -32,8 +32,6 @@ constexpr double LargestGraphHeight = 75.0;
 constexpr double GraphLabelRoom = 3.0;
 constexpr double LimitLineWidth = 0.35; // mm
 constexpr double ValueMargin = 2.5;
-constexpr int DewPointCelsius = 14;
-constexpr int DewPointFahrenheit = 15;
 
 QFont Font(double points, bool bold = false)
 {
@@ -302,7 +300,7 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
     double y = Title(page, layout, layout.top);
     y = Information(page, layout, job.info_text, y);
     y = Table(page, layout, data, figures, job.activation_energy, y);
-    Graphs(page, layout, data, figures, job.displayed.empty() ? WindowDisplay(data) : job.displayed, y, layout.bottom);
+    Graphs(page, layout, data, figures, job.displayed.empty() ? RecDataPrintOut::WindowDisplay(data) : job.displayed, y, layout.bottom);
     Footer(page, layout, job);
     return {page.End(), 1};
 }
@@ -314,16 +312,6 @@ QString InfoText(const DataSet& data, const QString& caption)
     for (qsizetype i = 0; i < items.size(); ++i)
         lines << LangageSet::GetInfoTitle(static_cast<int>(i)) + QStringLiteral(": ") + items[i];
     return lines.join(QLatin1Char('\n'));
-}
-
-std::vector<bool> WindowDisplay(const DataSet& data)
-{
-    std::vector<bool> displayed;
-    for (const ChannelData& channel : data.channels) {
-        const int kind = static_cast<int>(channel.view.kind);
-        displayed.push_back(kind != DewPointCelsius && kind != DewPointFahrenheit);
-    }
-    return displayed;
 }
 
 } // namespace ReportPrintOut

@@ -43,7 +43,4 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
 // The report's data information: the caption, then the seven data information items.
 QString InfoText(const DataSet& data, const QString& caption);
 
-// The channels a newly opened data window shows: all but the dew point.
-std::vector<bool> WindowDisplay(const DataSet& data);
-
 } // namespace ReportPrintOut
