@@ -181,20 +181,6 @@ bool HasColour(const QImage& page, const QColor& colour)
     return false;
 }
 
-// Rows of a page rendered at `dpi` that are dark across most of its width: frames and rules.
-QList<int> RuleRows(const QImage& page)
-{
-    QList<int> rows;
-    for (int y = 0; y < page.height(); ++y) {
-        int dark = 0;
-        for (int x = 0; x < page.width(); ++x)
-            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
-        if (dark > page.width() / 2)
-            rows << y;
-    }
-    return rows;
-}
-
 TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
 {
     const QString csv = Save(ReportData(11, LimitSeries), QStringLiteral("fridge 3.csv"));
@@ -227,7 +213,7 @@ TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
 
     // No text below 7 point; no frame or rule runs through a time label; dark on white.
     constexpr double PointsPerInch = 72.0;
-    const QList<int> rules = RuleRows(page);
+    const QList<int> rules = PdfText::DarkRows(page);
     static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
     int timeLabels = 0;
     for (const PdfText::Word& word : PdfText::Words(Pdf(), 1)) {

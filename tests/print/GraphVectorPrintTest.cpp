@@ -30,21 +30,6 @@ protected:
     QTemporaryDir m_folder;
 };
 
-// Rows of a rendered page that a dark line crosses for at least half its width: the frames
-// round the graphs.
-QList<int> FrameRows(const QImage& page)
-{
-    QList<int> rows;
-    for (int y = 0; y < page.height(); ++y) {
-        int dark = 0;
-        for (int x = 0; x < page.width(); ++x)
-            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
-        if (dark > page.width() / 2)
-            rows << y;
-    }
-    return rows;
-}
-
 TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
 {
     DataSet data = PrintTest::MinuteData(240, 2);
@@ -71,7 +56,7 @@ TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
     ASSERT_FALSE(words.isEmpty());
     const QImage page = PdfText::PageImage(PdfPath(), 1, Dpi);
     ASSERT_FALSE(page.isNull());
-    const QList<int> frames = FrameRows(page);
+    const QList<int> frames = PdfText::DarkRows(page);
     ASSERT_GE(frames.size(), 4); // top and bottom of two frames
     static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
     int timeLabels = 0;

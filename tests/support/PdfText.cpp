@@ -87,4 +87,17 @@ QImage PageImage(const QString& pdfPath, int page, int dpi)
     return QImage(stem + QStringLiteral(".png"));
 }
 
+QList<int> DarkRows(const QImage& page)
+{
+    QList<int> rows;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+        if (dark > page.width() / 2)
+            rows << y;
+    }
+    return rows;
+}
+
 } // namespace PdfText

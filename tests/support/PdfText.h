@@ -34,4 +34,8 @@ int ImageCount(const QString& pdfPath);
 // A rendered pixel is near the colour that was printed (images are compressed in the file).
 bool NearColour(QRgb pixel, QColor expected);
 
+// Rows of a rendered page that a dark line crosses for more than half its width: frames
+// and rules.
+QList<int> DarkRows(const QImage& page);
+
 } // namespace PdfText
