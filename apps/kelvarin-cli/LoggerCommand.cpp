@@ -16,7 +16,6 @@
 #include "LoggerSession.h"
 #include "LangageSet.h"
 #include "PortTable.h"
-#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -98,20 +97,16 @@ CliFrontEnd::Answer AnswerFrom(const CliOptions& options)
 
 bool UnitChoice::Apply(const CliOptions& options)
 {
-    if (!options.Has(QStringLiteral("unit")))
+    if (!options.Has(QStringLiteral("unit"))) {
+        m_tempMode = ApplicationStatus::GetTempMode();
         return true;
+    }
     const QString unit = options.Value(QStringLiteral("unit")).trimmed().toUpper();
     if (unit != u"C" && unit != u"F") {
         CliOutput::Error(QStringLiteral("--unit takes C or F"));
         return false;
     }
-    m_store = std::make_unique<QTemporaryDir>();
-    if (!m_store->isValid()) {
-        CliOutput::Error(QStringLiteral("no temporary folder for the unit setting"));
-        return false;
-    }
-    Settings::SetStorageFolder(m_store->path());
-    ApplicationStatus::SetTempMode(unit == u"F" ? 1 : 0);
+    m_tempMode = unit == u"F" ? 1 : 0;
     return true;
 }
 
@@ -156,7 +151,7 @@ Connection::~Connection() = default;
 std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFrontEnd& frontEnd,
                                              int& exitCode)
 {
-    // The unit is in force before the session reads any setting.
+    // A wrong unit fails before any logger is looked for.
     UnitChoice unit;
     if (!unit.Apply(options)) {
         exitCode = Cli::ExitUsage;
@@ -174,6 +169,7 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
     std::unique_ptr<Connection> connection(
         new Connection(frontEnd, std::move(logger), std::move(unit), timeLimitMs));
     KelvarinSession& session = connection->session();
+    connection->app().SetTempMode(connection->m_unit.TempMode());
     frontEnd.setPortCloser([&session] { session.engine().Port_Close(); });
     session.start();
     const AdapterDetection& detection = connection->detection();
@@ -272,9 +268,9 @@ void ReportEnd(Connection::End end)
         CliOutput::Error(QStringLiteral("the logger did not answer in time"));
 }
 
-void PrintItems(const HardStatus& status, const QList<int>& items)
+void PrintItems(const HardStatus& status, int tempMode, const QList<int>& items)
 {
-    const QStringList texts = HardStatusText(status);
+    const QStringList texts = HardStatusText(status, tempMode);
     qsizetype width = 0;
     for (const int i : items)
         width = std::max(width, LangageSet::GetInfoTitle(i).size());

@@ -8,8 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QtGlobal>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,14 +55,15 @@ CliFrontEnd::Answer AnswerFrom(const CliOptions& options);
 bool CheckUsage(const CliOptions& options, const QStringList& own, int positionalCount,
                 const QString& usage);
 
-// --unit C|F chooses the temperature unit of one command (data and alarm values) in a
-// settings store of the command's own, so the user's "TempMode" setting stays as it is.
+// --unit C|F chooses the temperature unit of one command (data and alarm values); without
+// it the stored "TempMode" setting, read once. The setting itself is never written.
 class UnitChoice {
 public:
     bool Apply(const CliOptions& options);
+    std::uint8_t TempMode() const { return m_tempMode; }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_store;
+    std::uint8_t m_tempMode = 0;
 };
 
 // "10s" is ten seconds, "5m" five minutes: value and unit (0 seconds, 1 minutes).
@@ -113,7 +114,8 @@ bool WaitUntil(const std::function<bool()>& done, int limitMs);
 // Prints "why" on stderr for a run that did not end by itself.
 void ReportEnd(Connection::End end);
 
-// "label  text" lines of some of the 21 status items of the device panel, on stdout.
-void PrintItems(const HardStatus& status, const QList<int>& items);
+// "label  text" lines of some of the 21 status items of the device panel, on stdout; alarm
+// limits in `tempMode`.
+void PrintItems(const HardStatus& status, int tempMode, const QList<int>& items);
 
 } // namespace LoggerCommand

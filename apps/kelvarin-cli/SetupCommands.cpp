@@ -38,7 +38,7 @@ constexpr int InfoClock = 19;
 
 // Fills the setting from the options and the logger's status; an exit code other than
 // ExitOk after printing why it cannot.
-using Prepare = std::function<int(HardStatus& setting)>;
+using Prepare = std::function<int(HardStatus& setting, int tempMode)>;
 
 struct SettingRun {
     quint16 mode = 0;
@@ -51,7 +51,7 @@ struct SettingRun {
     // dialog run first.
     bool startsRecording = false;
     Prepare prepare;
-    std::function<void(const HardStatus& shown)> print;
+    std::function<void(const HardStatus& shown, int tempMode)> print;
 };
 
 // A start clears the logger's memory, so records never downloaded are discarded only on
@@ -91,7 +91,7 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     if (run.startsRecording && !CheckRecordStart(core, options, setting))
         return ExitFailure;
     if (run.prepare) {
-        const int prepared = run.prepare(setting);
+        const int prepared = run.prepare(setting, core.TempMode());
         if (prepared != ExitOk)
             return prepared;
     }
@@ -112,7 +112,7 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     if (frontEnd.messagesSince(before) != expected)
         return ExitFailure;
     if (run.print)
-        run.print(core.GetHardStatus());
+        run.print(core.GetHardStatus(), core.TempMode());
     return ExitOk;
 }
 
@@ -209,7 +209,7 @@ QString AlarmRangeText(int tempMode)
 }
 
 // The choices of the full record start dialog: name, record mode, interval and alarms.
-bool PrepareRecording(const CliOptions& options, HardStatus& setting)
+bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMode)
 {
     if (options.Has(QStringLiteral("name")))
         setting[17] = StatusValue::text(options.Value(QStringLiteral("name")));
@@ -244,7 +244,6 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting)
         CliOutput::Error(QStringLiteral("this logger model has no alarms"));
         return false;
     }
-    const int tempMode = ApplicationStatus::GetTempMode();
     RecordSetup::AlarmLimits limits = RecordSetup::AlarmLimitsOf(setting);
     if (tempMode == 1) {
         limits.upperF = upper.limit.value_or(limits.upperF);
@@ -291,7 +290,7 @@ int ClockCommand(const CliOptions& options)
     SettingRun run;
     run.mode = CommandZEQ02001::ModeClockSet;
     run.usage = QStringLiteral("clock [LOGGER OPTIONS]");
-    run.print = [](const HardStatus& shown) {
+    run.print = [](const HardStatus& shown, int) {
         CliOutput::Out() << LangageSet::GetInfoTitle(InfoClock) << "  "
                          << (shown[25].isEmpty() ? QString()
                                                  : DateTimeValue::Format(shown[25].toDouble(),
@@ -309,11 +308,11 @@ int NameCommand(const CliOptions& options)
     run.positionalCount = 1;
     run.usage = QStringLiteral("name TEXT [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckName(o.Positional().value(0)); };
-    run.prepare = [&options](HardStatus& setting) {
+    run.prepare = [&options](HardStatus& setting, int) {
         setting[17] = StatusValue::text(options.Positional().value(0));
         return int(ExitOk);
     };
-    run.print = [](const HardStatus& shown) { LoggerCommand::PrintItems(shown, {0}); };
+    run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0}); };
     return RunSetting(options, run);
 }
 
@@ -324,11 +323,11 @@ int ModeCommand(const CliOptions& options)
     run.positionalCount = 1;
     run.usage = QStringLiteral("mode loop|onetime [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckRecMode(o.Positional().value(0)); };
-    run.prepare = [&options](HardStatus& setting) {
+    run.prepare = [&options](HardStatus& setting, int) {
         setting[29] = StatusValue::number(*RecModeOf(options.Positional().value(0)));
         return int(ExitOk);
     };
-    run.print = [](const HardStatus& shown) { LoggerCommand::PrintItems(shown, {10}); };
+    run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {10}); };
     return RunSetting(options, run);
 }
 
@@ -341,10 +340,10 @@ int StartCommand(const CliOptions& options)
                                "[--alarm-high T|off] [--alarm-low T|off] [--unit C|F] [--discard-records]");
     run.precheck = PrecheckRecording;
     run.startsRecording = true;
-    run.prepare = [&options](HardStatus& setting) {
-        return PrepareRecording(options, setting) ? int(ExitOk) : int(ExitUsage);
+    run.prepare = [&options](HardStatus& setting, int tempMode) {
+        return PrepareRecording(options, setting, tempMode) ? int(ExitOk) : int(ExitUsage);
     };
-    run.print = [](const HardStatus& shown) { LoggerCommand::PrintItems(shown, {0, 7, 9, 3, 10, 14, 15}); };
+    run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0, 7, 9, 3, 10, 14, 15}); };
     return RunSetting(options, run);
 }
 
@@ -365,8 +364,8 @@ int ReserveCommand(const CliOptions& options)
         return PrecheckRecording(o);
     };
     run.startsRecording = true;
-    run.prepare = [&options](HardStatus& setting) {
-        if (!PrepareRecording(options, setting))
+    run.prepare = [&options](HardStatus& setting, int tempMode) {
+        if (!PrepareRecording(options, setting, tempMode))
             return int(ExitUsage);
         const double at = *ReservationOf(options.Value(QStringLiteral("at")));
         const double now = Clock::Now();
@@ -379,7 +378,7 @@ int ReserveCommand(const CliOptions& options)
         setting[14] = setting[9];
         return int(ExitOk);
     };
-    run.print = [](const HardStatus& shown) { LoggerCommand::PrintItems(shown, {0, 7, 17, 18, 10, 14, 15}); };
+    run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0, 7, 17, 18, 10, 14, 15}); };
     return RunSetting(options, run);
 }
 
@@ -388,14 +387,14 @@ int CancelCommand(const CliOptions& options)
     SettingRun run;
     run.mode = CommandZEQ02001::ModeReserveCancel;
     run.usage = QStringLiteral("cancel [LOGGER OPTIONS]");
-    run.prepare = [](HardStatus& setting) {
+    run.prepare = [](HardStatus& setting, int) {
         if (setting[3].toInt() == ReservationRegistered)
             return int(ExitOk);
         // Nothing to cancel: said in the panel's own words.
         CliOutput::Error(LangageSet::GetStatusText(WordNoReservation).trimmed());
         return int(ExitFailure);
     };
-    run.print = [](const HardStatus& shown) { LoggerCommand::PrintItems(shown, {7, 17}); };
+    run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {7, 17}); };
     return RunSetting(options, run);
 }
 

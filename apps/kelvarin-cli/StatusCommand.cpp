@@ -29,7 +29,7 @@ QJsonValue SlotJson(const StatusValue& value)
     return QJsonValue::Null;
 }
 
-void PrintStatus(const HardStatus& status, bool json)
+void PrintStatus(const HardStatus& status, int tempMode, bool json)
 {
     if (json) {
         QJsonArray slotValues;
@@ -37,14 +37,14 @@ void PrintStatus(const HardStatus& status, bool json)
             slotValues.append(SlotJson(value));
         QJsonObject object;
         object.insert(QStringLiteral("slots"), slotValues);
-        object.insert(QStringLiteral("texts"), QJsonArray::fromStringList(HardStatusText(status)));
+        object.insert(QStringLiteral("texts"), QJsonArray::fromStringList(HardStatusText(status, tempMode)));
         CliOutput::PrintJson(object);
         return;
     }
     QList<int> items;
     for (int i = 0; i < HardStatusTextCount; ++i)
         items << i;
-    LoggerCommand::PrintItems(status, items);
+    LoggerCommand::PrintItems(status, tempMode, items);
 }
 
 } // namespace
@@ -61,7 +61,8 @@ int StatusCommand(const CliOptions& options)
         LoggerCommand::Connection::Open(options, frontEnd, exitCode);
     if (!connection)
         return exitCode;
-    PrintStatus(connection->app().GetHardStatus(), options.Has(QStringLiteral("json")));
+    const ApplicationCore& core = connection->app();
+    PrintStatus(core.GetHardStatus(), core.TempMode(), options.Has(QStringLiteral("json")));
     return ExitOk;
 }
 

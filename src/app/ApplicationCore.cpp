@@ -135,6 +135,16 @@ void ApplicationCore::SetHardStatus(const HardStatus& status)
     m_frontEnd.UpdateKelvarinInfomation();
 }
 
+std::uint8_t ApplicationCore::TempMode() const
+{
+    return m_tempMode ? *m_tempMode : ApplicationStatus::GetTempMode();
+}
+
+void ApplicationCore::SetTempMode(std::optional<std::uint8_t> mode)
+{
+    m_tempMode = mode;
+}
+
 void ApplicationCore::SetRecordSetting(const HardStatus& setting)
 {
     m_recordSetting = setting;

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CommandEngine;
@@ -65,6 +67,12 @@ public:
     void SetRecordSetting(const HardStatus& setting);
     HardStatus GetRecordSetting() const { return m_recordSetting; }
 
+    // The unit (1 Fahrenheit, 0 Celsius) a download or real-time recording takes when it
+    // starts and keeps to its end: the one given to this core (the command-line tool's
+    // --unit), else the stored "TempMode" setting of the windows.
+    std::uint8_t TempMode() const;
+    void SetTempMode(std::optional<std::uint8_t> mode);
+
     // The one window recording in real time; set by its RealStart, cleared by its RealEnd.
     void SetRealDataForm(DataWindow* window);
     DataWindow* GetRealDataForm() const { return m_realDataForm; }
@@ -116,6 +124,7 @@ private:
 
     HardStatus m_hardStatusCopy;
     HardStatus m_recordSetting;
+    std::optional<std::uint8_t> m_tempMode;
     DataWindow* m_realDataForm = nullptr;
     DataWindow* m_loadingDataForm = nullptr;
     // Every window that knows this core, so none is left pointing at it when it goes.

@@ -1,6 +1,7 @@
 #include "DevicePanel.h"
 
 #include "ApplicationCore.h"
+#include "ApplicationStatus.h"
 #include "FrontEnd.h"
 #include "LangageSet.h"
 
@@ -112,7 +113,8 @@ std::function<UndownloadedAnswer(const QString& question)> AskThroughFrontEnd(Ap
 
 QList<StatusLine> StatusLines(const HardStatus& s)
 {
-    const QStringList texts = HardStatusText(s);
+    // The panel shows the limits in the unit chosen for the windows.
+    const QStringList texts = HardStatusText(s, ApplicationStatus::GetTempMode());
     QList<StatusLine> lines;
     const auto item = [&](int index, bool gap = false) {
         lines.append({LangageSet::GetInfoTitle(index), texts.value(index), LineColour::Black, gap});

@@ -1,6 +1,5 @@
 #include "HardStatus.h"
 
-#include "ApplicationStatus.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
@@ -175,7 +174,7 @@ QString alarmText(const StatusValue& alarmSwitch, const StatusValue& limitF,
 
 } // namespace
 
-QStringList HardStatusText(const HardStatus& s)
+QStringList HardStatusText(const HardStatus& s, int tempMode)
 {
     constexpr int PatternDateTime = 25;
     constexpr int PatternOneDecimal = 12;
@@ -183,7 +182,7 @@ QStringList HardStatusText(const HardStatus& s)
     constexpr int ReservingWord = 8;
     constexpr int PointWord = 17;
 
-    const bool fahrenheit = ApplicationStatus::GetTempMode() == 1;
+    const bool fahrenheit = tempMode == 1;
 
     QString model = s[0].toText();
     if (model == QLatin1String("QY-810TK"))

@@ -36,5 +36,6 @@ inline constexpr int HardStatusSlotCount = 31;
 inline constexpr int HardStatusTextCount = 21;
 using HardStatus = std::array<StatusValue, HardStatusSlotCount>;
 
-// The 21 display texts of a status record, in the language in force.
-QStringList HardStatusText(const HardStatus& status);
+// The 21 display texts of a status record, in the language in force; the alarm limits in
+// Fahrenheit when tempMode is 1, else in Celsius.
+QStringList HardStatusText(const HardStatus& status, int tempMode);

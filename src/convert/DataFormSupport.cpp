@@ -1,5 +1,6 @@
 #include "DataFormSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DataFormSupport {
@@ -15,6 +16,19 @@ double CelsiusToFahrenheit(double celsius)
 {
     constexpr double k = 9.0 / 5.0;
     return celsius * k + 32.0;
+}
+
+bool IsFahrenheitKind(double kind)
+{
+    return kind == static_cast<double>(KindTemperatureF) || kind == static_cast<double>(KindDewPointF);
+}
+
+int TempModeOf(const std::vector<std::vector<double>>& channels)
+{
+    const bool fahrenheit = std::any_of(channels.begin(), channels.end(), [](const std::vector<double>& c) {
+        return !c.empty() && IsFahrenheitKind(c[0]);
+    });
+    return fahrenheit ? 1 : 0;
 }
 
 double FahrenheitToCelsius(double fahrenheit)

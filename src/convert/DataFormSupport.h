@@ -23,6 +23,10 @@ inline constexpr double DateHighest = 73051.0; // 2100-01-01 00:00
 double CelsiusToFahrenheit(double celsius);
 double FahrenheitToCelsius(double fahrenheit);
 double Round2(double value);
+bool IsFahrenheitKind(double kind);
+// 1 when a channel (kind in element 0) holds Fahrenheit values, else 0: the unit a data set
+// was taken in.
+int TempModeOf(const std::vector<std::vector<double>>& channels);
 
 std::optional<double> DataLowerLimit(int kind);
 std::optional<double> DataUpperLimit(int kind);

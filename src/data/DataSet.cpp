@@ -117,7 +117,10 @@ std::vector<std::vector<double>> DataSet::ChannelArrays() const
 
 QStringList DataSet::DataInfoTexts() const
 {
-    return HardStatusText(hard_stat).mid(0, 7);
+    const bool fahrenheit = std::any_of(channels.begin(), channels.end(), [](const ChannelData& c) {
+        return !c.values.empty() && DataFormSupport::IsFahrenheitKind(c.values[0]);
+    });
+    return HardStatusText(hard_stat, fahrenheit ? 1 : 0).mid(0, 7);
 }
 
 void DataSet::UpdateChannelMaxMin(ChannelData& channel, std::int32_t j)

@@ -1,6 +1,7 @@
 #include "File.h"
 
 #include "CsvText.h"
+#include "DataFormSupport.h"
 #include "LangageSet.h"
 #include "WriteThrough.h"
 
@@ -38,7 +39,7 @@ QByteArray CsvFileBytes(const std::vector<std::vector<double>>& add_data,
 
     AppendText(out, LangageSet::GetDataKindText(data_form_type));
     out += LineEnd;
-    const QStringList info = HardStatusText(hard_stat);
+    const QStringList info = HardStatusText(hard_stat, DataFormSupport::TempModeOf(add_data));
     for (int i = 0; i < InfoLineCount; ++i) {
         AppendText(out, LangageSet::GetInfoTitle(i));
         out += ',';

@@ -114,8 +114,14 @@ void CommandZEQ02001::Port_Close()
         link->Port_Close();
 }
 
+std::uint8_t CommandZEQ02001::operationUnit() const
+{
+    return m_unit ? *m_unit : m_core.TempMode();
+}
+
 void CommandZEQ02001::Com_Abort()
 {
+    m_unit.reset();
     m_core.ProgressEnd();
     if (DeviceLink* link = m_link)
         link->ComEntryReset();

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -256,7 +257,7 @@ public:
     // Per-record conversion into the record arrays, each value rounded with Round2.
     void DataConvert_TH();
     void DataConvert_TK();
-    // Conversion, the channel list by the unit setting, the data window, arrays freed. False
+    // Conversion, the channel list in the download's unit, the data window, arrays freed. False
     // when the window has not secured the data (DataWindow::DownloadSecured).
     bool DataSet_TH();
     bool DataSet_TK();
@@ -278,7 +279,7 @@ public:
     // Round2; unit 1 Fahrenheit, anything else Celsius.
     static std::vector<std::vector<double>> RealData_TH(const RealCounts& counts, int unit);
     static std::vector<std::vector<double>> RealData_TK(const RealCounts& counts, int unit);
-    // By status slot 0 and the unit setting now.
+    // By status slot 0 and the unit of the recording under way.
     std::vector<std::vector<double>> RealData_Convert(const QStringList& replies) const;
 
     void Mode_RealFirst();
@@ -325,4 +326,8 @@ private:
     quint8 m_comPortNumber = 0;
 
     RecordArrays m_records;
+    // The unit of the download or real-time recording under way, taken from the core when it
+    // starts, so a setting changed meanwhile cannot mix units within one data set.
+    std::optional<std::uint8_t> m_unit;
+    std::uint8_t operationUnit() const;
 };

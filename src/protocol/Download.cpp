@@ -53,7 +53,7 @@ int CommandZEQ02001::slotCount(int slot) const
 std::vector<std::vector<double>> CommandZEQ02001::channelList(bool humidityModel)
 {
     RecordArrays& r = m_records;
-    const bool fahrenheit = ApplicationStatus::GetTempMode() == 1;
+    const bool fahrenheit = operationUnit() == 1;
     std::vector<std::vector<double>> channels;
     auto add = [&channels](std::vector<double>& values, int kind) {
         channels.push_back(std::move(values));
@@ -83,6 +83,7 @@ bool CommandZEQ02001::dataSet(bool humidityModel)
     else
         DataConvert_TK();
     const std::vector<std::vector<double>> channels = channelList(humidityModel);
+    m_unit.reset();
     const RecordArrays& r = m_records;
     const DataWindow* window = m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
     DataArray_Redim(0);
@@ -213,6 +214,7 @@ bool CommandZEQ02001::DataSet_TK()
 
 void CommandZEQ02001::Mode_StopDownload()
 {
+    m_unit = m_core.TempMode();
     Port_Close();
     Command_Add(QStringLiteral("17"));
     Command_StatusList();
@@ -226,6 +228,7 @@ void CommandZEQ02001::Result_StopDownload(const QStringList& replies)
     Result_StatusRead(replies);
     const StatusValue& records = WorkingHardStatus()[10];
     if (records.isEmpty() || records.toDouble() <= 0) {
+        m_unit.reset();
         m_core.ShowMessage(LangageSet::GetMessageText(TextNoDownloadData));
         return;
     }
@@ -234,6 +237,8 @@ void CommandZEQ02001::Result_StopDownload(const QStringList& replies)
 
 void CommandZEQ02001::Mode_Download()
 {
+    if (!m_unit)
+        m_unit = m_core.TempMode();
     Port_Close();
     Command_DataRead();
     PortSet();
@@ -254,6 +259,7 @@ void CommandZEQ02001::Result_Download(const QStringList& replies)
             m_core.CommandModeStart(ModeDownloadMark);
         return;
     }
+    m_unit.reset();
     DataArray_Redim(0);
     m_core.ProgressEnd();
     m_core.ShowMessage(LangageSet::GetMessageText(TextDownloadFailure));

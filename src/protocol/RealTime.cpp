@@ -1,6 +1,5 @@
 #include "CommandZEQ02001.h"
 
-#include "ApplicationStatus.h"
 #include "Clock.h"
 #include "DataFormSupport.h"
 #include "FrontEnd.h"
@@ -79,7 +78,7 @@ std::vector<std::vector<double>> CommandZEQ02001::RealData_TK(const RealCounts& 
 std::vector<std::vector<double>> CommandZEQ02001::RealData_Convert(const QStringList& replies) const
 {
     const RealCounts counts = RealData_Counts(replies);
-    const int unit = ApplicationStatus::GetTempMode();
+    const int unit = operationUnit();
     if (IsHumidityModel(WorkingHardStatus()[0].toText()))
         return RealData_TH(counts, unit);
     return RealData_TK(counts, unit);
@@ -87,11 +86,14 @@ std::vector<std::vector<double>> CommandZEQ02001::RealData_Convert(const QString
 
 void CommandZEQ02001::Mode_RealFirst()
 {
+    m_unit = m_core.TempMode();
     queueAndStart();
 }
 
 void CommandZEQ02001::Mode_RealNext()
 {
+    if (!m_unit)
+        m_unit = m_core.TempMode();
     queueAndStart();
 }
 

@@ -1,7 +1,6 @@
 #include "RecStartForm.h"
 
 #include "ApplicationCore.h"
-#include "ApplicationStatus.h"
 #include "ArrowControl.h"
 #include "Clock.h"
 #include "DateTimeValue.h"
@@ -244,6 +243,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                          | Qt::WindowCloseButtonHint)
     , m_core(core)
+    , m_tempMode(core.TempMode())
 {
     setObjectName(QStringLiteral("RecStartForm"));
     setWindowTitle(Message(TextCaption));
@@ -511,7 +511,7 @@ void RecStartForm::NameEdited(const QString& name)
 
 void RecStartForm::AlarmDisplay()
 {
-    const bool fahrenheit = ApplicationStatus::GetTempMode() == 1;
+    const bool fahrenheit = m_tempMode == 1;
     const QString sign = Message(fahrenheit ? TextFahrenheitSign : TextCelsiusSign);
     const int switchSlots[2] = {SlotUpperSwitch, SlotLowerSwitch};
     const int limitSlots[2] = {fahrenheit ? SlotUpperF : SlotUpperC, fahrenheit ? SlotLowerF : SlotLowerC};
@@ -536,11 +536,10 @@ void RecStartForm::AlarmDisplay()
 void RecStartForm::StepAlarm(bool upper, int delta)
 {
     RecordSetup::AlarmLimits limits = RecordSetup::AlarmLimitsOf(m_work);
-    const int tempMode = ApplicationStatus::GetTempMode();
     if (upper)
-        RecordSetup::StepUpper(limits, delta, tempMode);
+        RecordSetup::StepUpper(limits, delta, m_tempMode);
     else
-        RecordSetup::StepLower(limits, delta, tempMode);
+        RecordSetup::StepLower(limits, delta, m_tempMode);
     RecordSetup::StoreAlarmLimits(m_work, limits);
     AlarmDisplay();
 }

@@ -84,6 +84,8 @@ private:
     void Ok();
 
     ApplicationCore& m_core;
+    // The unit of the alarm limits, taken when the dialog opens and kept while it is open.
+    const int m_tempMode;
     HardStatus m_work;
     Mode m_mode = Mode::StartNow;
     double m_reservation = 0.0;

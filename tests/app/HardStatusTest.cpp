@@ -1,4 +1,3 @@
-#include "ApplicationStatus.h"
 #include "DateTimeValue.h"
 #include "HardStatus.h"
 #include "Settings.h"
@@ -141,11 +140,10 @@ protected:
 TEST_P(HardStatusTextTest, TextOfRecord)
 {
     const TextCase& c = GetParam();
-    ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(c.tempMode));
     HardStatus s = c.startFull ? fullRecord() : HardStatus{};
     if (c.change)
         c.change(s);
-    const QStringList texts = HardStatusText(s);
+    const QStringList texts = HardStatusText(s, c.tempMode);
     ASSERT_EQ(texts.size(), HardStatusTextCount);
     EXPECT_EQ(texts.at(c.index).toStdString(), std::string(c.expected));
 }

@@ -1,12 +1,14 @@
 #include "CliRunner.h"
 #include "HostileFiles.h"
 #include "SmallDisk.h"
+#include "ApplicationStatus.h"
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "File.h"
 #include "Sensirion.h"
 #include "SimLogger.h"
 #include "SimModel.h"
+#include "Settings.h"
 #include "TestPrinters.h"
 #include "ThermoCoupleKJis.h"
 
@@ -169,6 +171,60 @@ INSTANTIATE_TEST_SUITE_P(
                       DownloadCase{"HumidityFahrenheit", SimModel::QY_710TH, "F", 40, {12, 13, 15}},
                       DownloadCase{"ThermocoupleCelsius", SimModel::KV810_TK, "c", 1001, {11}},
                       DownloadCase{"ThermocoupleFahrenheit", SimModel::QY_810TK, "F", 3, {12}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnitOptionCase {
+    const char* name;
+    std::uint8_t stored;
+    const char* unitOption; // nullptr: no --unit
+    int temperatureKind;
+};
+
+class CliUnitOption : public CliLogger, public ::testing::WithParamInterface<UnitOptionCase> {
+protected:
+    void TearDown() override { Settings::SetStorageFolder({}); }
+
+    // The stored unit in the settings the program finds under `configHome`.
+    static std::uint8_t StoredUnit(const QString& configHome)
+    {
+        Settings::SetStorageFolder(QDir(configHome).filePath(QString::fromLatin1(SettingsKey::AppSection)));
+        return ApplicationStatus::GetTempMode();
+    }
+};
+
+// --unit gives the unit of its run only: the setting the windows keep is neither changed nor
+// bypassed for anything else, and without --unit the stored unit applies.
+TEST_P(CliUnitOption, GivesTheUnitOfTheRunAndLeavesTheStoredSetting)
+{
+    const UnitOptionCase& c = GetParam();
+    StartLogger(SimModel::KV710_TH);
+    SimState& s = logger->state();
+    s.recordCount = 5;
+    s.writePosition = 5;
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    Settings::SetStorageFolder(QDir(config.path()).filePath(QString::fromLatin1(SettingsKey::AppSection)));
+    ApplicationStatus::SetTempMode(c.stored);
+    Settings::SetStorageFolder({});
+
+    const QString path = Path("unit.csv");
+    QStringList arguments = Port() + QStringList{"download", "-o", path};
+    if (c.unitOption)
+        arguments << "--unit" << c.unitOption;
+    const CliTest::Result r = CliTest::RunServing(arguments, {}, {}, config.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    ASSERT_FALSE(file.channels.empty());
+    EXPECT_EQ(file.channels[0][0], c.temperatureKind);
+    EXPECT_EQ(StoredUnit(config.path()), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, CliUnitOption,
+    ::testing::Values(UnitOptionCase{"CelsiusStoredFahrenheitAsked", 0, "F", 12},
+                      UnitOptionCase{"FahrenheitStoredCelsiusAsked", 1, "C", 11},
+                      UnitOptionCase{"FahrenheitStoredNoneAsked", 1, nullptr, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DownloadFailureCase {

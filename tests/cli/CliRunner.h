@@ -34,15 +34,16 @@ inline Result Run(const QStringList& arguments)
 // Runs the built kelvarin-cli with settings of its own while this process keeps serving
 // events, so that a simulated logger of the test answers it over its pseudo-terminal.
 // `duringRun` is called now and then with the running process (to interrupt it). Its user
-// data folder (journals) is `dataHome`, or one of its own.
+// data folder (journals) is `dataHome`, or one of its own; its settings folder `configHome`,
+// or one of its own.
 inline Result RunServing(const QStringList& arguments,
                          const std::function<void(QProcess&)>& duringRun = {},
-                         const QString& dataHome = {})
+                         const QString& dataHome = {}, const QString& configHome = {})
 {
     QProcess process;
     QTemporaryDir config;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.isEmpty() ? config.path() : configHome);
     environment.insert(QStringLiteral("XDG_DATA_HOME"),
                        dataHome.isEmpty() ? config.filePath(QStringLiteral("data")) : dataHome);
     process.setProcessEnvironment(environment);

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "HostileFiles.h"
 
+#include "DataFormSupport.h"
 #include "DataSet.h"
 #include "File.h"
 #include "LangageSet.h"
@@ -33,7 +34,7 @@ struct Expected {
         File::CsvData file;
         if (File::CsvFileRead(path, file))
             data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
-        info = HardStatusText(data.hard_stat).mid(0, 7);
+        info = HardStatusText(data.hard_stat, DataFormSupport::TempModeOf(data.ChannelArrays())).mid(0, 7);
     }
 
     std::vector<double> Samples(std::size_t channel) const

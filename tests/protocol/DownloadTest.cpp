@@ -156,6 +156,39 @@ TEST_F(Download, RecordsLeadToTheBlocksWithProgress)
     EXPECT_EQ(frontEnd.progress.back().message, LangageSet::GetMessageText(46));
 }
 
+// The unit is taken when the download starts; a setting changed while the blocks are read
+// does not reach its data set, and the next download takes the new one.
+TEST_F(Download, KeepsTheUnitItStartedWith)
+{
+    using DataFormSupport::KindDewPointC;
+    using DataFormSupport::KindDewPointF;
+    using DataFormSupport::KindHumidity;
+    using DataFormSupport::KindTemperatureC;
+    using DataFormSupport::KindTemperatureF;
+    const std::vector<int> celsius = {KindTemperatureC, KindHumidity, KindDewPointC};
+    const std::vector<int> fahrenheit = {KindTemperatureF, KindHumidity, KindDewPointF};
+    const auto kindsOfLastWindow = [this] {
+        std::vector<int> kinds;
+        const RecordingDataWindow* window = frontEnd.lastWindow();
+        if (window && !window->allDataSets.empty())
+            for (const auto& channel : window->allDataSets.back().channels)
+                kinds.push_back(static_cast<int>(channel.at(0)));
+        return kinds;
+    };
+    for (const int startUnit : {0, 1}) {
+        const int otherUnit = 1 - startUnit;
+        ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(startUnit));
+        stopAndStatus(1500);
+        ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(otherUnit));
+        answerBlocks();
+        EXPECT_EQ(kindsOfLastWindow(), startUnit == 1 ? fahrenheit : celsius) << startUnit;
+
+        stopAndStatus(1500);
+        answerBlocks();
+        EXPECT_EQ(kindsOfLastWindow(), otherUnit == 1 ? fahrenheit : celsius) << startUnit;
+    }
+}
+
 struct FamilyCase {
     const char* model;
     int unit;
@@ -214,7 +247,7 @@ TEST_P(DownloadFamily, OpensADataWindowWithTheConvertedRecordsThenMarksThem)
 
     link.finish({QStringLiteral("48\r")});
     EXPECT_EQ(core.GetHardStatus()[18].toInt(), 16);
-    EXPECT_EQ(HardStatusText(core.GetHardStatus()).size(), 21);
+    EXPECT_EQ(HardStatusText(core.GetHardStatus(), 0).size(), 21);
     EXPECT_TRUE(frontEnd.panelEnabled);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }

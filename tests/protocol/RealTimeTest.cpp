@@ -139,12 +139,42 @@ TEST_F(RealTime, ThermocoupleAtZeroMicrovoltIsTheColdJunctionTemperature)
     EXPECT_EQ(window.allDataSets.front().channels,
               (std::vector<std::vector<double>>{{11, Round2(coldJunction)}}));
 
+    // A recording started in Fahrenheit.
     ApplicationStatus::SetTempMode(1);
-    sample(CommandZEQ02001::ModeRealNext, "8000", "8000");
-    ASSERT_EQ(window.oneDataSets.size(), 1u);
-    EXPECT_EQ(window.oneDataSets.front().channels,
+    sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
+    ASSERT_EQ(window.allDataSets.size(), 2u);
+    EXPECT_EQ(window.allDataSets.back().channels,
               (std::vector<std::vector<double>>{
                   {12, Round2(DataFormSupport::CelsiusToFahrenheit(coldJunction))}}));
+}
+
+// The unit is taken when the recording starts: a setting changed while it runs neither mixes
+// units within its data set nor outlives it.
+TEST_F(RealTime, RecordingKeepsTheUnitItStartedWith)
+{
+    for (const int startUnit : {0, 1}) {
+        const int otherUnit = 1 - startUnit;
+        useModel(QStringLiteral("KV810-TK"));
+        ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(startUnit));
+        window.RealStart(QStringLiteral("10Second "));
+        sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
+        ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(otherUnit));
+        sample(CommandZEQ02001::ModeRealNext, "8000", "8000");
+        sample(CommandZEQ02001::ModeRealNext, "8000", "8000");
+        const int startKind = startUnit == 1 ? DataFormSupport::KindTemperatureF
+                                             : DataFormSupport::KindTemperatureC;
+        ASSERT_FALSE(window.allDataSets.empty());
+        EXPECT_EQ(window.allDataSets.back().channels.at(0).at(0), startKind) << startUnit;
+        ASSERT_GE(window.oneDataSets.size(), 2u);
+        for (std::size_t i = window.oneDataSets.size() - 2; i < window.oneDataSets.size(); ++i)
+            EXPECT_EQ(window.oneDataSets[i].channels.at(0).at(0), startKind) << startUnit;
+
+        // The next recording takes the setting as it is then.
+        sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
+        EXPECT_EQ(window.allDataSets.back().channels.at(0).at(0),
+                  otherUnit == 1 ? DataFormSupport::KindTemperatureF : DataFormSupport::KindTemperatureC)
+            << startUnit;
+    }
 }
 
 struct CountCase {

@@ -1,6 +1,5 @@
 #include "ProtocolTestSupport.h"
 
-#include "ApplicationStatus.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "CommandZEQ02001.h"
@@ -78,7 +77,7 @@ TEST_F(StatusRead, RejectedFieldsStayEmptyWhileTheRestIsRead)
         EXPECT_TRUE(s[slot].isEmpty()) << slot;
     EXPECT_TRUE(s[26].isEmpty());
     EXPECT_EQ(s[17].toText(), "ABCD");
-    const QStringList texts = HardStatusText(s);
+    const QStringList texts = HardStatusText(s, 0);
     EXPECT_EQ(texts[9], "There is no record");
     EXPECT_EQ(texts[7], "Unsetting");
 }
@@ -118,12 +117,11 @@ class StatusTexts : public StatusRead, public ::testing::WithParamInterface<Text
 
 TEST_P(StatusTexts, DecodedSlotsReachTheDisplayTexts)
 {
-    ApplicationStatus::SetTempMode(0);
     core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     QStringList replies = GoodReplies(link.lastCodes());
     replies[link.lastCodes().indexOf(GetParam().code)] = Reply(GetParam().code, GetParam().field);
     link.finish(replies);
-    EXPECT_EQ(HardStatusText(core.GetHardStatus())[GetParam().index], GetParam().text);
+    EXPECT_EQ(HardStatusText(core.GetHardStatus(), 0)[GetParam().index], GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StatusTextsEmpty, EmptyRecordShowsTheEmptyForms)
 {
-    const QStringList texts = HardStatusText(HardStatus{});
+    const QStringList texts = HardStatusText(HardStatus{}, 0);
     ASSERT_EQ(texts.size(), 21);
     EXPECT_EQ(texts[7], "Unsetting");
     EXPECT_EQ(texts[9], "There is no record");
