@@ -170,17 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"UnknownOption", {"--limits", "1=2:8"}, "unknown option --limits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-bool HasColour(const QImage& page, const QColor& colour)
-{
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (PdfText::NearColour(page.pixel(x, y), colour))
-                return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
 {
     const QString csv = Save(ReportData(11, LimitSeries), QStringLiteral("fridge 3.csv"));
@@ -208,8 +197,8 @@ TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
     constexpr int Dpi = 100;
     const QImage page = PdfText::PageImage(Pdf(), 1, Dpi);
     ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(HasColour(page, LimitLines::PaperHighColour));
-    EXPECT_TRUE(HasColour(page, LimitLines::PaperLowColour));
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperHighColour));
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperLowColour));
 
     // No text below 7 point; no frame or rule runs through a time label; dark on white.
     constexpr double PointsPerInch = 72.0;
@@ -242,8 +231,8 @@ TEST_F(ReportCommandTest, WithoutLimitsThePdfHasNoLimitLines)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QImage page = PdfText::PageImage(Pdf(), 1, 100);
     ASSERT_FALSE(page.isNull());
-    EXPECT_FALSE(HasColour(page, LimitLines::PaperHighColour));
-    EXPECT_FALSE(HasColour(page, LimitLines::PaperLowColour));
+    EXPECT_FALSE(PdfText::HasColour(page, LimitLines::PaperHighColour));
+    EXPECT_FALSE(PdfText::HasColour(page, LimitLines::PaperLowColour));
 }
 
 } // namespace

@@ -14,17 +14,6 @@
 
 namespace {
 
-bool HasColour(const QImage& page, const QColor& colour)
-{
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (PdfText::NearColour(page.pixel(x, y), colour))
-                return true;
-        }
-    }
-    return false;
-}
-
 // The report of a window's own data set, zoomed to its first 20 minutes: the page shows the
 // whole recording with both limits (which lie outside the values), and the window's views
 // are as they were afterwards.
@@ -68,8 +57,8 @@ TEST(ReportPrintOut, BorrowedViewsShowTheWholeRecordingAndAreGivenBack)
         << text.toStdString();
     const QImage page = PdfText::PageImage(pdf, 1, 100);
     ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(HasColour(page, LimitLines::PaperHighColour));
-    EXPECT_TRUE(HasColour(page, LimitLines::PaperLowColour));
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperHighColour));
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperLowColour));
 }
 
 } // namespace

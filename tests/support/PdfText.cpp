@@ -87,6 +87,17 @@ QImage PageImage(const QString& pdfPath, int page, int dpi)
     return QImage(stem + QStringLiteral(".png"));
 }
 
+bool HasColour(const QImage& page, const QColor& colour)
+{
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (NearColour(page.pixel(x, y), colour))
+                return true;
+        }
+    }
+    return false;
+}
+
 QList<int> DarkRows(const QImage& page)
 {
     QList<int> rows;

@@ -34,6 +34,9 @@ int ImageCount(const QString& pdfPath);
 // A rendered pixel is near the colour that was printed (images are compressed in the file).
 bool NearColour(QRgb pixel, QColor expected);
 
+// Some pixel of a rendered page is near `colour`.
+bool HasColour(const QImage& page, const QColor& colour);
+
 // Rows of a rendered page that a dark line crosses for more than half its width: frames
 // and rules.
 QList<int> DarkRows(const QImage& page);
