@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int TextRealEnded = 124;
-
 } // namespace
 
 CliDataWindow::CliDataWindow(std::function<void()> closePort)
@@ -35,9 +33,9 @@ void CliDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
     if (data_form_type != DataFormRealtime || !m_control.recording())
         return;
     const RealInterval& interval = m_control.interval();
-    m_data.hard_stat[8] = StatusValue::number(interval.number);
-    m_data.hard_stat[9] = StatusValue::number(interval.unit);
-    m_data.hard_stat[10] = StatusValue::number(m_data.sample_count);
+    m_data.hard_stat[StatusSlot::IntervalValue] = StatusValue::number(interval.number);
+    m_data.hard_stat[StatusSlot::IntervalUnit] = StatusValue::number(interval.unit);
+    m_data.hard_stat[StatusSlot::RecordCount] = StatusValue::number(m_data.sample_count);
     afterSample(m_control.FirstStored(channels, m_data.set_date.back(), m_data.hard_stat));
 }
 
@@ -54,7 +52,7 @@ void CliDataWindow::afterSample(RealTimeController::Next next)
     switch (next) {
     case RealTimeController::Next::CapacityReached:
         if (ApplicationCore* core = Core())
-            core->ShowMessage(LangageSet::GetMessageText(TextRealEnded));
+            core->ShowMessage(LangageSet::GetMessageText(Msg::RealEnded));
         RealEnd();
         break;
     case RealTimeController::Next::End:

@@ -25,8 +25,6 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int TextSetIt = 101;
-constexpr int TextDateTimePattern = 25;
 constexpr int NameLength = 4;
 constexpr int RecModeOneTime = 13;
 constexpr int RecModeLoop = 14;
@@ -108,7 +106,7 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     const bool withMessage = run.mode == CommandZEQ02001::ModeClockSet
         || run.mode == CommandZEQ02001::ModeRecoNameSet || run.mode == CommandZEQ02001::ModeRecModeSet;
     const QStringList expected =
-        withMessage ? QStringList{LangageSet::GetMessageText(TextSetIt)} : QStringList{};
+        withMessage ? QStringList{LangageSet::GetMessageText(Msg::SetIt)} : QStringList{};
     if (frontEnd.messagesSince(before) != expected)
         return ExitFailure;
     if (run.print)
@@ -212,15 +210,17 @@ QString AlarmRangeText(int tempMode)
 bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMode)
 {
     if (options.Has(QStringLiteral("name")))
-        setting[17] = StatusValue::text(options.Value(QStringLiteral("name")));
+        setting[StatusSlot::RecognitionName] = StatusValue::text(options.Value(QStringLiteral("name")));
     if (options.Has(QStringLiteral("mode")))
-        setting[29] = StatusValue::number(*RecModeOf(options.Value(QStringLiteral("mode"))));
+        setting[StatusSlot::NextRecordMode] =
+            StatusValue::number(*RecModeOf(options.Value(QStringLiteral("mode"))));
     else
-        setting[29] = StatusValue::number(setting[29].toInt() == RecModeLoop ? RecModeLoop : RecModeOneTime);
+        setting[StatusSlot::NextRecordMode] = StatusValue::number(
+            setting[StatusSlot::NextRecordMode].toInt() == RecModeLoop ? RecModeLoop : RecModeOneTime);
 
     // An interval the lists do not offer becomes 10 of its unit, as in the dialog.
-    int unit = setting[9].toInt() == 1 ? 1 : 0;
-    int value = setting[8].toInt();
+    int unit = setting[StatusSlot::IntervalUnit].toInt() == 1 ? 1 : 0;
+    int value = setting[StatusSlot::IntervalValue].toInt();
     if (options.Has(QStringLiteral("interval"))) {
         const auto chosen = LoggerCommand::ParseInterval(options.Value(QStringLiteral("interval")));
         value = chosen->first;
@@ -232,15 +232,15 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMo
     } else if (!LoggerCommand::IntervalOffered(setting, value, unit)) {
         value = 10;
     }
-    setting[8] = StatusValue::number(value);
-    setting[9] = StatusValue::number(unit);
+    setting[StatusSlot::IntervalValue] = StatusValue::number(value);
+    setting[StatusSlot::IntervalUnit] = StatusValue::number(unit);
 
     RecordSetup::ApplyAlarmDefaults(setting);
     const AlarmChoice upper = *AlarmOf(options, QStringLiteral("alarm-high"));
     const AlarmChoice lower = *AlarmOf(options, QStringLiteral("alarm-low"));
     if (!upper.on && !lower.on)
         return true;
-    if (setting[19].isEmpty() || setting[20].isEmpty()) {
+    if (setting[StatusSlot::UpperAlarmSwitch].isEmpty() || setting[StatusSlot::LowerAlarmSwitch].isEmpty()) {
         CliOutput::Error(QStringLiteral("this logger model has no alarms"));
         return false;
     }
@@ -262,9 +262,9 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMo
     }
     RecordSetup::StoreAlarmLimits(setting, limits);
     if (upper.on)
-        setting[19] = StatusValue::number(*upper.on ? SwitchOn : SwitchOff);
+        setting[StatusSlot::UpperAlarmSwitch] = StatusValue::number(*upper.on ? SwitchOn : SwitchOff);
     if (lower.on)
-        setting[20] = StatusValue::number(*lower.on ? SwitchOn : SwitchOff);
+        setting[StatusSlot::LowerAlarmSwitch] = StatusValue::number(*lower.on ? SwitchOn : SwitchOff);
     return true;
 }
 
@@ -292,9 +292,10 @@ int ClockCommand(const CliOptions& options)
     run.usage = QStringLiteral("clock [LOGGER OPTIONS]");
     run.print = [](const HardStatus& shown, int) {
         CliOutput::Out() << LangageSet::GetInfoTitle(InfoClock) << "  "
-                         << (shown[25].isEmpty() ? QString()
-                                                 : DateTimeValue::Format(shown[25].toDouble(),
-                                                                         LangageSet::GetMessageText(TextDateTimePattern)))
+                         << (shown[StatusSlot::LoggerClock].isEmpty()
+                                 ? QString()
+                                 : DateTimeValue::Format(shown[StatusSlot::LoggerClock].toDouble(),
+                                                         LangageSet::GetMessageText(Msg::DateTimePattern)))
                          << '\n';
         CliOutput::Out().flush();
     };
@@ -309,7 +310,7 @@ int NameCommand(const CliOptions& options)
     run.usage = QStringLiteral("name TEXT [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckName(o.Positional().value(0)); };
     run.prepare = [&options](HardStatus& setting, int) {
-        setting[17] = StatusValue::text(options.Positional().value(0));
+        setting[StatusSlot::RecognitionName] = StatusValue::text(options.Positional().value(0));
         return int(ExitOk);
     };
     run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0}); };
@@ -324,7 +325,7 @@ int ModeCommand(const CliOptions& options)
     run.usage = QStringLiteral("mode loop|onetime [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckRecMode(o.Positional().value(0)); };
     run.prepare = [&options](HardStatus& setting, int) {
-        setting[29] = StatusValue::number(*RecModeOf(options.Positional().value(0)));
+        setting[StatusSlot::NextRecordMode] = StatusValue::number(*RecModeOf(options.Positional().value(0)));
         return int(ExitOk);
     };
     run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {10}); };
@@ -373,9 +374,9 @@ int ReserveCommand(const CliOptions& options)
             CliOutput::Error(CliOutput::Lines(RecordSetup::ReservationRangeMessage(now)));
             return int(ExitUsage);
         }
-        setting[12] = StatusValue::dateTime(at);
-        setting[13] = setting[8];
-        setting[14] = setting[9];
+        setting[StatusSlot::ReservedStart] = StatusValue::dateTime(at);
+        setting[StatusSlot::ReservedIntervalValue] = setting[StatusSlot::IntervalValue];
+        setting[StatusSlot::ReservedIntervalUnit] = setting[StatusSlot::IntervalUnit];
         return int(ExitOk);
     };
     run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0, 7, 17, 18, 10, 14, 15}); };
@@ -388,7 +389,7 @@ int CancelCommand(const CliOptions& options)
     run.mode = CommandZEQ02001::ModeReserveCancel;
     run.usage = QStringLiteral("cancel [LOGGER OPTIONS]");
     run.prepare = [](HardStatus& setting, int) {
-        if (setting[3].toInt() == ReservationRegistered)
+        if (setting[StatusSlot::ReservationState].toInt() == ReservationRegistered)
             return int(ExitOk);
         // Nothing to cancel: said in the panel's own words.
         CliOutput::Error(LangageSet::GetStatusText(WordNoReservation).trimmed());
