@@ -62,8 +62,9 @@ void BM_StartToIdleMainWindow(benchmark::State& state)
         program.start(QStringLiteral(KELVARIN_CONTROL_PATH), {});
         SingleInstance later(runtime.path());
         bool answered = false;
+        QString error;
         while (!answered && clock.elapsed() < 10000) {
-            answered = QFileInfo::exists(later.socketPath()) && later.HandOver({}, 200);
+            answered = QFileInfo::exists(later.socketPath()) && later.HandOver({}, error, 200);
             if (!answered)
                 QThread::msleep(1);
         }
