@@ -48,13 +48,13 @@ Outcome OutcomeOf(const Fault& fault)
         return {{}, true};
     case FaultKind::WrongEcho:
         if (fault.count >= 3)
-            return {{LangageSet::GetMessageText(123)}, false};
+            return {{LangageSet::GetMessageText(Msg::CommunicationFault)}, false};
         return {{}, true};
     case FaultKind::Garbage:
         return {{}, true};
     case FaultKind::ShortBlock:
     case FaultKind::OverlongBlock:
-        return {{LangageSet::GetMessageText(45)}, false};
+        return {{LangageSet::GetMessageText(Msg::DownloadFailure)}, false};
     case FaultKind::Unplug:
         return {{}, false, true};
     case FaultKind::UnplugNoticedFirst:
@@ -273,7 +273,7 @@ protected:
         } else {
             QStringList messages = expected.messages;
             if (expected.succeeds && c.family == Family::SettingWithMessage)
-                messages << LangageSet::GetMessageText(101);
+                messages << LangageSet::GetMessageText(Msg::SetIt);
             EXPECT_EQ(frontEnd().messageTexts(), messages);
         }
         for (const RecordingFrontEnd::Message& m : frontEnd().messages)

@@ -44,7 +44,7 @@ inline DataSet MinuteData(int n, int channels = 3, int kind = DataFormDownload)
 inline QString StampText(const DataSet& data, int sample)
 {
     return DateTimeValue::Format(data.set_date[static_cast<std::size_t>(sample)],
-                                 LangageSet::GetMessageText(25));
+                                 LangageSet::GetMessageText(Msg::DateTimePattern));
 }
 
 } // namespace PrintTest

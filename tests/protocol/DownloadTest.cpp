@@ -130,7 +130,7 @@ TEST_P(NoRecords, SaysThereIsNoDownloadData)
     replies[codes.indexOf("23")] = Reply("23", QString::fromLatin1(GetParam()));
     link.finish(replies);
 
-    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(44)});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::NoDownloadData)});
     EXPECT_EQ(link.runs.size(), 1u) << "no block read";
     EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH") << "status published";
     EXPECT_TRUE(frontEnd.panelEnabled);
@@ -153,7 +153,7 @@ TEST_F(Download, RecordsLeadToTheBlocksWithProgress)
     EXPECT_FALSE(frontEnd.panelEnabled) << "the follow-up run keeps the panel disabled";
     EXPECT_FALSE(frontEnd.mainWindowEnabled) << "progress disables the main window";
     ASSERT_FALSE(frontEnd.progress.empty());
-    EXPECT_EQ(frontEnd.progress.back().message, LangageSet::GetMessageText(46));
+    EXPECT_EQ(frontEnd.progress.back().message, LangageSet::GetMessageText(Msg::Downloading));
 }
 
 // The unit is taken when the download starts; a setting changed while the blocks are read
@@ -331,7 +331,7 @@ TEST_P(DownloadFailure, ClosesProgressOpensNoWindowAndSetsNoMark)
     const std::size_t runs = link.runs.size();
     answerBlocks(c.reply);
 
-    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(45)});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::DownloadFailure)});
     EXPECT_EQ(frontEnd.lastWindow(), nullptr);
     EXPECT_EQ(link.runs.size(), runs) << "no mark run";
     EXPECT_GE(frontEnd.progressCloses, 1);
@@ -428,7 +428,7 @@ TEST_F(Download, ProgressStaysInItsHalfBeforeAndAfterTheWindowExists)
     for (std::size_t i = beforeWindow; i < afterFilling; ++i) {
         EXPECT_GE(filling.progress[i].rate, 50.0) << i;
         EXPECT_LE(filling.progress[i].rate, 100.0) << i;
-        EXPECT_TRUE(filling.progress[i].message.contains(LangageSet::GetMessageText(50))) << i;
+        EXPECT_TRUE(filling.progress[i].message.contains(LangageSet::GetMessageText(Msg::DataProgressing))) << i;
     }
     EXPECT_EQ(filling.progress.size(), afterFilling) << "nothing shown after the window was filled";
     EXPECT_GE(filling.progressCloses, 1);
@@ -451,7 +451,7 @@ TEST_F(Download, BlocksWithoutAStatusReadGiveNoDataSet)
     core.CommandModeStart(CommandZEQ02001::ModeDownload);
     answerBlocks();
     EXPECT_EQ(frontEnd.lastWindow(), nullptr);
-    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(45)});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::DownloadFailure)});
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(ModeResultChecks, ThreeEchoFailuresRepeatTwiceThenCommunicationFault)
         link.finish(replies);
     }
     EXPECT_EQ(link.runs.size(), 3u);
-    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(123)});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::CommunicationFault)});
     EXPECT_EQ(frontEnd.messageTexts().first(), "Communication fault");
     EXPECT_EQ(link.entryResets, 1);
     EXPECT_EQ(protocol.EchoFailureCount(), 0);

@@ -46,7 +46,7 @@ TEST_F(PortSearch, DriverPortAbove16IsRefusedWithoutSending)
     link.driverPort = 20;
     core.CommandModeStart(CommandZEQ02001::ModePortSearch);
     EXPECT_TRUE(link.runs.empty());
-    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(61)});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::PortRange)});
     EXPECT_EQ(frontEnd.messageTexts().first(), "Please set the port number to 1-16");
     EXPECT_FALSE(frontEnd.panelEnabled);
 }
@@ -92,7 +92,7 @@ TEST_P(RetryQuestion, AskedWhenNoPortAnswers)
         link.finish({QStringLiteral("TimeOut")});
     ASSERT_EQ(frontEnd.messages.size(), 1);
     EXPECT_TRUE(frontEnd.messages[0].question);
-    EXPECT_EQ(frontEnd.messages[0].text, LangageSet::GetMessageText(107) + "\r\n" + LangageSet::GetMessageText(87));
+    EXPECT_EQ(frontEnd.messages[0].text, LangageSet::GetMessageText(Msg::NotBegun) + "\r\n" + LangageSet::GetMessageText(Msg::Retry));
     EXPECT_EQ(frontEnd.messages[0].text, "The communication was not able to begin\r\nDo you retry it?");
     if (GetParam().yes) {
         // A new reset pulse and a new start from the driver's port.

@@ -248,7 +248,7 @@ TEST_F(RealTime, ThirdEchoFailureEndsTheRecordingWithCommunicationFault)
         link.finish({Reply("32", "1964"), Reply("32", "05DC")});
     }
     EXPECT_EQ(link.runs.size(), 3u);
-    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(123)});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::CommunicationFault)});
     EXPECT_EQ(window.realEnds, 1);
     EXPECT_TRUE(window.oneDataSets.empty());
 }

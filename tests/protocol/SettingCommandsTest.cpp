@@ -93,7 +93,7 @@ TEST_P(SettingQueue, EndsWithTheStatusReadAndItsMessage)
     link.finish(GoodReplies(link.lastCodes(), QString::fromLatin1(c.model)));
 
     const QStringList expected =
-        c.setItMessage ? QStringList{LangageSet::GetMessageText(101)} : QStringList{};
+        c.setItMessage ? QStringList{LangageSet::GetMessageText(Msg::SetIt)} : QStringList{};
     EXPECT_EQ(frontEnd.messageTexts(), expected);
     EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), QString::fromLatin1(c.model));
     EXPECT_EQ(core.GetHardStatus()[StatusSlot::RecognitionName].toText(), "ABCD");

@@ -55,8 +55,8 @@ protected:
         return std::make_unique<LinuxAdapterBackend>(std::move(options));
     }
 
-    static QString NotBegun() { return LangageSet::GetMessageText(107); }
-    static QString Retry() { return LangageSet::GetMessageText(87); }
+    static QString NotBegun() { return LangageSet::GetMessageText(Msg::NotBegun); }
+    static QString Retry() { return LangageSet::GetMessageText(Msg::Retry); }
 
     FakeSysfs sysfs;
     FakeUsbBus usb;

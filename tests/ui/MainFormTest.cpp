@@ -421,7 +421,7 @@ TEST_F(MainFormTest, VersionBoxAndWebPage)
     Find<QAction>(QStringLiteral("MenuSub_3_1"))->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened.front(), QUrl(LangageSet::GetMessageText(18)));
+    EXPECT_EQ(catcher.opened.front(), QUrl(LangageSet::GetMessageText(Msg::WebPage)));
 }
 
 struct UnitCase {

@@ -159,13 +159,13 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     DataForm* form = Record(QStringLiteral("10Second "));
     ASSERT_NE(form, nullptr);
     auto* pause = Button(form, "RealCommand_0");
-    EXPECT_EQ(pause->text(), LangageSet::GetMessageText(68));
+    EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::TemporaryStop));
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
     Sample(form, FirstStamp + 10 * Second);
 
     pause->click();
     EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Paused);
-    EXPECT_EQ(pause->text(), LangageSet::GetMessageText(104));
+    EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::RecordingRestart));
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled());
     EXPECT_TRUE(Button(form, "PrintOutCommand")->isEnabled());
     EXPECT_FALSE(Button(form, "RealAutoCheck")->isEnabled());
@@ -174,7 +174,7 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
 
     pause->click();
     EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Measuring);
-    EXPECT_EQ(pause->text(), LangageSet::GetMessageText(68));
+    EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::TemporaryStop));
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
     Sample(form, FirstStamp + 60 * Second);
     Sample(form, FirstStamp + 70 * Second);
@@ -202,8 +202,8 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 3);
     EXPECT_EQ(core().GetRealDataForm(), nullptr);
     ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialogs.messages[0], LangageSet::GetMessageText(124));
-    EXPECT_TRUE(dialogs.messages[1].endsWith(LangageSet::GetMessageText(51)));
+    EXPECT_EQ(dialogs.messages[0], LangageSet::GetMessageText(Msg::RealEnded));
+    EXPECT_TRUE(dialogs.messages[1].endsWith(LangageSet::GetMessageText(Msg::SaveQuestion)));
     EXPECT_FALSE(form->RealControl().timerActive());
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled()) << "cancelled: the data can still be saved";
