@@ -5,8 +5,7 @@
 #include "CommandEngine.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-
-#include <QRegularExpression>
+#include "NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +38,9 @@ double nextWholeSecond(double now)
 
 RealInterval ParseRealInterval(const QString& text)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?)"));
-    const QRegularExpressionMatch match = leadingNumber.match(text);
+    const auto number = NumberFormat::LeadingNumber(text, LeadingNumber::Form::Decimal);
     RealInterval interval;
-    interval.number = match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    interval.number = number ? number->value : 0.0;
     interval.unit = text.contains(LangageSet::GetStatusText(MinutesWord)) ? 1 : 0;
     interval.days = interval.number * (interval.unit == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond);
     return interval;

@@ -1,6 +1,7 @@
 #include "CsvText.h"
 
 #include "DateTimeValue.h"
+#include "LeadingNumber.h"
 
 #include <QString>
 #include <cerrno>
@@ -131,113 +132,14 @@ bool ParseDate(std::string_view text, std::size_t& pos, DateFields& date)
 
 } // namespace
 
-namespace {
-
-constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// "[-]digits[.digits]" with at most 15 digits: an exact integer divided by an exact power
-// of ten is the correctly rounded value, the same one from_chars gives.
-bool ShortDecimal(std::string_view text, double& value)
-{
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
-        ++i;
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            if (digits == 15)
-                return false;
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-} // namespace
-
 std::optional<double> LeadingNumber(std::string_view text)
 {
-    double quick = 0.0;
-    if (ShortDecimal(text, quick))
-        return quick;
-
-    // Plain numbers, as this program writes them, go straight through.
-    if (!text.empty() && (IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) {
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc() && end == text.data() + text.size()
-            && (IsDigit(text.back()) || text.back() == '.'))
-            return value;
-    }
-
-    // Collect sign, digits, point and exponent, skipping blanks.
-    std::string buffer;
-    buffer.reserve(text.size() + 1);
-    bool negative = false;
-    bool mantissaDigits = false;
-    enum class Stage { Sign, Integer, Fraction, ExponentSign, Exponent } stage = Stage::Sign;
-    std::size_t exponentStart = 0;
-    for (const char c : text) {
-        if (IsBlank(c) || c == '\n' || c == '\r')
-            continue;
-        if (stage == Stage::Sign && (c == '+' || c == '-')) {
-            negative = c == '-';
-            stage = Stage::Integer;
-        } else if (IsDigit(c) && stage <= Stage::Fraction) {
-            buffer += c;
-            mantissaDigits = true;
-            if (stage == Stage::Sign)
-                stage = Stage::Integer;
-        } else if (c == '.' && stage <= Stage::Integer) {
-            if (!mantissaDigits)
-                buffer += '0';
-            buffer += '.';
-            stage = Stage::Fraction;
-        } else if ((c == 'e' || c == 'E') && mantissaDigits && stage <= Stage::Fraction) {
-            exponentStart = buffer.size();
-            buffer += 'e';
-            stage = Stage::ExponentSign;
-        } else if (stage == Stage::ExponentSign && (c == '+' || c == '-')) {
-            if (c == '-')
-                buffer += '-';
-            stage = Stage::Exponent;
-        } else if (IsDigit(c) && stage >= Stage::ExponentSign) {
-            buffer += c;
-            stage = Stage::Exponent;
-        } else {
-            break;
-        }
-    }
-    if (!mantissaDigits)
+    const auto number = LeadingNumber::Read(text, LeadingNumber::Form::Real, LeadingNumber::Blanks::Anywhere);
+    if (!number)
         return 0.0;
-    if (exponentStart > 0 && !IsDigit(buffer.back()))
-        buffer.resize(exponentStart); // "1e" or "1e-": no exponent
-    if (buffer.back() == '.')
-        buffer.pop_back();
-
-    double value = 0.0;
-    const auto result = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
+    if (!number->inRange)
         return std::nullopt;
-    if (result.ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
+    return number->value;
 }
 
 std::optional<double> DateTimeReader::Read(std::string_view text)
