@@ -15,6 +15,7 @@
 #include "LoggerCore.h"
 #include "LoggerSession.h"
 #include "LangageSet.h"
+#include "NumberFormat.h"
 #include "PortTable.h"
 
 #include <QCoreApplication>
@@ -124,16 +125,13 @@ QString IntervalText(int value, int unit)
     return QString::number(value) + LangageSet::GetStatusText(unit);
 }
 
-bool IntervalOffered(const HardStatus& status, int value, int unit)
-{
-    return ApplicationCore::IntervalComboSet(status, unit).contains(IntervalText(value, unit));
-}
-
 QString IntervalRangeText(const HardStatus& status)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^[0-9]+"));
     const QStringList seconds = ApplicationCore::IntervalComboSet(status, 0);
-    const QString shortest = seconds.isEmpty() ? QString() : leadingNumber.match(seconds.first()).captured();
+    const auto number = seconds.isEmpty() ? std::nullopt
+                                          : NumberFormat::LeadingNumber(seconds.first(), LeadingNumber::Form::Digits,
+                                                                        LeadingNumber::Blanks::None);
+    const QString shortest = number ? QString::number(number->value, 'f', 0) : QString();
     return QStringLiteral("%1s..59s or 1m..240m").arg(shortest);
 }
 

@@ -68,8 +68,6 @@ private:
 
 // "10s" is ten seconds, "5m" five minutes: value and unit (0 seconds, 1 minutes).
 std::optional<std::pair<int, int>> ParseInterval(const QString& text);
-// Whether the interval is one the program offers for the logger of `status`.
-bool IntervalOffered(const HardStatus& status, int value, int unit);
 // The text the interval lists show for it ("10Second ", "5Minute").
 QString IntervalText(int value, int unit);
 QString IntervalRangeText(const HardStatus& status);

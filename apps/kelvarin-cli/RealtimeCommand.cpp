@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "KelvarinSession.h"
 #include "LangageSet.h"
+#include "RecordSetup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ int RealtimeCommand(const CliOptions& options)
     // The shortest interval depends on the model just read.
     ApplicationCore& core = connection->app();
     const HardStatus status = core.GetHardStatus();
-    if (!LoggerCommand::IntervalOffered(status, interval->first, interval->second)) {
+    if (!RecordSetup::IntervalOffered(status, interval->first, interval->second)) {
         CliOutput::Error(QStringLiteral("this logger measures every %1").arg(LoggerCommand::IntervalRangeText(status)));
         return ExitUsage;
     }

@@ -29,9 +29,6 @@ namespace {
 
 constexpr int SlotInterval = 8;
 constexpr int SlotIntervalUnit = 9;
-constexpr int SlotReservedStart = 12;
-constexpr int SlotReservedInterval = 13;
-constexpr int SlotReservedUnit = 14;
 constexpr int SlotRecognitionName = 17;
 constexpr int SlotUpperSwitch = 19;
 constexpr int SlotLowerSwitch = 20;
@@ -75,12 +72,6 @@ constexpr int InfoUpperAlarm = 12;
 constexpr int InfoLowerAlarm = 13;
 constexpr int InfoReservation = 20;
 constexpr int InfoInterval = 3;
-
-constexpr quint16 ModeRecStart = 3;
-constexpr quint16 ModeReserve = 7;
-constexpr quint16 ModeClockSet = 9;
-constexpr quint16 ModeRecoNameSet = 10;
-constexpr quint16 ModeRecModeSet = 11;
 
 constexpr int ClockTimerMs = 10;
 constexpr int SingleWidthTwips = 3780;
@@ -263,7 +254,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     m_nameText = new QLineEdit(m_nameFrame);
     m_nameText->setObjectName(QStringLiteral("RecoNameText"));
     m_nameText->setAccessibleName(LangageSet::GetInfoTitle(InfoName));
-    m_nameText->setMaxLength(4);
+    m_nameText->setMaxLength(RecordSetup::RecognitionNameLength);
     m_nameText->setMaximumWidth(Twips::ToPixelsX(900, *this));
     m_nameText->installEventFilter(new SelectAllOnFocus(m_nameText));
     (new QVBoxLayout(m_nameFrame))->addWidget(m_nameText);
@@ -308,13 +299,12 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
         row->addWidget(alarm.arrows);
         alarmColumn->addWidget(alarm.frame);
         const bool upper = i == 0;
-        const int switchSlot = upper ? SlotUpperSwitch : SlotLowerSwitch;
-        connect(alarm.on, &QRadioButton::clicked, this, [this, switchSlot] {
-            m_work[switchSlot] = StatusValue::number(CodeOn);
+        connect(alarm.on, &QRadioButton::clicked, this, [this, upper] {
+            RecordSetup::SetAlarmSwitch(m_work, upper, true);
             AlarmDisplay();
         });
-        connect(alarm.off, &QRadioButton::clicked, this, [this, switchSlot] {
-            m_work[switchSlot] = StatusValue::number(CodeOff);
+        connect(alarm.off, &QRadioButton::clicked, this, [this, upper] {
+            RecordSetup::SetAlarmSwitch(m_work, upper, false);
             AlarmDisplay();
         });
         connect(alarm.arrows, &ArrowControl::stepped, this, [this, upper](int delta) { StepAlarm(upper, delta); });
@@ -419,7 +409,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     m_work = m_core.GetHardStatus();
     m_nameText->setText(m_work[SlotRecognitionName].toText());
     connect(m_nameText, &QLineEdit::textEdited, this, &RecStartForm::NameEdited);
-    (HoldsCode(m_work[SlotRecordMode], CodeLoop) ? m_loopOption : m_oneTimeOption)->setChecked(true);
+    (RecordSetup::ShownRecordMode(m_work) == StatusWord::Loop ? m_loopOption : m_oneTimeOption)->setChecked(true);
     connect(m_oneTimeOption, &QRadioButton::clicked, this,
             [this] { m_work[SlotRecordMode] = StatusValue::number(CodeOneTime); });
     connect(m_loopOption, &QRadioButton::clicked, this,
@@ -493,10 +483,10 @@ void RecStartForm::ShowClock()
 
 void RecStartForm::ShowInterval()
 {
-    const int unit = m_work[SlotIntervalUnit].toInt() == 0 ? 0 : 1;
-    (unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
+    const RecordSetup::Interval shown = RecordSetup::ShownInterval(m_work);
+    (shown.unit == StatusWord::Seconds ? m_secondOption : m_minuteOption)->setChecked(true);
     m_work[SlotInterval] =
-        StatusValue::number(FormParts::IntervalComboShow(m_core, m_intervalCombo, unit, m_work[SlotInterval].toInt()));
+        StatusValue::number(FormParts::IntervalComboShow(m_core, m_intervalCombo, shown.unit, shown.value));
 }
 
 void RecStartForm::NameEdited(const QString& name)
@@ -578,33 +568,16 @@ void RecStartForm::Ok()
         return;
     }
     m_core.SetRecordSetting(m_work);
-    switch (m_mode) {
-    case Mode::StartNow:
-        m_core.CommandModeStart(ModeRecStart);
-        break;
-    case Mode::Reserve: {
+    if (m_mode == Mode::Reserve) {
         const double now = Clock::Now();
         if (!RecordSetup::IsReservable(m_reservation, now)) {
             m_core.ShowMessage(RecordSetup::ReservationRangeMessage(now));
             ApplyReserveCheck();
             return;
         }
-        m_work[SlotReservedStart] = StatusValue::dateTime(m_reservation);
-        m_work[SlotReservedInterval] = m_work[SlotInterval];
-        m_work[SlotReservedUnit] = m_work[SlotIntervalUnit];
+        RecordSetup::StoreReservation(m_work, m_reservation);
         m_core.SetRecordSetting(m_work);
-        m_core.CommandModeStart(ModeReserve);
-        break;
     }
-    case Mode::ClockSet:
-        m_core.CommandModeStart(ModeClockSet);
-        break;
-    case Mode::RecoNameSet:
-        m_core.CommandModeStart(ModeRecoNameSet);
-        break;
-    case Mode::RecModeSet:
-        m_core.CommandModeStart(ModeRecModeSet);
-        break;
-    }
+    m_core.CommandModeStart(RecordSetup::CommandMode(m_mode));
     accept();
 }
