@@ -29,7 +29,7 @@ void LoggerFrontEnd::MessageOk(const QString& text, const QString& title)
 
 DataWindow* LoggerFrontEnd::CreateDataWindow()
 {
-    m_windows.push_back(std::make_unique<CliDataWindow>(m_closePort));
+    m_windows.push_back(std::make_unique<CliDataWindow>());
     m_windows.back()->SaveDownloadTo(m_downloadPath);
     return m_windows.back().get();
 }
@@ -168,7 +168,6 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
         new Connection(frontEnd, std::move(logger), std::move(unit), timeLimitMs));
     KelvarinSession& session = connection->session();
     connection->app().SetTempMode(connection->m_unit.TempMode());
-    frontEnd.setPortCloser([&session] { session.engine().Port_Close(); });
     session.start();
     const AdapterDetection& detection = connection->detection();
     const ApplicationCore& core = connection->app();

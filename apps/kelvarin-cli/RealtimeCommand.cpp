@@ -8,7 +8,7 @@
 #include "CommandControl.h"
 #include "DataSet.h"
 #include "KelvarinSession.h"
-#include "LangageSet.h"
+#include "RealTimeWindow.h"
 #include "RecordSetup.h"
 
 #include <QDir>
@@ -22,7 +22,6 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int TextRealEnded = 124;
 constexpr int InterruptPollMs = 50;
 // A reading in progress when the recording is ended gets this long to finish.
 constexpr int LastReadingWaitMs = 15000;
@@ -137,7 +136,7 @@ int RealtimeCommand(const CliOptions& options)
     const DataSet& data = window->data();
     // The end at 500000 readings is told with a message too, but it is no failure.
     QStringList failures = frontEnd.messagesSince(before);
-    failures.removeAll(LangageSet::GetMessageText(TextRealEnded));
+    failures.removeAll(RealTimeWindow::CapacityReachedText());
     const bool unplugged = connection->detection().GetConnectFlag() == 0;
     const bool failed = !failures.isEmpty() || unplugged;
     if (unplugged)

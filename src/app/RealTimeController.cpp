@@ -183,6 +183,16 @@ RealTimeController::Next RealTimeController::FirstStored(const std::vector<std::
     return SampleStored({}, stamp, 0, 1);
 }
 
+RealTimeController::Next RealTimeController::FirstSample(const std::vector<std::vector<double>>& channels,
+                                                         double stamp, HardStatus& hardStat, qint32 sampleCount)
+{
+    // The panel and the saved file show the recording's interval, not the logger's memory.
+    hardStat[StatusSlot::IntervalValue] = StatusValue::number(m_interval.number);
+    hardStat[StatusSlot::IntervalUnit] = StatusValue::number(m_interval.unit);
+    hardStat[StatusSlot::RecordCount] = StatusValue::number(sampleCount);
+    return FirstStored(channels, stamp, hardStat);
+}
+
 RealTimeController::Next RealTimeController::SampleStored(const std::vector<std::vector<double>>& channels,
                                                           double stamp, int mark, qint32 sampleCount)
 {
