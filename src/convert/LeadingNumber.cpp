@@ -10,9 +10,6 @@
 namespace LeadingNumber {
 namespace {
 
-constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -29,40 +26,6 @@ bool IsSkipped(char c, Blanks blanks, bool started)
         return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
     return false;
-}
-
-// "[-]digits[.digits]" with at most 15 digits and nothing else: an exact integer divided by
-// an exact power of ten is the correctly rounded value, the same one from_chars gives. Most
-// numbers of a CSV file take this way.
-bool ShortDecimal(std::string_view text, double& value)
-{
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
-        ++i;
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            if (digits == 15)
-                return false;
-            mantissa = mantissa * 10 + (c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 // A whole text that from_chars reads as a plain number (no blanks, no "inf" or "nan").
@@ -106,13 +69,13 @@ bool TooLarge(std::string_view number)
 
 } // namespace
 
-std::optional<Number> Read(std::string_view text, Form form, Blanks blanks)
+namespace Detail {
+
+std::optional<Number> ReadAny(std::string_view text, Form form, Blanks blanks)
 {
-    if (form == Form::Real) {
-        double quick = 0.0;
-        if (ShortDecimal(text, quick) || PlainNumber(text, quick))
-            return Number{quick, true};
-    }
+    double quick = 0.0;
+    if (form == Form::Real && PlainNumber(text, quick))
+        return Number{quick, true};
 
     // Collect sign, digits, point and exponent.
     std::string buffer;
@@ -172,5 +135,7 @@ std::optional<Number> Read(std::string_view text, Form form, Blanks blanks)
         return Number{0.0, true};
     return Number{negative ? -value : value, true};
 }
+
+} // namespace Detail
 
 } // namespace LeadingNumber

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -25,8 +27,57 @@ struct Number {
     bool inRange = true;
 };
 
+namespace Detail {
+
+inline constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// "[-]digits[.digits]" with at most 15 digits and nothing else: an exact integer divided by
+// an exact power of ten is the correctly rounded value, the same one from_chars gives. Most
+// fields of a CSV file are such numbers, so this stays inline in the reading loops.
+inline bool ShortDecimal(std::string_view text, double& value)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    std::int64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (digits == 15)
+                return false;
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+std::optional<Number> ReadAny(std::string_view text, Form form, Blanks blanks);
+
+} // namespace Detail
+
 // Nothing when the text does not start with a number of the form (after the blanks). An
 // exponent without digits ("2e", "3e-x") is no exponent; the rest of the text is ignored.
-std::optional<Number> Read(std::string_view text, Form form = Form::Real, Blanks blanks = Blanks::Leading);
+inline std::optional<Number> Read(std::string_view text, Form form = Form::Real, Blanks blanks = Blanks::Leading)
+{
+    double quick = 0.0;
+    if (form == Form::Real && Detail::ShortDecimal(text, quick))
+        return Number{quick, true};
+    return Detail::ReadAny(text, form, blanks);
+}
 
 } // namespace LeadingNumber

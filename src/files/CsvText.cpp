@@ -1,7 +1,6 @@
 #include "CsvText.h"
 
 #include "DateTimeValue.h"
-#include "LeadingNumber.h"
 
 #include <QString>
 #include <cerrno>
@@ -131,16 +130,6 @@ bool ParseDate(std::string_view text, std::size_t& pos, DateFields& date)
 }
 
 } // namespace
-
-std::optional<double> LeadingNumber(std::string_view text)
-{
-    const auto number = LeadingNumber::Read(text, LeadingNumber::Form::Real, LeadingNumber::Blanks::Anywhere);
-    if (!number)
-        return 0.0;
-    if (!number->inRange)
-        return std::nullopt;
-    return number->value;
-}
 
 std::optional<double> DateTimeReader::Read(std::string_view text)
 {
