@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 // A real-time recording of a thermocouple logger every 2 seconds, as the data window runs

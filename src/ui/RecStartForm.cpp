@@ -6,6 +6,7 @@
 #include "DateTimeValue.h"
 #include "FormParts.h"
 #include "LangageSet.h"
+#include "NumberFormat.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -358,11 +359,8 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
         ShowInterval();
     });
     connect(m_intervalCombo, &QComboBox::textActivated, this, [this](const QString& item) {
-        // The number at the start of the item's text.
-        qsizetype digits = 0;
-        while (digits < item.size() && item.at(digits).isDigit())
-            ++digits;
-        m_work[SlotInterval] = StatusValue::number(QStringView(item).left(digits).toInt());
+        const auto number = NumberFormat::LeadingNumber(item, LeadingNumber::Form::Digits, LeadingNumber::Blanks::None);
+        m_work[SlotInterval] = StatusValue::number(number ? number->value : 0.0);
     });
 
     // Buttons
