@@ -10,9 +10,6 @@
 namespace Cli {
 namespace {
 
-constexpr int NotOpenedText = 57;
-constexpr int NotSavedText = 58;
-
 } // namespace
 
 bool OpenDataFile(const QString& path, DataSet& data)
@@ -20,8 +17,8 @@ bool OpenDataFile(const QString& path, DataSet& data)
     File::CsvData file;
     QString why;
     if (!File::CsvFileRead(path, file, {}, &why)) {
-        CliOutput::Err() << LangageSet::GetMessageText(NotOpenedText) << ": " << QDir::toNativeSeparators(path)
-                         << ": " << why << '\n';
+        CliOutput::Err() << LangageSet::GetMessageText(Msg::NotOpened) << ": "
+                         << QDir::toNativeSeparators(path) << ": " << why << '\n';
         CliOutput::Err().flush();
         return false;
     }
@@ -31,8 +28,9 @@ bool OpenDataFile(const QString& path, DataSet& data)
 
 void ReportNotSaved(const QString& path, const QString& why)
 {
-    CliOutput::Error(QStringLiteral("%1: %2: %3")
-                         .arg(LangageSet::GetMessageText(NotSavedText), QDir::toNativeSeparators(path), why));
+    CliOutput::Error(
+        QStringLiteral("%1: %2: %3")
+            .arg(LangageSet::GetMessageText(Msg::NotSaved), QDir::toNativeSeparators(path), why));
 }
 
 } // namespace Cli

@@ -13,8 +13,6 @@
 namespace Cli {
 namespace {
 
-constexpr int DateTimePatternText = 25;
-constexpr int ValuePatternText = 13;
 constexpr int InfoItemCount = 7;
 
 struct ChannelSummary {
@@ -43,12 +41,12 @@ std::vector<ChannelSummary> Summaries(DataSet& data)
 
 QString Stamp(double value)
 {
-    return DateTimeValue::Format(value, LangageSet::GetMessageText(DateTimePatternText));
+    return DateTimeValue::Format(value, LangageSet::GetMessageText(Msg::DateTimePattern));
 }
 
 QString Value(double value)
 {
-    return NumberFormat::Pattern(value, LangageSet::GetMessageText(ValuePatternText));
+    return NumberFormat::Pattern(value, LangageSet::GetMessageText(Msg::TwoDecimals));
 }
 
 void PrintText(const DataSet& data, const std::vector<ChannelSummary>& summaries)

@@ -15,8 +15,6 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int MarkDownloaded = 16;
-
 // A folder that cannot take the file is refused before anything is sent, so the logger
 // does not even stop its recording for a download that cannot be kept.
 bool OutputPlaceUsable(const QString& path)
@@ -75,7 +73,8 @@ int DownloadCommand(const CliOptions& options)
     CliOutput::Out() << data.sample_count << " records written to " << QDir::toNativeSeparators(path) << '\n';
     CliOutput::Out().flush();
 
-    const bool marked = connection->app().GetHardStatus()[18].toInt() == MarkDownloaded;
+    const bool marked =
+        connection->app().GetHardStatus()[StatusSlot::DownloadMark].toInt() == StatusWord::Downloaded;
     if (end != Connection::End::Done || !marked || !frontEnd.messagesSince(before).isEmpty()) {
         LoggerCommand::ReportEnd(end);
         CliOutput::Error(QStringLiteral("the data were saved, but the logger has not marked them as downloaded"));

@@ -190,7 +190,7 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
     const qint32 portNumber = detection.GetComPortNumber();
     const CommandControl& engine = session.engine();
     const auto statusRead = [&] {
-        return !core.GetHardStatus()[0].isEmpty() && !engine.IsRunning()
+        return !core.GetHardStatus()[StatusSlot::Model].isEmpty() && !engine.IsRunning()
             && frontEnd.panelEnabled();
     };
     // Every message while connecting is a failure, as is a refused retry.

@@ -18,7 +18,6 @@
 namespace Cli {
 namespace {
 
-constexpr int DateTimePatternText = 25;
 const QSize DefaultPageSize(1000, 900);
 
 int Refuse(const QString& message)
@@ -82,7 +81,7 @@ std::optional<std::vector<int>> ParseChannels(const QString& text, int available
 
 QString Stamp(double value)
 {
-    return DateTimeValue::Format(value, LangageSet::GetMessageText(DateTimePatternText));
+    return DateTimeValue::Format(value, LangageSet::GetMessageText(Msg::DateTimePattern));
 }
 
 } // namespace

@@ -16,8 +16,6 @@
 namespace Cli {
 namespace {
 
-constexpr int TextDateTimePattern = 25;
-
 const QString Usage = QStringLiteral("recover [-o FILE.csv [NUMBER]]");
 
 bool UsageProblem(const CliOptions& options)
@@ -39,7 +37,7 @@ bool UsageProblem(const CliOptions& options)
 
 QString Stamp(double value)
 {
-    return DateTimeValue::Format(value, LangageSet::GetMessageText(TextDateTimePattern));
+    return DateTimeValue::Format(value, LangageSet::GetMessageText(Msg::DateTimePattern));
 }
 
 // "1  2024/03/05 13:22:07 - 2024/03/05 14:22:05  1800 readings  every 2Second   KV810-TK  path"
@@ -57,7 +55,7 @@ void List(const QStringList& journals)
         if (const auto data = RealTimeJournal::Read(journals.at(i), &why)) {
             out << Stamp(data->set_date[1]) << " - " << Stamp(data->set_date.back()) << "  "
                 << data->sampleCount() << " readings  every " << data->intervalText.trimmed() << "  "
-                << data->hard_stat[0].toText();
+                << data->hard_stat[StatusSlot::Model].toText();
         } else {
             out << '(' << why << ')';
         }

@@ -24,8 +24,6 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int TextSetIt = 101;
-constexpr int TextDateTimePattern = 25;
 constexpr int ReservationRegistered = 8;
 constexpr int WordNoReservation = 7;
 constexpr int InfoClock = 19;
@@ -102,7 +100,7 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     const bool withMessage = run.mode == CommandZEQ02001::ModeClockSet
         || run.mode == CommandZEQ02001::ModeRecoNameSet || run.mode == CommandZEQ02001::ModeRecModeSet;
     const QStringList expected =
-        withMessage ? QStringList{LangageSet::GetMessageText(TextSetIt)} : QStringList{};
+        withMessage ? QStringList{LangageSet::GetMessageText(Msg::SetIt)} : QStringList{};
     if (frontEnd.messagesSince(before) != expected)
         return ExitFailure;
     if (run.print)
@@ -205,9 +203,10 @@ QString AlarmRangeText(int tempMode)
 bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMode)
 {
     if (options.Has(QStringLiteral("name")))
-        setting[17] = StatusValue::text(options.Value(QStringLiteral("name")));
+        setting[StatusSlot::RecognitionName] = StatusValue::text(options.Value(QStringLiteral("name")));
     if (options.Has(QStringLiteral("mode")))
-        setting[29] = StatusValue::number(*RecModeOf(options.Value(QStringLiteral("mode"))));
+        setting[StatusSlot::NextRecordMode] =
+            StatusValue::number(*RecModeOf(options.Value(QStringLiteral("mode"))));
     else
         setting[StatusSlot::NextRecordMode] = StatusValue::number(RecordSetup::ShownRecordMode(setting));
 
@@ -228,7 +227,7 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMo
     const AlarmChoice lower = *AlarmOf(options, QStringLiteral("alarm-low"));
     if (!upper.on && !lower.on)
         return true;
-    if (setting[19].isEmpty() || setting[20].isEmpty()) {
+    if (setting[StatusSlot::UpperAlarmSwitch].isEmpty() || setting[StatusSlot::LowerAlarmSwitch].isEmpty()) {
         CliOutput::Error(QStringLiteral("this logger model has no alarms"));
         return false;
     }
@@ -270,9 +269,10 @@ int ClockCommand(const CliOptions& options)
     run.usage = QStringLiteral("clock [LOGGER OPTIONS]");
     run.print = [](const HardStatus& shown, int) {
         CliOutput::Out() << LangageSet::GetInfoTitle(InfoClock) << "  "
-                         << (shown[25].isEmpty() ? QString()
-                                                 : DateTimeValue::Format(shown[25].toDouble(),
-                                                                         LangageSet::GetMessageText(TextDateTimePattern)))
+                         << (shown[StatusSlot::LoggerClock].isEmpty()
+                                 ? QString()
+                                 : DateTimeValue::Format(shown[StatusSlot::LoggerClock].toDouble(),
+                                                         LangageSet::GetMessageText(Msg::DateTimePattern)))
                          << '\n';
         CliOutput::Out().flush();
     };
@@ -287,7 +287,7 @@ int NameCommand(const CliOptions& options)
     run.usage = QStringLiteral("name TEXT [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckName(o.Positional().value(0)); };
     run.prepare = [&options](HardStatus& setting, int) {
-        setting[17] = StatusValue::text(options.Positional().value(0));
+        setting[StatusSlot::RecognitionName] = StatusValue::text(options.Positional().value(0));
         return int(ExitOk);
     };
     run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0}); };
@@ -302,7 +302,7 @@ int ModeCommand(const CliOptions& options)
     run.usage = QStringLiteral("mode loop|onetime [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckRecMode(o.Positional().value(0)); };
     run.prepare = [&options](HardStatus& setting, int) {
-        setting[29] = StatusValue::number(*RecModeOf(options.Positional().value(0)));
+        setting[StatusSlot::NextRecordMode] = StatusValue::number(*RecModeOf(options.Positional().value(0)));
         return int(ExitOk);
     };
     run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {10}); };
@@ -364,7 +364,7 @@ int CancelCommand(const CliOptions& options)
     run.mode = CommandZEQ02001::ModeReserveCancel;
     run.usage = QStringLiteral("cancel [LOGGER OPTIONS]");
     run.prepare = [](HardStatus& setting, int) {
-        if (setting[3].toInt() == ReservationRegistered)
+        if (setting[StatusSlot::ReservationState].toInt() == ReservationRegistered)
             return int(ExitOk);
         // Nothing to cancel: said in the panel's own words.
         CliOutput::Error(LangageSet::GetStatusText(WordNoReservation).trimmed());

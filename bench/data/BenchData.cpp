@@ -41,14 +41,14 @@ bool MakeFile(const QString& path, int samples, int channels)
 {
     const Series series = MakeSeries(samples, channels);
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    status[1] = StatusValue::text(QStringLiteral("v1.02"));
-    status[8] = StatusValue::number(1);
-    status[9] = StatusValue::number(0);
-    status[10] = StatusValue::number(samples);
-    status[17] = StatusValue::text(QStringLiteral("BNCH"));
-    status[26] = StatusValue::dateTime(series.stamps[1]);
-    status[27] = StatusValue::dateTime(series.stamps.back());
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("v1.02"));
+    status[StatusSlot::IntervalValue] = StatusValue::number(1);
+    status[StatusSlot::IntervalUnit] = StatusValue::number(0);
+    status[StatusSlot::RecordCount] = StatusValue::number(samples);
+    status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("BNCH"));
+    status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(series.stamps[1]);
+    status[StatusSlot::LastRecordTime] = StatusValue::dateTime(series.stamps.back());
     return File::CsvFileSave(path, series.channels, series.stamps, 1, status);
 }
 

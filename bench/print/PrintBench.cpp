@@ -28,9 +28,9 @@ DataSet MakeData(int samples)
         channels[2].push_back(10.0 + 2.0 * std::sin(i / 3000.0));
     }
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    status[1] = StatusValue::text(QStringLiteral("v1.02"));
-    status[17] = StatusValue::text(QStringLiteral("AB12"));
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("v1.02"));
+    status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
     DataSet data;
     data.AllDataSet(channels, stamps, {0}, DataFormDownload, status);
     return data;

@@ -60,10 +60,10 @@ void PrepareStatus(CommandZEQ02001& protocol, const char* model)
 {
     protocol.HardStatus_INIT();
     HardStatus& s = protocol.WorkingHardStatus();
-    s[0] = StatusValue::text(QString::fromLatin1(model));
-    s[10] = StatusValue::number(FullMemory);
-    s[11] = StatusValue::number(WritePosition);
-    s[16] = StatusValue::number(1);
+    s[StatusSlot::Model] = StatusValue::text(QString::fromLatin1(model));
+    s[StatusSlot::RecordCount] = StatusValue::number(FullMemory);
+    s[StatusSlot::WritePosition] = StatusValue::number(WritePosition);
+    s[StatusSlot::LoopWrapCount] = StatusValue::number(1);
     protocol.Command_Clear(CommandZEQ02001::ModeDownload);
     protocol.Command_DataRead();
 }
@@ -136,7 +136,7 @@ void BM_RealReadingProcessing(benchmark::State& state)
     Standalone standalone;
     CommandZEQ02001& protocol = standalone.protocol;
     protocol.HardStatus_INIT();
-    protocol.WorkingHardStatus()[0] = StatusValue::text(QString::fromLatin1(humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK));
+    protocol.WorkingHardStatus()[StatusSlot::Model] = StatusValue::text(QString::fromLatin1(humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK));
     DataSetWindow window;
     standalone.core.Adopt(&window);
     window.RealStart(QStringLiteral("2Second "));

@@ -49,7 +49,7 @@ void BM_StatusRead(benchmark::State& state)
 
     CommandControl& engine = session.engine();
     auto idle = [&] { return !engine.IsRunning() && frontEnd.panelEnabled; };
-    if (!WaitUntil([&] { return !session.app().GetHardStatus()[0].isEmpty() && idle(); })) {
+    if (!WaitUntil([&] { return !session.app().GetHardStatus()[StatusSlot::Model].isEmpty() && idle(); })) {
         state.SkipWithError("the logger did not connect");
         return;
     }

@@ -16,7 +16,7 @@ PacedLink::PacedLink(SimModel model, int pollMs)
     session->setPollInterval(pollMs);
     session->start();
     adapters.addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("bench"), 1, &logger);
-    connected = WaitUntil([this] { return !session->app().GetHardStatus()[0].isEmpty() && Idle(); });
+    connected = WaitUntil([this] { return !session->app().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); });
     logger.faults().paced = true;
     session->engine().setRunEndedHandler([this](const QStringList& replies) {
         commands += static_cast<int>(replies.size());

@@ -89,9 +89,9 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
 
     protocol.HardStatus_INIT();
     HardStatus& s = protocol.WorkingHardStatus();
-    s[10] = StatusValue::number(count);
-    s[11] = StatusValue::number(position);
-    s[16] = StatusValue::number(wraps);
+    s[StatusSlot::RecordCount] = StatusValue::number(count);
+    s[StatusSlot::WritePosition] = StatusValue::number(position);
+    s[StatusSlot::LoopWrapCount] = StatusValue::number(wraps);
     protocol.DataArray_Redim(count);
     protocol.Command_Clear(CommandZEQ02001::ModeDownload);
     for (qsizetype i = 0; i < replies.size(); ++i)

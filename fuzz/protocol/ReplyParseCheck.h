@@ -45,19 +45,25 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
     const HardStatus& s = protocol.WorkingHardStatus();
     bool ok = original.contains(reply);
 
-    ok = ok && EmptyOr(s[2], 4, 6) && EmptyOr(s[3], 7, 8) && EmptyOr(s[4], 9, 10)
-        && EmptyOr(s[5], 11, 12);
-    ok = ok && EmptyOr(s[6], 0, 210); // any hex word is a reading
-    ok = ok && EmptyOr(s[8], 1, 255) && EmptyOr(s[9], 0, 1);
-    ok = ok && EmptyOr(s[10], 0, 15000) && EmptyOr(s[11], 0, 15000);
-    ok = ok && EmptyOr(s[13], 1, 255) && EmptyOr(s[14], 0, 1);
-    ok = ok && EmptyOr(s[15], 13, 14) && EmptyOr(s[16], 0, 4) && EmptyOr(s[18], 15, 16);
-    ok = ok && EmptyOr(s[19], 2, 3) && EmptyOr(s[20], 2, 3) && EmptyOr(s[29], 13, 14);
-    ok = ok && EmptyOr(s[30], 2, 5);
-    for (int slot : {21, 22, 23, 24})
+    ok = ok && EmptyOr(s[StatusSlot::RecordingState], 4, 6) && EmptyOr(s[StatusSlot::ReservationState], 7, 8)
+        && EmptyOr(s[StatusSlot::BatteryState], 9, 10) && EmptyOr(s[StatusSlot::AbnormalEnd], 11, 12);
+    ok = ok && EmptyOr(s[StatusSlot::BatteryVoltage], 0, 210); // any hex word is a reading
+    ok = ok && EmptyOr(s[StatusSlot::IntervalValue], 1, 255) && EmptyOr(s[StatusSlot::IntervalUnit], 0, 1);
+    ok = ok && EmptyOr(s[StatusSlot::RecordCount], 0, 15000)
+        && EmptyOr(s[StatusSlot::WritePosition], 0, 15000);
+    ok = ok && EmptyOr(s[StatusSlot::ReservedIntervalValue], 1, 255)
+        && EmptyOr(s[StatusSlot::ReservedIntervalUnit], 0, 1);
+    ok = ok && EmptyOr(s[StatusSlot::StoredMode], 13, 14) && EmptyOr(s[StatusSlot::LoopWrapCount], 0, 4)
+        && EmptyOr(s[StatusSlot::DownloadMark], 15, 16);
+    ok = ok && EmptyOr(s[StatusSlot::UpperAlarmSwitch], 2, 3)
+        && EmptyOr(s[StatusSlot::LowerAlarmSwitch], 2, 3) && EmptyOr(s[StatusSlot::NextRecordMode], 13, 14);
+    ok = ok && EmptyOr(s[StatusSlot::ShortestInterval], 2, 5);
+    for (StatusSlot slot :
+         {StatusSlot::UpperLimitC, StatusSlot::LowerLimitC, StatusSlot::UpperLimitF, StatusSlot::LowerLimitF})
         ok = ok && WholeNumber(s[slot]) && EmptyOr(s[slot], -100, 1000);
-    ok = ok && (s[17].isEmpty() || s[17].toText().size() == 4);
-    for (int slot : {7, 25})
+    ok = ok
+        && (s[StatusSlot::RecognitionName].isEmpty() || s[StatusSlot::RecognitionName].toText().size() == 4);
+    for (StatusSlot slot : {StatusSlot::RecordingStart, StatusSlot::LoggerClock})
         ok = ok && (s[slot].isEmpty() || (s[slot].toDouble() >= 36525 && s[slot].toDouble() < 73051));
     if (!accepted) {
         // Every decoder checks its whole field before it writes a slot.

@@ -14,10 +14,6 @@
 namespace {
 
 constexpr int ProgressIntervalMs = 100;
-constexpr int TextDownloading = 46;
-constexpr int TextDataProgressing = 50;
-constexpr int TextUnconnection = 116;
-constexpr int SlotShortestInterval = 30;
 
 double clampPercent(double value)
 {
@@ -212,7 +208,7 @@ bool ApplicationCore::RealDataFormStart(const QString& realInterval)
 {
     QCoreApplication::processEvents();
     if (!protocolOfCurrentDevice()) {
-        ShowMessage(LangageSet::GetMessageText(TextUnconnection));
+        ShowMessage(LangageSet::GetMessageText(Msg::Unconnection));
         return false;
     }
     DataWindow* window = m_frontEnd.CreateDataWindow();
@@ -241,19 +237,18 @@ void ApplicationCore::ProgressUpdate()
         // The transfer is the first half of a download, filling the window the second.
         if (!loading) {
             const double transfer = m_engine ? clampPercent(m_engine->Input_ProgressRatio()) : 0.0;
-            m_frontEnd.Disp_ProgressRatio(transfer / 2.0,
-                                          LangageSet::GetMessageText(TextDownloading), GetAppTitle());
+            m_frontEnd.Disp_ProgressRatio(transfer / 2.0, LangageSet::GetMessageText(Msg::Downloading),
+                                          GetAppTitle());
         } else {
-            m_frontEnd.Disp_ProgressRatio(
-                50.0 + clampPercent(loading->DataSettingProgressRatio()) / 2.0,
-                loading->Caption() + newLine + LangageSet::GetMessageText(TextDataProgressing),
-                GetAppTitle());
+            m_frontEnd.Disp_ProgressRatio(50.0 + clampPercent(loading->DataSettingProgressRatio()) / 2.0,
+                                          loading->Caption() + newLine
+                                              + LangageSet::GetMessageText(Msg::DataProgressing),
+                                          GetAppTitle());
         }
     } else if (loading) {
         m_frontEnd.Disp_ProgressRatio(
             clampPercent(loading->DataSettingProgressRatio()),
-            loading->Caption() + newLine + LangageSet::GetMessageText(TextDataProgressing),
-            GetAppTitle());
+            loading->Caption() + newLine + LangageSet::GetMessageText(Msg::DataProgressing), GetAppTitle());
     }
     m_frontEnd.MainWindowToBack();
 }
@@ -281,8 +276,8 @@ QStringList ApplicationCore::IntervalComboSet(const HardStatus& status, int unit
 {
     QStringList entries;
     if (unit == 0) {
-        // An interval of 0 seconds is no interval; before any status read slot 30 is empty.
-        const int shortest = std::max(1, status[SlotShortestInterval].toInt());
+        // An interval of 0 seconds is no interval; before any status read the shortest interval is empty.
+        const int shortest = std::max(1, status[StatusSlot::ShortestInterval].toInt());
         const QString word = LangageSet::GetStatusText(0);
         for (int seconds = shortest; seconds <= 59; ++seconds)
             entries << QString::number(seconds) + word;

@@ -8,45 +8,10 @@
 namespace DevicePanel {
 namespace {
 
-constexpr int SlotRecordingState = 2;
-constexpr int SlotReservationState = 3;
-constexpr int SlotBatteryState = 4;
-constexpr int SlotBatteryVoltage = 6;
-constexpr int SlotAbnormalEnd = 5;
-constexpr int SlotRecordStart = 7;
-constexpr int SlotRecordCount = 10;
-constexpr int SlotWrapCount = 16;
-constexpr int SlotUpperAlarm = 19;
-constexpr int SlotLowerAlarm = 20;
-constexpr int SlotDownloadFlag = 18;
-
-constexpr int CodeStopped = 4;
-constexpr int CodeRecording = 5;
-constexpr int CodePaused = 6;
-constexpr int CodeReservationRegistered = 8;
-constexpr int CodeVoltageLow = 10;
-constexpr int CodeBatteryAbnormalEnd = 12;
-constexpr int CodeNotDownloaded = 15;
-
 constexpr double LowestGoodVoltage = 2.5;
 
 constexpr quint16 ModeStopDownload = 4;
 constexpr quint16 ModeReserveCancel = 8;
-
-constexpr int TextUndownloaded = 69;
-constexpr int TextPreviousDataLost = 79;
-constexpr int TextDownloadIt = 43;
-constexpr int TextBatteryExchange = 108;
-constexpr int TextRecordingInRealTime = 65;
-constexpr int TextUnconnection = 116;
-constexpr int TextRecordStart = 82;
-constexpr int TextDownload = 42;
-constexpr int TextStopAndDownload = 80;
-constexpr int TextReservationCancel = 118;
-constexpr int TextRealStart = 103;
-constexpr int TextRealEnd = 105;
-constexpr int TextMoreSettingsShown = 6;
-constexpr int TextMoreSettingsHidden = 8;
 
 // Status codes are numbers; an empty slot holds none.
 bool holdsCode(const StatusValue& value, int code)
@@ -58,24 +23,24 @@ bool holdsCode(const StatusValue& value, int code)
 
 bool HasUndownloadedRecords(const HardStatus& status)
 {
-    return status[SlotRecordCount].toDouble() > 0
-        && holdsCode(status[SlotDownloadFlag], CodeNotDownloaded);
+    return status[StatusSlot::RecordCount].toDouble() > 0
+        && holdsCode(status[StatusSlot::DownloadMark], StatusWord::NotDownloaded);
 }
 
 bool BatteryLow(const HardStatus& status)
 {
-    if (holdsCode(status[SlotBatteryState], CodeVoltageLow))
+    if (holdsCode(status[StatusSlot::BatteryState], StatusWord::VoltageLow))
         return true;
-    const StatusValue& voltage = status[SlotBatteryVoltage];
+    const StatusValue& voltage = status[StatusSlot::BatteryVoltage];
     return !voltage.isEmpty() && voltage.toDouble() <= LowestGoodVoltage;
 }
 
 QString UndownloadedQuestion()
 {
     const QString newLine = QStringLiteral("\r\n");
-    return LangageSet::GetMessageText(TextUndownloaded) + newLine
-        + LangageSet::GetMessageText(TextPreviousDataLost) + newLine
-        + LangageSet::GetMessageText(TextDownloadIt);
+    return LangageSet::GetMessageText(Msg::Undownloaded) + newLine
+        + LangageSet::GetMessageText(Msg::PreviousDataLost) + newLine
+        + LangageSet::GetMessageText(Msg::DownloadIt);
 }
 
 StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
@@ -90,7 +55,7 @@ StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
             return StartCheck::Stopped;
     }
     if (BatteryLow(status)) {
-        core.ShowMessage(LangageSet::GetMessageText(TextBatteryExchange));
+        core.ShowMessage(LangageSet::GetMessageText(Msg::BatteryExchange));
         return StartCheck::Stopped;
     }
     return StartCheck::OpenDialog;
@@ -124,42 +89,44 @@ QList<StatusLine> StatusLines(const HardStatus& s)
     item(6, true);
     if (BatteryLow(s)) {
         StatusLine* battery = item(8, true);
-        battery->value = LangageSet::GetMessageText(TextBatteryExchange);
+        battery->value = LangageSet::GetMessageText(Msg::BatteryExchange);
         battery->colour = LineColour::Red;
     } else {
         item(8, true);
     }
     StatusLine* state = item(7, true);
-    if (holdsCode(s[SlotReservationState], CodeReservationRegistered))
+    if (holdsCode(s[StatusSlot::ReservationState], StatusWord::Reserved))
         state->colour = LineColour::Green;
-    else if (holdsCode(s[SlotRecordingState], CodeRecording) || holdsCode(s[SlotRecordingState], CodePaused))
+    else if (holdsCode(s[StatusSlot::RecordingState], StatusWord::Recording)
+             || holdsCode(s[StatusSlot::RecordingState], StatusWord::Paused))
         state->colour = LineColour::Red;
     item(0, true);
-    if (!s[SlotUpperAlarm].isEmpty())
+    if (!s[StatusSlot::UpperAlarmSwitch].isEmpty())
         item(14);
-    if (!s[SlotLowerAlarm].isEmpty())
+    if (!s[StatusSlot::LowerAlarmSwitch].isEmpty())
         item(15);
     item(10, true);
-    if (holdsCode(s[SlotReservationState], CodeReservationRegistered)) {
+    if (holdsCode(s[StatusSlot::ReservationState], StatusWord::Reserved)) {
         item(18);
         item(17);
         return lines;
     }
-    const bool started = !s[SlotRecordStart].isEmpty();
+    const bool started = !s[StatusSlot::RecordingStart].isEmpty();
     if (started) {
         item(3);
         item(4);
     }
     item(9, started);
-    if (!started || s[SlotRecordCount].toDouble() <= 0)
+    if (!started || s[StatusSlot::RecordCount].toDouble() <= 0)
         return lines;
-    if (s[SlotWrapCount].toDouble() > 0) {
+    if (s[StatusSlot::LoopWrapCount].toDouble() > 0) {
         item(16);
         item(1);
     }
     item(2);
-    if (holdsCode(s[SlotAbnormalEnd], CodeBatteryAbnormalEnd))
-        lines.append({QString(), LangageSet::GetStatusText(CodeBatteryAbnormalEnd), LineColour::Red, false});
+    if (holdsCode(s[StatusSlot::AbnormalEnd], StatusWord::BatteryAbnormalEnd))
+        lines.append(
+            {QString(), LangageSet::GetStatusText(StatusWord::BatteryAbnormalEnd), LineColour::Red, false});
     return lines;
 }
 
@@ -170,13 +137,13 @@ LogArea LogAreaOf(LogLayout layout)
     case LogLayout::NotConnected:
         break;
     case LogLayout::Stopped:
-        area = {TextRecordStart, true, TextDownload, true, true, true, false, true};
+        area = {Msg::RecordStart, true, Msg::Download, true, true, true, false, true};
         break;
     case LogLayout::Recording:
-        area = {TextRecordStart, false, TextStopAndDownload, true, true, true, true, false};
+        area = {Msg::RecordStart, false, Msg::StopAndDownload, true, true, true, true, false};
         break;
     case LogLayout::Reserved:
-        area = {TextRecordStart, false, TextReservationCancel, true, true, true, true, false};
+        area = {Msg::RecordStart, false, Msg::ReservationCancel, true, true, true, true, false};
         break;
     }
     return area;
@@ -187,29 +154,29 @@ PanelState PanelStateOf(bool connected, bool realTimeRunning, const HardStatus& 
     PanelState state;
     if (!connected) {
         state.layout = LogLayout::NotConnected;
-        state.real = RealArea{false, TextRealStart};
-        state.notice = LangageSet::GetMessageText(TextUnconnection);
+        state.real = RealArea{false, Msg::RecordingStart};
+        state.notice = LangageSet::GetMessageText(Msg::Unconnection);
         return state;
     }
     if (realTimeRunning) {
         state.layout = LogLayout::NotConnected;
-        state.real = RealArea{true, TextRealEnd};
-        state.notice = LangageSet::GetMessageText(TextRecordingInRealTime);
+        state.real = RealArea{true, Msg::RealEnd};
+        state.notice = LangageSet::GetMessageText(Msg::RecordingInRealTime);
         state.noticeColour = LineColour::Red;
         return state;
     }
     state.lines = StatusLines(status);
     // A reservation outranks the recording state.
-    if (holdsCode(status[SlotReservationState], CodeReservationRegistered)) {
+    if (holdsCode(status[StatusSlot::ReservationState], StatusWord::Reserved)) {
         state.layout = LogLayout::Reserved;
-        state.real = RealArea{false, TextRealStart};
-    } else if (holdsCode(status[SlotRecordingState], CodeStopped)) {
+        state.real = RealArea{false, Msg::RecordingStart};
+    } else if (holdsCode(status[StatusSlot::RecordingState], StatusWord::Stopped)) {
         state.layout = LogLayout::Stopped;
-        state.real = RealArea{true, TextRealStart};
-    } else if (holdsCode(status[SlotRecordingState], CodeRecording)
-               || holdsCode(status[SlotRecordingState], CodePaused)) {
+        state.real = RealArea{true, Msg::RecordingStart};
+    } else if (holdsCode(status[StatusSlot::RecordingState], StatusWord::Recording)
+               || holdsCode(status[StatusSlot::RecordingState], StatusWord::Paused)) {
         state.layout = LogLayout::Recording;
-        state.real = RealArea{false, TextRealStart};
+        state.real = RealArea{false, Msg::RecordingStart};
     }
     return state;
 }
@@ -226,13 +193,13 @@ QString AccessibleDescription(const PanelState& state)
 
 int SettingCommandText(bool unfolded)
 {
-    return unfolded ? TextMoreSettingsShown : TextMoreSettingsHidden;
+    return unfolded ? Msg::MoreSettingsShown : Msg::MoreSettingsHidden;
 }
 
 quint16 LogCommand1Mode(const HardStatus& status)
 {
-    return holdsCode(status[SlotReservationState], CodeReservationRegistered) ? ModeReserveCancel
-                                                                                : ModeStopDownload;
+    return holdsCode(status[StatusSlot::ReservationState], StatusWord::Reserved) ? ModeReserveCancel
+                                                                                 : ModeStopDownload;
 }
 
 } // namespace DevicePanel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HardStatus.h"
+#include "LangageSet.h"
 
 #include <QList>
 #include <QString>
@@ -14,9 +15,9 @@ class ApplicationCore;
 // command-line tool share them.
 namespace DevicePanel {
 
-// Records held (slot 10 > 0) that were never downloaded (slot 18 is 15).
+// Records held (record count above 0) that were never downloaded (download mark not downloaded).
 bool HasUndownloadedRecords(const HardStatus& status);
-// Battery state 10, or a voltage read (slot 6) of 2.5 V or less. A slot never read is
+// Battery state 10, or a voltage read (battery voltage) of 2.5 V or less. A slot never read is
 // unknown and does not count as low.
 bool BatteryLow(const HardStatus& status);
 
@@ -71,9 +72,9 @@ QList<StatusLine> StatusLines(const HardStatus& status);
 enum class LogLayout { NotConnected, Stopped, Recording, Reserved };
 
 struct LogArea {
-    int logCommand0Text = 82; // message numbers of the captions
+    int logCommand0Text = Msg::RecordStart; // message numbers of the captions
     bool logCommand0Enabled = false;
-    int logCommand1Text = 42;
+    int logCommand1Text = Msg::Download;
     bool logCommand1Enabled = false;
     bool infoEnabled = false;   // KelvarinInfoCommand
     bool logFrameEnabled = false;
@@ -86,7 +87,7 @@ LogArea LogAreaOf(LogLayout layout);
 // RealFrame and RealCommand, enabled or disabled together.
 struct RealArea {
     bool enabled = false;
-    int captionText = 103;
+    int captionText = Msg::RecordingStart;
     bool operator==(const RealArea&) const = default;
 };
 

@@ -162,49 +162,51 @@ QString patternText(const StatusValue& value, int patternIndex)
 QString alarmText(const StatusValue& alarmSwitch, const StatusValue& limitF,
                   const StatusValue& limitC, bool fahrenheit)
 {
-    constexpr int Off = 3;
-    if (holdsCode(alarmSwitch, Off))
-        return statusWord(Off);
-    return fahrenheit ? generalText(limitF) + message(10) : generalText(limitC) + message(15);
+    if (holdsCode(alarmSwitch, StatusWord::Off))
+        return statusWord(StatusWord::Off);
+    return fahrenheit ? generalText(limitF) + message(Msg::FahrenheitSign)
+                      : generalText(limitC) + message(Msg::CelsiusSign);
 }
 
 } // namespace
 
 QStringList HardStatusText(const HardStatus& s, int tempMode)
 {
-    constexpr int PatternDateTime = 25;
-    constexpr int PatternOneDecimal = 12;
-    constexpr int PatternReservation = 17;
-    constexpr int ReservingWord = 8;
-    constexpr int PointWord = 17;
-
     const bool fahrenheit = tempMode == 1;
 
-    QString model = s[0].toText();
+    QString model = s[StatusSlot::Model].toText();
     if (model == QLatin1String("QY-810TK"))
         model = QStringLiteral("QY-810K");
 
     QStringList texts;
     texts.reserve(HardStatusTextCount);
-    texts << s[17].toText()                                                      // 0
-          << dateTimeText(s[26], PatternDateTime)                                 // 1
-          << dateTimeText(s[27], PatternDateTime)                                 // 2
-          << generalText(s[8]) + statusWord(s[9])                                 // 3
-          << generalText(s[10]) + statusWord(PointWord)                           // 4
-          << model                                                                // 5
-          << s[1].toText()                                                        // 6
-          << (holdsCode(s[3], ReservingWord) ? statusWord(ReservingWord)
-                                             : statusWord(s[2]))                  // 7
-          << patternText(s[6], PatternOneDecimal) + QStringLiteral("V")           // 8
-          << (s[7].isEmpty() ? message(85) : dateTimeText(s[7], PatternDateTime)) // 9
-          << statusWord(s[29])                                                    // 10
-          << QString() << QString() << QString()                                  // 11..13
-          << alarmText(s[19], s[23], s[21], fahrenheit)                           // 14
-          << alarmText(s[20], s[24], s[22], fahrenheit)                           // 15
-          << generalText(s[16]) + message(76)                                     // 16
-          << (s[12].isEmpty() ? message(109)
-                              : dateTimeText(s[12], PatternReservation))          // 17
-          << generalText(s[13]) + statusWord(s[14])                               // 18
-          << QString() << QString();                                              // 19, 20
+    // One entry per display text, in the order of the status frame.
+    texts << s[StatusSlot::RecognitionName].toText()
+          << dateTimeText(s[StatusSlot::FirstRecordTime], Msg::DateTimePattern)
+          << dateTimeText(s[StatusSlot::LastRecordTime], Msg::DateTimePattern)
+          << generalText(s[StatusSlot::IntervalValue]) + statusWord(s[StatusSlot::IntervalUnit])
+          << generalText(s[StatusSlot::RecordCount]) + statusWord(StatusWord::Points)
+          << model
+          << s[StatusSlot::Firmware].toText()
+          << (holdsCode(s[StatusSlot::ReservationState], StatusWord::Reserved)
+                  ? statusWord(StatusWord::Reserved)
+                  : statusWord(s[StatusSlot::RecordingState]))
+          << patternText(s[StatusSlot::BatteryVoltage], Msg::OneDecimal) + QStringLiteral("V")
+          << (s[StatusSlot::RecordingStart].isEmpty()
+                  ? message(Msg::NoRecord)
+                  : dateTimeText(s[StatusSlot::RecordingStart], Msg::DateTimePattern))
+          << statusWord(s[StatusSlot::NextRecordMode])
+          << QString() << QString() << QString() // 11..13 are not used
+          << alarmText(s[StatusSlot::UpperAlarmSwitch], s[StatusSlot::UpperLimitF],
+                       s[StatusSlot::UpperLimitC], fahrenheit)
+          << alarmText(s[StatusSlot::LowerAlarmSwitch], s[StatusSlot::LowerLimitF],
+                       s[StatusSlot::LowerLimitC], fahrenheit)
+          << generalText(s[StatusSlot::LoopWrapCount]) + message(Msg::TimesWord)
+          << (s[StatusSlot::ReservedStart].isEmpty()
+                  ? message(Msg::NoRegistration)
+                  : dateTimeText(s[StatusSlot::ReservedStart], Msg::ReservationDayPattern))
+          << generalText(s[StatusSlot::ReservedIntervalValue])
+                 + statusWord(s[StatusSlot::ReservedIntervalUnit])
+          << QString() << QString(); // 19 and 20 are not used
     return texts;
 }

@@ -72,6 +72,14 @@ enum class StatusSlot : int {
 inline constexpr int HardStatusSlotCount = 31;
 inline constexpr int HardStatusTextCount = 21;
 
+// Every slot in layout order, for code that walks the whole record.
+inline constexpr std::array<StatusSlot, HardStatusSlotCount> AllStatusSlots = [] {
+    std::array<StatusSlot, HardStatusSlotCount> all{};
+    for (int i = 0; i < HardStatusSlotCount; ++i)
+        all[static_cast<std::size_t>(i)] = static_cast<StatusSlot>(i);
+    return all;
+}();
+
 // The status word codes that slots hold (LangageSet::GetStatusText shows them).
 namespace StatusWord {
 inline constexpr int Seconds = 0;
@@ -101,12 +109,7 @@ public:
     using Slots = std::array<StatusValue, HardStatusSlotCount>;
 
     StatusValue& operator[](StatusSlot slot) { return m_slots[static_cast<std::size_t>(slot)]; }
-    const StatusValue& operator[](StatusSlot slot) const
-    {
-        return m_slots[static_cast<std::size_t>(slot)];
-    }
-    StatusValue& operator[](int slot) { return m_slots[static_cast<std::size_t>(slot)]; }
-    const StatusValue& operator[](int slot) const { return m_slots[static_cast<std::size_t>(slot)]; }
+    const StatusValue& operator[](StatusSlot slot) const { return m_slots[static_cast<std::size_t>(slot)]; }
 
     Slots::iterator begin() { return m_slots.begin(); }
     Slots::iterator end() { return m_slots.end(); }

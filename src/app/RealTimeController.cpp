@@ -287,8 +287,6 @@ void RealTimeController::Stop()
 
 RealFrameControls RealTimeController::FrameControls() const
 {
-    constexpr int TextTemporaryStop = 68;
-    constexpr int TextRecordingRestart = 104;
     RealFrameControls controls;
     switch (m_state) {
     case State::None:
@@ -296,10 +294,10 @@ RealFrameControls RealTimeController::FrameControls() const
         break;
     case State::Waiting:
     case State::Measuring:
-        controls = {m_state == State::Measuring, TextTemporaryStop, true, 93, true, false, true, true};
+        controls = {m_state == State::Measuring, Msg::TemporaryStop, true, 93, true, false, true, true};
         break;
     case State::Paused:
-        controls = {true, TextRecordingRestart, true, 93, true, true, false, std::nullopt};
+        controls = {true, Msg::RecordingRestart, true, 93, true, true, false, std::nullopt};
         break;
     }
     return controls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LangageSet.h"
 #include "RealTimeJournal.h"
 
 #include <QString>
@@ -51,9 +52,10 @@ private:
 // (FormSet_RealMeasuring, FormSet_RealPaused, and after RealEnd).
 struct RealFrameControls {
     bool frameShown = false;
-    int pauseText = 68;        // RealCommand(0): message 68 "Temporary stop" or 104 "Recording restart"
+    int pauseText =
+        Msg::TemporaryStop; // RealCommand(0): message 68 "Temporary stop" or 104 "Recording restart"
     bool pauseEnabled = false;
-    int endText = 93;          // RealCommand(1): "End"
+    int endText = Msg::End; // RealCommand(1): "End"
     bool endEnabled = false;
     bool saveAndPrintEnabled = true; // FileSaveCommand, PrintOutCommand
     bool autoScrollEnabled = false;  // RealAutoCheck

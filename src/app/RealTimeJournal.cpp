@@ -28,9 +28,6 @@ constexpr char StatusKey[] = "status ";
 constexpr char KindsKey[] = "kinds ";
 constexpr char Suffix[] = ".journal";
 constexpr int DataFormRealtime = 1;
-constexpr int SlotRecordCount = 10;
-constexpr int SlotFirstRecordDate = 26;
-constexpr int SlotFinalRecordDate = 27;
 // A recording holds at most 500,000 samples of at most about 100 bytes a line, after a head
 // of a few hundred bytes; a larger file is no journal of this program and is not read.
 constexpr qint64 MaxJournalBytes = 500000LL * 128 + 64 * 1024;
@@ -76,16 +73,19 @@ HardStatus statusOf(const QByteArray& text)
 {
     HardStatus status{};
     const QByteArrayList fields = text.split('\t');
-    for (int i = 0; i < HardStatusSlotCount && i < fields.size(); ++i) {
-        const QByteArray& field = fields.at(i);
-        const QByteArray body = field.mid(2);
-        if (field.startsWith("t:")) {
-            status[static_cast<std::size_t>(i)] = StatusValue::text(QString::fromUtf8(QByteArray::fromPercentEncoding(body)));
-        } else if (const auto number = numberOf(body); number && field.startsWith("n:")) {
-            status[static_cast<std::size_t>(i)] = StatusValue::number(*number);
-        } else if (number && field.startsWith("d:")) {
-            status[static_cast<std::size_t>(i)] = StatusValue::dateTime(*number);
+    auto field = fields.cbegin();
+    for (StatusValue& slot : status) {
+        if (field == fields.cend())
+            break;
+        const QByteArray body = field->mid(2);
+        if (field->startsWith("t:")) {
+            slot = StatusValue::text(QString::fromUtf8(QByteArray::fromPercentEncoding(body)));
+        } else if (const auto number = numberOf(body); number && field->startsWith("n:")) {
+            slot = StatusValue::number(*number);
+        } else if (number && field->startsWith("d:")) {
+            slot = StatusValue::dateTime(*number);
         }
+        ++field;
     }
     return status;
 }
@@ -281,9 +281,9 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
     if (data.sampleCount() < 1)
         return refuse(QStringLiteral("holds no reading"));
     // The status was written with the first sample; the dates are those of the samples read.
-    data.hard_stat[SlotRecordCount] = StatusValue::number(data.sampleCount());
-    data.hard_stat[SlotFirstRecordDate] = StatusValue::dateTime(data.set_date[1]);
-    data.hard_stat[SlotFinalRecordDate] = StatusValue::dateTime(data.set_date.back());
+    data.hard_stat[StatusSlot::RecordCount] = StatusValue::number(data.sampleCount());
+    data.hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(data.set_date[1]);
+    data.hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(data.set_date.back());
     return data;
 }
 

@@ -8,8 +8,6 @@
 namespace RealTimeWindow {
 namespace {
 
-constexpr int TextRealEnded = 124;
-
 void PanelUpdate(const ApplicationCore& core)
 {
     core.GetFrontEnd().UpdateKelvarinInfomation();
@@ -47,7 +45,7 @@ bool Finish(DataWindow& window, RealTimeController& control)
 
 QString CapacityReachedText()
 {
-    return LangageSet::GetMessageText(TextRealEnded);
+    return LangageSet::GetMessageText(Msg::RealEnded);
 }
 
 } // namespace RealTimeWindow

@@ -78,8 +78,8 @@ bool usableLimit(const StatusValue& value)
     return value.kind() == StatusValue::Kind::Number;
 }
 
-void applyDefault(HardStatus& working, int switchSlot, int celsiusSlot, int fahrenheitSlot,
-                  double celsius)
+void applyDefault(HardStatus& working, StatusSlot switchSlot, StatusSlot celsiusSlot,
+                  StatusSlot fahrenheitSlot, double celsius)
 {
     constexpr double Off = 3;
     if (working[switchSlot].isEmpty())
@@ -146,9 +146,11 @@ bool IsReservable(double reservation, double now)
 QString ReservationRangeMessage(double now)
 {
     const QChar cr(u'\r');
-    return LangageSet::GetMessageText(119) + cr
-        + DateTimeValue::Format(EarliestReservable(now), LangageSet::GetMessageText(29)) + cr
-        + DateTimeValue::Format(LatestReservable(now), LangageSet::GetMessageText(30));
+    return LangageSet::GetMessageText(Msg::ReservableDates) + cr
+        + DateTimeValue::Format(EarliestReservable(now),
+                                LangageSet::GetMessageText(Msg::ReservableFromPattern))
+        + cr
+        + DateTimeValue::Format(LatestReservable(now), LangageSet::GetMessageText(Msg::ReservableToPattern));
 }
 
 double StepReservation(double reservation, ReservePart part, int delta, double now)
@@ -233,22 +235,24 @@ bool AlarmLimitsReachable(const AlarmLimits& limits, int tempMode)
 
 AlarmLimits AlarmLimitsOf(const HardStatus& working)
 {
-    return {working[21].toDouble(), working[22].toDouble(), working[23].toDouble(),
-            working[24].toDouble()};
+    return {working[StatusSlot::UpperLimitC].toDouble(), working[StatusSlot::LowerLimitC].toDouble(),
+            working[StatusSlot::UpperLimitF].toDouble(), working[StatusSlot::LowerLimitF].toDouble()};
 }
 
 void StoreAlarmLimits(HardStatus& working, const AlarmLimits& limits)
 {
-    working[21] = StatusValue::number(limits.upperC);
-    working[22] = StatusValue::number(limits.lowerC);
-    working[23] = StatusValue::number(limits.upperF);
-    working[24] = StatusValue::number(limits.lowerF);
+    working[StatusSlot::UpperLimitC] = StatusValue::number(limits.upperC);
+    working[StatusSlot::LowerLimitC] = StatusValue::number(limits.lowerC);
+    working[StatusSlot::UpperLimitF] = StatusValue::number(limits.upperF);
+    working[StatusSlot::LowerLimitF] = StatusValue::number(limits.lowerF);
 }
 
 void ApplyAlarmDefaults(HardStatus& working)
 {
-    applyDefault(working, 19, 21, 23, 35.0);
-    applyDefault(working, 20, 22, 24, 15.0);
+    applyDefault(working, StatusSlot::UpperAlarmSwitch, StatusSlot::UpperLimitC, StatusSlot::UpperLimitF,
+                 35.0);
+    applyDefault(working, StatusSlot::LowerAlarmSwitch, StatusSlot::LowerLimitC, StatusSlot::LowerLimitF,
+                 15.0);
 }
 
 std::optional<QChar> ForbiddenNameCharacter(const QString& name)
@@ -270,7 +274,7 @@ QString ForbiddenNameMessage()
             list += u' ';
         list += QChar(c);
     }
-    return LangageSet::GetMessageText(110) + QStringLiteral("\r\r") + list;
+    return LangageSet::GetMessageText(Msg::ForbiddenNameCharacters) + QStringLiteral("\r\r") + list;
 }
 
 double EstimatedEnd(double now, std::optional<double> reservation, int intervalValue, int unit)

@@ -49,7 +49,7 @@ void StepLower(AlarmLimits& limits, int delta, int tempMode);
 // and the upper at least the minimum width above the lower.
 bool AlarmLimitsReachable(const AlarmLimits& limits, int tempMode);
 
-// Slots 21..24 of a working copy; empty slots read as 0.
+// The alarm limit slots of a working copy; empty slots read as 0.
 AlarmLimits AlarmLimitsOf(const HardStatus& working);
 void StoreAlarmLimits(HardStatus& working, const AlarmLimits& limits);
 

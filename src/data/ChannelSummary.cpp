@@ -160,9 +160,10 @@ std::optional<double> MeanKineticTemperature(const double* values, std::int32_t 
 
 double RecordIntervalSeconds(const DataSet& data)
 {
-    const StatusValue& value = data.hard_stat[8];
+    const StatusValue& value = data.hard_stat[StatusSlot::IntervalValue];
     if (value.isNumber() && value.toDouble() > 0.0)
-        return value.toDouble() * (data.hard_stat[9].toInt() == MinuteUnit ? 60.0 : 1.0);
+        return value.toDouble()
+            * (data.hard_stat[StatusSlot::IntervalUnit].toInt() == MinuteUnit ? 60.0 : 1.0);
     std::vector<double> steps;
     const std::int32_t last = std::min(data.sample_count, IntervalSampleCount + 1);
     for (std::int32_t j = 2; j <= last; ++j) {

@@ -58,7 +58,7 @@ bool IsFahrenheit(int kind);
 std::optional<double> MeanKineticTemperature(const double* values, std::int32_t count, int kind,
                                              double activationEnergyKj = DefaultActivationEnergy);
 
-// The record interval in seconds from the status record (slots 8 and 9); when it is not
+// The record interval in seconds from the status record (interval value and unit); when it is not
 // set, the typical spacing of the stamps. 0 with fewer than two samples and no setting.
 double RecordIntervalSeconds(const DataSet& data);
 

@@ -14,8 +14,6 @@ namespace {
 constexpr int NumberColumn = 0;
 constexpr int DateColumn = 1;
 constexpr int FirstChannelColumn = 2;
-constexpr int DateTimePatternText = 25;
-constexpr int ValuePatternText = 13;
 constexpr QRgb AboveLimitColour = 0xd00000;
 constexpr QRgb BelowLimitColour = 0x0040e0;
 
@@ -81,7 +79,7 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
         return QString::number(j);
     if (column == DateColumn)
         return DateTimeValue::Format(m_data->set_date[static_cast<std::size_t>(j)],
-                                     LangageSet::GetMessageText(DateTimePatternText));
+                                     LangageSet::GetMessageText(Msg::DateTimePattern));
     const auto channel = static_cast<std::size_t>(column - FirstChannelColumn);
     if (channel >= m_data->channels.size())
         return {};
@@ -137,7 +135,7 @@ QStringList DataListModel::WidestTexts(int column) const
     if (column == NumberColumn)
         return {QString::number(m_rows)};
     if (column == DateColumn) {
-        const QString pattern = LangageSet::GetMessageText(DateTimePatternText);
+        const QString pattern = LangageSet::GetMessageText(Msg::DateTimePattern);
         return {DateTimeValue::Format(m_data->set_date[1], pattern), DateTimeValue::Format(m_data->set_date[last], pattern)};
     }
     const std::vector<double>& values = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)].values;
@@ -163,5 +161,5 @@ QVariant DataListModel::LimitForeground(const QModelIndex& index) const
 
 QString DataListModel::ValueText(double value)
 {
-    return NumberFormat::Pattern(value, LangageSet::GetMessageText(ValuePatternText));
+    return NumberFormat::Pattern(value, LangageSet::GetMessageText(Msg::TwoDecimals));
 }

@@ -44,8 +44,8 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
     data_type.resize(n + 1, MarkContinue);
 
     if (n >= 1) {
-        hard_stat[26] = StatusValue::dateTime(set_date[1]);
-        hard_stat[27] = StatusValue::dateTime(set_date[n]);
+        hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
+        hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[n]);
     }
 
     channels.clear();
@@ -80,9 +80,9 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
     data_type[n] = mark;
     sample_count = static_cast<std::int32_t>(n);
 
-    hard_stat[26] = StatusValue::dateTime(set_date[1]);
-    hard_stat[27] = StatusValue::dateTime(set_date[n]);
-    hard_stat[10] = StatusValue::number(static_cast<double>(n));
+    hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
+    hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[n]);
+    hard_stat[StatusSlot::RecordCount] = StatusValue::number(static_cast<double>(n));
 
     for (std::size_t i = 0; i < channels.size(); ++i) {
         ChannelData& channel = channels[i];
@@ -194,7 +194,8 @@ void DataSet::UpdateViewStatistics(int channel, double start, double end)
 
 QString DataSet::DefaultFileName(const HardStatus& status, double firstStamp)
 {
-    return status[17].toText() + QLatin1Char('_') + DateTimeValue::Format(firstStamp, u"yymmdd_hhnnss");
+    return status[StatusSlot::RecognitionName].toText() + QLatin1Char('_')
+        + DateTimeValue::Format(firstStamp, u"yymmdd_hhnnss");
 }
 
 double DataSettingProgressRatio(std::int64_t rows, std::int64_t sampleCount)

@@ -13,14 +13,6 @@
 namespace DataGraph {
 namespace {
 
-constexpr int WholeValueText = 11;    // "0"
-constexpr int DecimalValueText = 12;  // "0.0"
-constexpr int StatisticText = 13;     // "0.00"
-constexpr int DateLabelSampleText = 4; // "  0000/00/00  "
-constexpr int GridSampleText = 14;    // "0123456789"
-constexpr int MinimumText = 88;
-constexpr int MaximumText = 90;
-constexpr int AverageText = 114;
 constexpr char16_t DatePattern[] = u"yyyy/mm/dd";
 constexpr char16_t TimePattern[] = u"hh:nn:ss";
 // Pictures are measured at 96 dots per inch whatever their device pixel ratio.
@@ -379,7 +371,8 @@ bool LayoutAxes(DateView& dates, ChannelView& view, QSizeF size, double points)
     dates.right_edge = dates.view_end + (6.0 * a / W) / across * span;
 
     // 3. Time grid step: the time one date label covers.
-    const double threshold = (dates.right_edge - dates.left_edge) * measured.horizontalAdvance(Text(DateLabelSampleText)) / W;
+    const double threshold =
+        (dates.right_edge - dates.left_edge) * measured.horizontalAdvance(Text(Msg::DateLabelSample)) / W;
     dates.date_grid_step = ChooseDateGridStep(threshold);
 
     // 4. Value axis.
@@ -392,7 +385,7 @@ bool LayoutAxes(DateView& dates, ChannelView& view, QSizeF size, double points)
 
     // 5. Value grid step, in the label size.
     view.value_grid_step = ValueGridStep(view.top_edge_value - view.bottom_edge_value,
-                                         LineHeight(Metrics(LabelPoints), Text(GridSampleText)), H);
+                                         LineHeight(Metrics(LabelPoints), Text(Msg::DigitsSample)), H);
     return true;
 }
 
@@ -409,7 +402,7 @@ void DrawLabels(QPainter& painter, const DataSet& data, int channel, const DateV
 
     // 11. Value labels, ending at view_start and centred on their line; on every line only
     // while they do not touch.
-    const QString valuePattern = Text(view.value_grid_step < 1.0 ? DecimalValueText : WholeValueText);
+    const QString valuePattern = Text(view.value_grid_step < 1.0 ? Msg::OneDecimal : Msg::WholeNumber);
     const double plotLeft = scale.ToPixel(dates.view_start - center, 0.0).x();
     const double gridSpacing = view.value_per_pixel > 0.0 ? view.value_grid_step / view.value_per_pixel : 0.0;
     const int every = ValueLabelEvery(gridSpacing, labels.height());
@@ -613,13 +606,13 @@ QString StatisticsText(const DataSet& data, int channel)
     const ChannelView& view = ch.view;
     if (view.view_min_index == 0)
         return {};
-    const QString pattern = Text(StatisticText);
+    const QString pattern = Text(Msg::TwoDecimals);
     const QString gap = QStringLiteral("    ");
-    return Text(MinimumText) + QLatin1Char(' ')
-           + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_min_index)], pattern) + gap
-           + Text(MaximumText) + QLatin1Char(' ')
-           + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_max_index)], pattern) + gap
-           + Text(AverageText) + QLatin1Char(' ') + NumberFormat::Pattern(view.view_average, pattern);
+    return Text(Msg::Minimum) + QLatin1Char(' ')
+        + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_min_index)], pattern) + gap
+        + Text(Msg::Maximum) + QLatin1Char(' ')
+        + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_max_index)], pattern) + gap
+        + Text(Msg::Average) + QLatin1Char(' ') + NumberFormat::Pattern(view.view_average, pattern);
 }
 
 void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal devicePixelRatio)

@@ -14,8 +14,6 @@
 namespace GraphNavigation {
 namespace {
 
-constexpr int DateTimePatternText = 25; // "yyyy/mm/dd hh:nn:ss"
-constexpr int ValuePatternText = 13;    // "0.00"
 constexpr std::int32_t ReadOutStride = 100;
 
 double LowerLimitOf(const ChannelView& view)
@@ -354,10 +352,10 @@ QString ReadOutText(const DataSet& data, int channel, std::int32_t sample)
     if (!IsChannel(data, channel) || sample < 1 || sample > data.sample_count)
         return {};
     const auto j = static_cast<std::size_t>(sample);
-    return DateTimeValue::Format(data.set_date[j], LangageSet::GetMessageText(DateTimePatternText))
-           + QStringLiteral("   ")
-           + NumberFormat::Pattern(data.channels[static_cast<std::size_t>(channel)].values[j],
-                                   LangageSet::GetMessageText(ValuePatternText));
+    return DateTimeValue::Format(data.set_date[j], LangageSet::GetMessageText(Msg::DateTimePattern))
+        + QStringLiteral("   ")
+        + NumberFormat::Pattern(data.channels[static_cast<std::size_t>(channel)].values[j],
+                                LangageSet::GetMessageText(Msg::TwoDecimals));
 }
 
 void DrawReadOut(QPainter& painter, const DataSet& data, const DateView& dates, int channel,

@@ -16,7 +16,6 @@ constexpr char ActivationEnergyKey[] = "ActivationEnergy";
 constexpr int Humidity = 13;
 constexpr int DewPointCelsius = 14;
 constexpr int DewPointFahrenheit = 15;
-constexpr int AlarmOn = 2;
 
 QString Family(int kind)
 {
@@ -29,7 +28,7 @@ QString Family(int kind)
 
 QString KeyOf(const DataSet& data, int kind)
 {
-    const QString name = data.hard_stat[17].toText();
+    const QString name = data.hard_stat[StatusSlot::RecognitionName].toText();
     if (name.trimmed().isEmpty())
         return {};
     // Names in older files may hold anything, the key separator included.
@@ -54,9 +53,9 @@ std::optional<double> ParseEnd(const QString& text, bool& ok)
     return value;
 }
 
-std::optional<double> AlarmValue(const HardStatus& status, int switchSlot, int valueSlot)
+std::optional<double> AlarmValue(const HardStatus& status, StatusSlot switchSlot, StatusSlot valueSlot)
 {
-    if (status[switchSlot].toInt() != AlarmOn || !status[valueSlot].isNumber())
+    if (status[switchSlot].toInt() != StatusWord::On || !status[valueSlot].isNumber())
         return std::nullopt;
     return status[valueSlot].toDouble();
 }
@@ -78,8 +77,10 @@ std::vector<ChannelLimits> Initial(const DataSet& data)
                 limits[i].high = Convert(limits[i].high, DataFormSupport::CelsiusToFahrenheit);
             }
         } else if (data.data_form_type == DataFormDownload && ChannelSummary::IsTemperature(kind)) {
-            limits[i].high = AlarmValue(data.hard_stat, 19, fahrenheit ? 23 : 21);
-            limits[i].low = AlarmValue(data.hard_stat, 20, fahrenheit ? 24 : 22);
+            limits[i].high = AlarmValue(data.hard_stat, StatusSlot::UpperAlarmSwitch,
+                                        fahrenheit ? StatusSlot::UpperLimitF : StatusSlot::UpperLimitC);
+            limits[i].low = AlarmValue(data.hard_stat, StatusSlot::LowerAlarmSwitch,
+                                       fahrenheit ? StatusSlot::LowerLimitF : StatusSlot::LowerLimitC);
         }
     }
     return limits;

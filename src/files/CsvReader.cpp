@@ -217,22 +217,22 @@ bool BuildStatus(const std::vector<std::string_view>& infoLines, HardStatus& sta
 
         switch (title) {
         case InfoRecognitionName:
-            status[17] = StatusValue::text(Text(value));
+            status[StatusSlot::RecognitionName] = StatusValue::text(Text(value));
             break;
         case InfoRecordInterval: {
             const std::optional<double> interval = CsvText::LeadingNumber(value);
             if (!interval)
                 return false;
-            status[8] = StatusValue::number(*interval);
-            status[9] = StatusValue::number(
+            status[StatusSlot::IntervalValue] = StatusValue::number(*interval);
+            status[StatusSlot::IntervalUnit] = StatusValue::number(
                 Vocabulary::FirstFound(words.statusWords, value) == MinuteWord ? 1.0 : 0.0);
             break;
         }
         case InfoModelName:
-            status[0] = StatusValue::text(Text(value));
+            status[StatusSlot::Model] = StatusValue::text(Text(value));
             break;
         case InfoFirmwareVersion:
-            status[1] = StatusValue::text(Text(value));
+            status[StatusSlot::Firmware] = StatusValue::text(Text(value));
             break;
         default:
             break;
@@ -424,10 +424,10 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     HardStatus status{};
     if (!BuildStatus(infoLines, status))
         return Refuse(why, QStringLiteral("a data information line without its value"));
-    status[26] = StatusValue::dateTime(stamps[1]);
-    status[27] = StatusValue::dateTime(stamps[samples]);
-    status[10] = StatusValue::number(static_cast<double>(samples));
-    status[28] = StatusValue::text(fileName);
+    status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(stamps[1]);
+    status[StatusSlot::LastRecordTime] = StatusValue::dateTime(stamps[samples]);
+    status[StatusSlot::RecordCount] = StatusValue::number(static_cast<double>(samples));
+    status[StatusSlot::SourceFile] = StatusValue::text(fileName);
 
     out.channels = std::move(channels);
     out.set_date = std::move(stamps);

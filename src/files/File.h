@@ -55,7 +55,7 @@ using ReadYield = std::function<void()>;
 // of at most MaxFileBytes is read, and it is mapped rather than copied.
 bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield = {},
                  QString* why = nullptr);
-// The same for bytes already in memory; `fileName` goes to status slot 28.
+// The same for bytes already in memory; `fileName` goes to the status record's source file slot.
 bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out,
                   const ReadYield& yield = {}, QString* why = nullptr);
 

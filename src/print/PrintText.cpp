@@ -10,31 +10,21 @@
 namespace PrintText {
 namespace {
 
-constexpr int HighText = 1;
-constexpr int LowText = 2;
-constexpr int AverageText = 3;
-constexpr int ValuePatternText = 13;
-constexpr int DateTimePatternText = 25;
-constexpr int PageText = 60;
-constexpr int PrintingText = 73;
-constexpr int SomeText = 117;
-
 constexpr int NameItem = 0;
 constexpr int FirstDateItem = 1;
 constexpr int ModelItem = 5;
 constexpr int FirmwareItem = 6;
-constexpr int FileNameSlot = 28;
 
 const QString LineEnd = QStringLiteral("\r\n");
 
 QString Stamp(double value)
 {
-    return DateTimeValue::Format(value, LangageSet::GetMessageText(DateTimePatternText));
+    return DateTimeValue::Format(value, LangageSet::GetMessageText(Msg::DateTimePattern));
 }
 
 QString Value(double value)
 {
-    return NumberFormat::Pattern(value, LangageSet::GetMessageText(ValuePatternText));
+    return NumberFormat::Pattern(value, LangageSet::GetMessageText(Msg::TwoDecimals));
 }
 
 QString LabelledItem(const QStringList& items, int index, const QString& separator)
@@ -48,7 +38,8 @@ QString DataFormCaption(const DataSet& data)
 {
     const QString kind = LangageSet::GetDataKindText(data.data_form_type);
     if (data.data_form_type == DataFormFile)
-        return kind + QStringLiteral(" - \"") + data.hard_stat[FileNameSlot].toText() + QLatin1Char('"');
+        return kind + QStringLiteral(" - \"") + data.hard_stat[StatusSlot::SourceFile].toText()
+            + QLatin1Char('"');
     const QStringList items = data.DataInfoTexts();
     return kind + QStringLiteral(" - ") + LabelledItem(items, NameItem, QStringLiteral(":"))
            + QLatin1Char(' ') + LabelledItem(items, FirstDateItem, QStringLiteral(":"));
@@ -73,11 +64,12 @@ QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int l
         const auto high = static_cast<std::size_t>(range.view.view_max_index);
         const auto low = static_cast<std::size_t>(range.view.view_min_index);
         text += LineEnd + LineEnd + LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind)) + LineEnd;
-        text += LangageSet::GetMessageText(HighText) + QLatin1Char(' ') + Value(channel.values[high])
-                + QStringLiteral(" - ") + Stamp(data.set_date[high]) + QLatin1Char(' ') + LineEnd;
-        text += LangageSet::GetMessageText(LowText) + QLatin1Char(' ') + Value(channel.values[low])
-                + QStringLiteral(" - ") + Stamp(data.set_date[low]) + QLatin1Char(' ') + LineEnd;
-        text += LangageSet::GetMessageText(AverageText) + QLatin1Char(' ') + Value(range.view.view_average);
+        text += LangageSet::GetMessageText(Msg::High) + QLatin1Char(' ') + Value(channel.values[high])
+            + QStringLiteral(" - ") + Stamp(data.set_date[high]) + QLatin1Char(' ') + LineEnd;
+        text += LangageSet::GetMessageText(Msg::Low) + QLatin1Char(' ') + Value(channel.values[low])
+            + QStringLiteral(" - ") + Stamp(data.set_date[low]) + QLatin1Char(' ') + LineEnd;
+        text +=
+            LangageSet::GetMessageText(Msg::AverageTitle) + QLatin1Char(' ') + Value(range.view.view_average);
     }
     return text;
 }
@@ -92,14 +84,14 @@ QString RangeItemText(const DataSet& data, int sample)
 
 QString PageEstimateText(int pages)
 {
-    return LangageSet::GetMessageText(SomeText) + QLatin1Char(' ') + QString::number(pages)
-           + QLatin1Char(' ') + LangageSet::GetMessageText(PageText);
+    return LangageSet::GetMessageText(Msg::Some) + QLatin1Char(' ') + QString::number(pages)
+        + QLatin1Char(' ') + LangageSet::GetMessageText(Msg::Page);
 }
 
 QString ProgressText(int percent)
 {
-    return LangageSet::GetMessageText(PrintingText) + QStringLiteral("  ") + QString::number(percent)
-           + QLatin1Char('%');
+    return LangageSet::GetMessageText(Msg::Printing) + QStringLiteral("  ") + QString::number(percent)
+        + QLatin1Char('%');
 }
 
 QStringList InfoLines(const QString& text)

@@ -26,8 +26,6 @@ constexpr int RowsPerProgress = 100;
 constexpr int NumberColumnKind = 0;
 constexpr int DateColumnKind = 1;
 constexpr std::size_t DateColumn = 1; // in the printed table
-constexpr int ValuePatternText = 13;
-constexpr int DateTimePatternText = 25;
 
 // Paints in millimetres onto a paged device, or only follows the pages when it has no
 // device (the page estimate).
@@ -238,8 +236,8 @@ public:
         m_titles << LangageSet::GetColumnTitle(NumberColumnKind) << LangageSet::GetColumnTitle(DateColumnKind);
         for (const ChannelData& channel : data.channels)
             m_titles << LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind));
-        m_datePattern = LangageSet::GetMessageText(DateTimePatternText);
-        m_valuePattern = LangageSet::GetMessageText(ValuePatternText);
+        m_datePattern = LangageSet::GetMessageText(Msg::DateTimePattern);
+        m_valuePattern = LangageSet::GetMessageText(Msg::TwoDecimals);
 
         // The columns widen when a title or a time stamp would run into the next one.
         const double numberWidth = std::max(writer.TextWidth(m_titles[0]),

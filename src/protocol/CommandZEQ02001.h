@@ -67,7 +67,7 @@ public:
     static constexpr int AlarmCountHighest = 0x7FFF;
     static constexpr int AlarmSwitchBit = 0x8000;
 
-    // The record arrays of a download, each 0..N with N = status slot 10, sized by every
+    // The record arrays of a download, each 0..N with N = the record count of the status, sized by every
     // status read. Channel arrays get their kind in element 0 when a data set is built.
     struct RecordArrays {
         std::vector<qint32> rawChannel1;
@@ -215,7 +215,7 @@ public:
     // inside the 15 bits of the alarm field, so a limit the sensor cannot represent never
     // reaches the switch bit.
     static int AlarmSensorCount(double celsius);
-    // Slot 19/21 (upper) or 20/22 (lower): the count, bit 15 set when the switch is 2 (on).
+    // The upper or lower alarm limit in Celsius as the sensor count, bit 15 set when the switch is 2 (on).
     static QString AlarmParameter(const StatusValue& switchSlot, const StatusValue& limitSlot);
     static QString IntervalParameter(const HardStatus& setting);
     static QString ReserveTimeParameter(const HardStatus& setting);
@@ -244,13 +244,13 @@ public:
     // "21" parameters for `recordCount` records: first and last record number of each
     // block of 1000 as hex words ("000103E8", "03E907D0", ...).
     static QStringList DataReadParameters(int recordCount);
-    // One "21" per block of status slot 10.
+    // One "21" per block of the status record count.
     void Command_DataRead();
     // Fills the raw arrays from the "21" replies of the run and restores their time order.
     // Fails when a reply lacks "21 " or its CR, when a record is not eight hexadecimal
-    // digits, or when the record count differs from status slot 10.
+    // digits, or when the record count differs from the status record count.
     bool Reply_DataRead(const QStringList& replies);
-    // A wrapped loop memory (slot 16 above 0, write position slot 11 below 15000) in time
+    // A wrapped loop memory (wrap count above 0, write position below 15000) in time
     // order: the record after the write position becomes record 1.
     void LoopData_Sort(std::vector<qint32>& records) const;
 
@@ -279,7 +279,7 @@ public:
     // Round2; unit 1 Fahrenheit, anything else Celsius.
     static std::vector<std::vector<double>> RealData_TH(const RealCounts& counts, int unit);
     static std::vector<std::vector<double>> RealData_TK(const RealCounts& counts, int unit);
-    // By status slot 0 and the unit of the recording under way.
+    // By the status model and the unit of the recording under way.
     std::vector<std::vector<double>> RealData_Convert(const QStringList& replies) const;
 
     void Mode_RealFirst();
@@ -300,9 +300,9 @@ private:
     };
 
     const ModeEntry* entryOf(quint16 mode) const;
-    bool alarm(QStringView field, int switchSlot, int celsiusSlot, int fahrenheitSlot);
+    bool alarm(QStringView field, StatusSlot switchSlot, StatusSlot celsiusSlot, StatusSlot fahrenheitSlot);
     void sizeArrays(std::size_t size);
-    int slotCount(int slot) const;
+    int slotCount(StatusSlot slot) const;
     std::vector<std::vector<double>> channelList(bool humidityModel);
     bool dataSet(bool humidityModel);
     void queue(const QString& code, const QString& parameter);

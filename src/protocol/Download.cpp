@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int TextNoDownloadData = 44;
-constexpr int TextDownloadFailure = 45;
 constexpr int DownloadedMark = 16;
 constexpr int RecordDigits = 8;
 const QString DataReadCode = QStringLiteral("21");
@@ -44,9 +42,9 @@ std::optional<QStringView> dataField(QStringView reply)
 
 } // namespace
 
-int CommandZEQ02001::slotCount(int slot) const
+int CommandZEQ02001::slotCount(StatusSlot slot) const
 {
-    const StatusValue& value = WorkingHardStatus()[static_cast<std::size_t>(slot)];
+    const StatusValue& value = WorkingHardStatus()[slot];
     return value.isEmpty() ? 0 : value.toInt();
 }
 
@@ -103,13 +101,13 @@ QStringList CommandZEQ02001::DataReadParameters(int recordCount)
 
 void CommandZEQ02001::Command_DataRead()
 {
-    for (const QString& parameter : DataReadParameters(slotCount(10)))
+    for (const QString& parameter : DataReadParameters(slotCount(StatusSlot::RecordCount)))
         Command_Entry(DataReadCode, Command_Make(DataReadCode, parameter));
 }
 
 bool CommandZEQ02001::Reply_DataRead(const QStringList& replies)
 {
-    const int expected = slotCount(10);
+    const int expected = slotCount(StatusSlot::RecordCount);
     RecordArrays& r = m_records;
     const std::size_t size = static_cast<std::size_t>(expected) + 1;
     // No records, or arrays not sized by the status read of this download, give no data set.
@@ -161,8 +159,8 @@ bool CommandZEQ02001::Reply_DataRead(const QStringList& replies)
 void CommandZEQ02001::LoopData_Sort(std::vector<qint32>& records) const
 {
     const HardStatus& s = WorkingHardStatus();
-    const int wraps = s[16].toInt();
-    const qsizetype writePosition = s[11].toInt();
+    const int wraps = s[StatusSlot::LoopWrapCount].toInt();
+    const qsizetype writePosition = s[StatusSlot::WritePosition].toInt();
     const qsizetype last = static_cast<qsizetype>(records.size()) - 1;
     if (wraps <= 0 || writePosition >= LoggerMemoryRecords || writePosition <= 0
         || writePosition >= last)
@@ -173,7 +171,8 @@ void CommandZEQ02001::LoopData_Sort(std::vector<qint32>& records) const
 void CommandZEQ02001::DataConvert_TH()
 {
     RecordArrays& r = m_records;
-    const int count = std::min(slotCount(10), static_cast<int>(r.rawChannel1.size()) - 1);
+    const int count =
+        std::min(slotCount(StatusSlot::RecordCount), static_cast<int>(r.rawChannel1.size()) - 1);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(count, 0)); ++i) {
         double humidity = 0;
         double celsius = 0;
@@ -193,7 +192,8 @@ void CommandZEQ02001::DataConvert_TH()
 void CommandZEQ02001::DataConvert_TK()
 {
     RecordArrays& r = m_records;
-    const int count = std::min(slotCount(10), static_cast<int>(r.rawChannel1.size()) - 1);
+    const int count =
+        std::min(slotCount(StatusSlot::RecordCount), static_cast<int>(r.rawChannel1.size()) - 1);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(count, 0)); ++i) {
         const double celsius =
             ThermoCouple_K_JIS_Module::SampleTemperature(r.rawChannel1[i], r.rawChannel2[i]);
@@ -226,10 +226,10 @@ void CommandZEQ02001::Result_StopDownload(const QStringList& replies)
 {
     Port_Close();
     Result_StatusRead(replies);
-    const StatusValue& records = WorkingHardStatus()[10];
+    const StatusValue& records = WorkingHardStatus()[StatusSlot::RecordCount];
     if (records.isEmpty() || records.toDouble() <= 0) {
         m_unit.reset();
-        m_core.ShowMessage(LangageSet::GetMessageText(TextNoDownloadData));
+        m_core.ShowMessage(LangageSet::GetMessageText(Msg::NoDownloadData));
         return;
     }
     m_core.CommandModeStart(ModeDownload);
@@ -254,7 +254,8 @@ void CommandZEQ02001::Result_Download(const QStringList& replies)
 {
     Port_Close();
     if (Reply_DataRead(replies)) {
-        const bool secured = IsHumidityModel(WorkingHardStatus()[0].toText()) ? DataSet_TH() : DataSet_TK();
+        const bool secured =
+            IsHumidityModel(WorkingHardStatus()[StatusSlot::Model].toText()) ? DataSet_TH() : DataSet_TK();
         if (secured)
             m_core.CommandModeStart(ModeDownloadMark);
         return;
@@ -262,7 +263,7 @@ void CommandZEQ02001::Result_Download(const QStringList& replies)
     m_unit.reset();
     DataArray_Redim(0);
     m_core.ProgressEnd();
-    m_core.ShowMessage(LangageSet::GetMessageText(TextDownloadFailure));
+    m_core.ShowMessage(LangageSet::GetMessageText(Msg::DownloadFailure));
 }
 
 void CommandZEQ02001::Mode_DownloadMark()
@@ -279,7 +280,7 @@ void CommandZEQ02001::Result_DownloadMark(const QStringList& replies)
     if (!replies.value(0).contains(QLatin1String("48")))
         return;
     HardStatus& s = WorkingHardStatus();
-    s[18] = StatusValue::number(DownloadedMark);
+    s[StatusSlot::DownloadMark] = StatusValue::number(DownloadedMark);
     m_core.SetHardStatus(s);
 }
 

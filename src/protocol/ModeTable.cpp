@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int EchoRunLimit = 3;
-constexpr int TextCommunicationFault = 123;
 
 bool echoes(const QString& reply, const QString& code)
 {
@@ -77,7 +76,7 @@ void CommandZEQ02001::ModeResult(const QStringList& replies)
             m_core.CommandModeStart(mode);
         } else {
             m_echoFailures = 0;
-            m_core.ShowMessage(LangageSet::GetMessageText(TextCommunicationFault));
+            m_core.ShowMessage(LangageSet::GetMessageText(Msg::CommunicationFault));
             Com_Abort();
         }
         return;

@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr int TextPortRange = 61;
-constexpr int TextNotBegun = 107;
-constexpr int TextRetry = 87;
-
 } // namespace
 
 void CommandZEQ02001::Mode_PortSearch()
@@ -20,7 +16,7 @@ void CommandZEQ02001::Mode_PortSearch()
     link->Adapter_ResetPulse();
     const qint32 port = link->GetComPortNumber();
     if (port > HighestPortNumber) {
-        m_core.ShowMessage(LangageSet::GetMessageText(TextPortRange));
+        m_core.ShowMessage(LangageSet::GetMessageText(Msg::PortRange));
         return;
     }
     SetComPortNumber(static_cast<quint8>(port > 0 ? port : HighestPortNumber));
@@ -49,8 +45,8 @@ void CommandZEQ02001::Result_ModelCheck(const QStringList& replies)
         m_core.CommandModeStart(ModeModelCheck);
         return;
     }
-    const QString question = LangageSet::GetMessageText(TextNotBegun) + QStringLiteral("\r\n")
-        + LangageSet::GetMessageText(TextRetry);
+    const QString question = LangageSet::GetMessageText(Msg::NotBegun) + QStringLiteral("\r\n")
+        + LangageSet::GetMessageText(Msg::Retry);
     if (m_core.AskYesNo(question))
         m_core.CommandModeStart(ModePortSearch);
 }

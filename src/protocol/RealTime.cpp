@@ -79,7 +79,7 @@ std::vector<std::vector<double>> CommandZEQ02001::RealData_Convert(const QString
 {
     const RealCounts counts = RealData_Counts(replies);
     const int unit = operationUnit();
-    if (IsHumidityModel(WorkingHardStatus()[0].toText()))
+    if (IsHumidityModel(WorkingHardStatus()[StatusSlot::Model].toText()))
         return RealData_TH(counts, unit);
     return RealData_TK(counts, unit);
 }

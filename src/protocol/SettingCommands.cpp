@@ -11,7 +11,6 @@ namespace {
 
 constexpr int RecoNameLength = 4;
 constexpr int SwitchOn = 2;
-constexpr int RecModeLoop = 14;
 constexpr int UnitMinutes = 1;
 
 QString flagPair(bool on)
@@ -64,7 +63,9 @@ void CommandZEQ02001::reserveCancelCommands()
 
 QString CommandZEQ02001::RecoNameParameter(const HardStatus& setting)
 {
-    QString name = setting[17].isEmpty() ? QString() : setting[17].toText();
+    QString name = setting[StatusSlot::RecognitionName].isEmpty()
+        ? QString()
+        : setting[StatusSlot::RecognitionName].toText();
     name = name.leftJustified(RecoNameLength, QLatin1Char(' '), true);
     QString parameter;
     for (const QChar c : name) {
@@ -77,7 +78,7 @@ QString CommandZEQ02001::RecoNameParameter(const HardStatus& setting)
 
 QString CommandZEQ02001::RecModeParameter(const HardStatus& setting)
 {
-    return flagPair(setting[29].toInt() == RecModeLoop);
+    return flagPair(setting[StatusSlot::NextRecordMode].toInt() == StatusWord::Loop);
 }
 
 QString CommandZEQ02001::ClockParameter(double now)
@@ -107,12 +108,13 @@ QString CommandZEQ02001::AlarmParameter(const StatusValue& switchSlot, const Sta
 
 QString CommandZEQ02001::IntervalParameter(const HardStatus& setting)
 {
-    return flagPair(setting[9].toInt() == UnitMinutes) + HexByte(setting[8].toInt());
+    return flagPair(setting[StatusSlot::IntervalUnit].toInt() == UnitMinutes)
+        + HexByte(setting[StatusSlot::IntervalValue].toInt());
 }
 
 QString CommandZEQ02001::ReserveTimeParameter(const HardStatus& setting)
 {
-    const DateTimeValue::Parts p = DateTimeValue::ToParts(setting[12].toDouble());
+    const DateTimeValue::Parts p = DateTimeValue::ToParts(setting[StatusSlot::ReservedStart].toDouble());
     return HexByte(p.day) + HexByte(p.hour) + HexByte(p.minute);
 }
 
@@ -136,7 +138,8 @@ void CommandZEQ02001::Command_AlarmUpper()
     if (IsThermocoupleModel(ModelName()))
         return;
     const HardStatus setting = m_core.GetRecordSetting();
-    queue(QStringLiteral("18"), AlarmParameter(setting[19], setting[21]));
+    queue(QStringLiteral("18"),
+          AlarmParameter(setting[StatusSlot::UpperAlarmSwitch], setting[StatusSlot::UpperLimitC]));
 }
 
 void CommandZEQ02001::Command_AlarmLower()
@@ -144,7 +147,8 @@ void CommandZEQ02001::Command_AlarmLower()
     if (IsThermocoupleModel(ModelName()))
         return;
     const HardStatus setting = m_core.GetRecordSetting();
-    queue(QStringLiteral("19"), AlarmParameter(setting[20], setting[22]));
+    queue(QStringLiteral("19"),
+          AlarmParameter(setting[StatusSlot::LowerAlarmSwitch], setting[StatusSlot::LowerLimitC]));
 }
 
 void CommandZEQ02001::Command_RecStart()

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int TextSetIt = 101;
-
 template <typename T>
 void resize(std::vector<T>& array, std::size_t size)
 {
@@ -59,20 +57,22 @@ void CommandZEQ02001::Command_StatusList()
 void CommandZEQ02001::DataTime_Set()
 {
     const HardStatus& s = WorkingHardStatus();
-    const int count = s[10].isEmpty() ? 0 : s[10].toInt();
+    const int count = s[StatusSlot::RecordCount].isEmpty() ? 0 : s[StatusSlot::RecordCount].toInt();
     // 0..count; no records still leaves the element 0.
     sizeArrays(static_cast<std::size_t>(std::max(count, 0)) + 1);
     if (count <= 0)
         return;
-    if (s[7].isEmpty() || s[8].isEmpty() || s[11].isEmpty())
+    if (s[StatusSlot::RecordingStart].isEmpty() || s[StatusSlot::IntervalValue].isEmpty()
+        || s[StatusSlot::WritePosition].isEmpty())
         return;
 
-    const double step = s[9].toInt() == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond;
-    const double interval = step * s[8].toDouble();
-    const double start = s[7].toDouble();
+    const double step =
+        s[StatusSlot::IntervalUnit].toInt() == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond;
+    const double interval = step * s[StatusSlot::IntervalValue].toDouble();
+    const double start = s[StatusSlot::RecordingStart].toDouble();
     // Records written since the recording started, counting every wrap of the memory.
-    qint64 written = static_cast<qint64>(s[11].toInt())
-        + static_cast<qint64>(LoggerMemoryRecords) * s[16].toInt();
+    qint64 written = static_cast<qint64>(s[StatusSlot::WritePosition].toInt())
+        + static_cast<qint64>(LoggerMemoryRecords) * s[StatusSlot::LoopWrapCount].toInt();
 
     RecordArrays& r = m_records;
     for (int i = count; i >= 1; --i) {
@@ -82,8 +82,8 @@ void CommandZEQ02001::DataTime_Set()
     }
     r.marks[1] = 1;
     HardStatus& w = WorkingHardStatus();
-    w[26] = StatusValue::dateTime(r.timeStamps[1]);
-    w[27] = StatusValue::dateTime(r.timeStamps[static_cast<std::size_t>(count)]);
+    w[StatusSlot::FirstRecordTime] = StatusValue::dateTime(r.timeStamps[1]);
+    w[StatusSlot::LastRecordTime] = StatusValue::dateTime(r.timeStamps[static_cast<std::size_t>(count)]);
 }
 
 void CommandZEQ02001::Mode_StatusRead()
@@ -103,8 +103,8 @@ void CommandZEQ02001::Result_StatusRead(const QStringList& replies)
         Reply_Parse(codes.at(i), reply);
     }
     HardStatus& s = WorkingHardStatus();
-    if (s[16].toDouble() > 0)
-        s[10] = StatusValue::number(LoggerMemoryRecords);
+    if (s[StatusSlot::LoopWrapCount].toDouble() > 0)
+        s[StatusSlot::RecordCount] = StatusValue::number(LoggerMemoryRecords);
     DataTime_Set();
     m_core.SetHardStatus(s);
 }
@@ -112,7 +112,7 @@ void CommandZEQ02001::Result_StatusRead(const QStringList& replies)
 void CommandZEQ02001::Result_SettingDone(const QStringList& replies)
 {
     Port_Close();
-    m_core.ShowInformation(LangageSet::GetMessageText(TextSetIt));
+    m_core.ShowInformation(LangageSet::GetMessageText(Msg::SetIt));
     Result_StatusRead(replies);
 }
 

@@ -95,7 +95,8 @@ QStringList blankTokens(const QString& reply)
 
 } // namespace
 
-bool CommandZEQ02001::alarm(QStringView field, int switchSlot, int celsiusSlot, int fahrenheitSlot)
+bool CommandZEQ02001::alarm(QStringView field, StatusSlot switchSlot, StatusSlot celsiusSlot,
+                            StatusSlot fahrenheitSlot)
 {
     if (field.contains(u"ERR\r") || IsThermocoupleModel(ModelName()))
         return false;
@@ -211,10 +212,10 @@ bool CommandZEQ02001::Reply_ModelVersion(QStringView field)
     const auto minor = HexAt(version, 2, 1);
     if (!major || !minor)
         return false;
-    m_hardStatus[0] = StatusValue::text(model);
-    m_hardStatus[1] = StatusValue::text(QStringLiteral("v%1.%2").arg(*major).arg(*minor, 2, 10,
-                                                                       QLatin1Char('0')));
-    m_hardStatus[30] = number(shortest);
+    m_hardStatus[StatusSlot::Model] = StatusValue::text(model);
+    m_hardStatus[StatusSlot::Firmware] =
+        StatusValue::text(QStringLiteral("v%1.%2").arg(*major).arg(*minor, 2, 10, QLatin1Char('0')));
+    m_hardStatus[StatusSlot::ShortestInterval] = number(shortest);
     SetModelName(model);
     return true;
 }
@@ -224,7 +225,7 @@ bool CommandZEQ02001::Reply_Clock(QStringView field)
     const auto date = dateOf(field);
     if (!date)
         return false;
-    m_hardStatus[25] = StatusValue::dateTime(*date);
+    m_hardStatus[StatusSlot::LoggerClock] = StatusValue::dateTime(*date);
     return true;
 }
 
@@ -236,7 +237,7 @@ bool CommandZEQ02001::Reply_RecStartTime(QStringView field)
     // The thermocouple loggers report their start one second late.
     if (IsThermocoupleModel(ModelName()))
         *date -= DateTimeValue::OneSecond;
-    m_hardStatus[7] = StatusValue::dateTime(*date);
+    m_hardStatus[StatusSlot::RecordingStart] = StatusValue::dateTime(*date);
     return true;
 }
 
@@ -245,8 +246,8 @@ bool CommandZEQ02001::Reply_RecInterval(QStringView field)
     const auto value = HexAt(field, 3, 2);
     if (!value || *value < 1 || *value > 255)
         return false;
-    m_hardStatus[9] = number(flagOn(field) ? 1 : 0);
-    m_hardStatus[8] = number(*value);
+    m_hardStatus[StatusSlot::IntervalUnit] = number(flagOn(field) ? 1 : 0);
+    m_hardStatus[StatusSlot::IntervalValue] = number(*value);
     return true;
 }
 
@@ -260,20 +261,21 @@ bool CommandZEQ02001::Reply_Reserve(QStringView field)
         || *minute > 59 || *value < 1 || *value > 255)
         return false;
     // Only day of month, hour and minute count; January holds every day 1..31.
-    m_hardStatus[12] = StatusValue::dateTime(DateTimeValue::FromParts(1900, 1, *day, *hour, *minute));
-    m_hardStatus[14] = number(field.mid(6, 2) == u"01" ? 1 : 0);
-    m_hardStatus[13] = number(*value);
+    m_hardStatus[StatusSlot::ReservedStart] =
+        StatusValue::dateTime(DateTimeValue::FromParts(1900, 1, *day, *hour, *minute));
+    m_hardStatus[StatusSlot::ReservedIntervalUnit] = number(field.mid(6, 2) == u"01" ? 1 : 0);
+    m_hardStatus[StatusSlot::ReservedIntervalValue] = number(*value);
     return true;
 }
 
 bool CommandZEQ02001::Reply_AlarmUpper(QStringView field)
 {
-    return alarm(field, 19, 21, 23);
+    return alarm(field, StatusSlot::UpperAlarmSwitch, StatusSlot::UpperLimitC, StatusSlot::UpperLimitF);
 }
 
 bool CommandZEQ02001::Reply_AlarmLower(QStringView field)
 {
-    return alarm(field, 20, 22, 24);
+    return alarm(field, StatusSlot::LowerAlarmSwitch, StatusSlot::LowerLimitC, StatusSlot::LowerLimitF);
 }
 
 bool CommandZEQ02001::Reply_DataCount(QStringView field)
@@ -282,8 +284,8 @@ bool CommandZEQ02001::Reply_DataCount(QStringView field)
     // The memory holds at most 15000 records; more would make the download read past it.
     if (!word || *word / 4 > LoggerMemoryRecords)
         return false;
-    m_hardStatus[10] = number(*word / 4);
-    m_hardStatus[11] = number(*word / 4);
+    m_hardStatus[StatusSlot::RecordCount] = number(*word / 4);
+    m_hardStatus[StatusSlot::WritePosition] = number(*word / 4);
     return true;
 }
 
@@ -306,10 +308,10 @@ bool CommandZEQ02001::Reply_State(QStringView field)
     default:
         return false;
     }
-    m_hardStatus[2] = number(recording);
-    m_hardStatus[3] = number((*bits & 0x04) ? 8 : 7);
-    m_hardStatus[4] = number((*bits & 0x08) ? 10 : 9);
-    m_hardStatus[5] = number((*bits & 0x10) ? 12 : 11);
+    m_hardStatus[StatusSlot::RecordingState] = number(recording);
+    m_hardStatus[StatusSlot::ReservationState] = number((*bits & 0x04) ? 8 : 7);
+    m_hardStatus[StatusSlot::BatteryState] = number((*bits & 0x08) ? 10 : 9);
+    m_hardStatus[StatusSlot::AbnormalEnd] = number((*bits & 0x10) ? 12 : 11);
     return true;
 }
 
@@ -321,12 +323,12 @@ bool CommandZEQ02001::Reply_LoopState(QStringView field)
     if (*wraps > 4)
         wraps = 0;
     if (flagOn(field)) {
-        m_hardStatus[15] = number(14);
+        m_hardStatus[StatusSlot::StoredMode] = number(14);
     } else {
-        m_hardStatus[15] = number(13);
+        m_hardStatus[StatusSlot::StoredMode] = number(13);
         wraps = 0;
     }
-    m_hardStatus[16] = number(*wraps);
+    m_hardStatus[StatusSlot::LoopWrapCount] = number(*wraps);
     return true;
 }
 
@@ -336,7 +338,7 @@ bool CommandZEQ02001::Reply_Battery(QStringView field)
     if (!word)
         return false;
     const double volts = *word * 1.225 / 1023.0 * 2.63;
-    m_hardStatus[6] = number(std::floor(volts * 10.0 + 0.5) / 10.0);
+    m_hardStatus[StatusSlot::BatteryVoltage] = number(std::floor(volts * 10.0 + 0.5) / 10.0);
     return true;
 }
 
@@ -349,7 +351,7 @@ bool CommandZEQ02001::Reply_RecoName(QStringView field)
             return false;
         name += QChar::fromLatin1(static_cast<char>(*code));
     }
-    m_hardStatus[17] = StatusValue::text(name);
+    m_hardStatus[StatusSlot::RecognitionName] = StatusValue::text(name);
     return true;
 }
 
@@ -358,13 +360,13 @@ bool CommandZEQ02001::Reply_DownloadFlag(QStringView field)
     const auto flag = HexAt(field, 1, 2);
     if (!flag)
         return false;
-    m_hardStatus[18] = number(*flag != 0 ? 16 : 15);
+    m_hardStatus[StatusSlot::DownloadMark] = number(*flag != 0 ? 16 : 15);
     return true;
 }
 
 bool CommandZEQ02001::Reply_RecMode(QStringView field)
 {
-    m_hardStatus[29] = number(flagOn(field) ? 14 : 13);
+    m_hardStatus[StatusSlot::NextRecordMode] = number(flagOn(field) ? 14 : 13);
     return true;
 }
 

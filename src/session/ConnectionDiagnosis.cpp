@@ -10,8 +10,6 @@
 namespace ConnectionDiagnosis {
 namespace {
 
-constexpr int TextNotBegun = 107; // "The communication was not able to begin"
-
 } // namespace
 
 QString PortTrouble(const QString& path)
@@ -36,7 +34,7 @@ QString CurrentPortPath(const AdapterDetection& detection)
 
 bool IsConnectionFailure(const QString& message)
 {
-    return message == u"ComPortError" || message.startsWith(LangageSet::GetMessageText(TextNotBegun));
+    return message == u"ComPortError" || message.startsWith(LangageSet::GetMessageText(Msg::NotBegun));
 }
 
 QString Explained(const QString& message, const AdapterDetection& detection)

@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr int TextFrame = 74;
-constexpr int TextFahrenheit = 75;
-constexpr int TextCentigrade = 98;
-constexpr int TextSetting = 99;
-constexpr int TextCancel = 38;
-constexpr int TextDegreesCelsius = 15;
-constexpr int TextDegreesFahrenheit = 10;
-
 // The small unit sign beside an option.
 QPixmap UnitSign(const QString& sign, const QFont& font, const QPalette& colours)
 {
@@ -47,16 +39,16 @@ AppSettingForm::AppSettingForm(QWidget* owner)
                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AppSettingForm"));
-    setWindowTitle(LangageSet::GetMessageText(TextSetting));
+    setWindowTitle(LangageSet::GetMessageText(Msg::Setting));
     if (owner)
         setWindowIcon(owner->windowIcon());
 
-    auto* frame = new QGroupBox(LangageSet::GetMessageText(TextFrame), this);
+    auto* frame = new QGroupBox(LangageSet::GetMessageText(Msg::TemperatureUnitSetting), this);
     frame->setObjectName(QStringLiteral("TempSettingFrame"));
     auto* rows = new QGridLayout(frame);
     auto* group = new QButtonGroup(this);
-    const int captions[2] = {TextCentigrade, TextFahrenheit};
-    const int signs[2] = {TextDegreesCelsius, TextDegreesFahrenheit};
+    const int captions[2] = {Msg::Centigrade, Msg::Fahrenheit};
+    const int signs[2] = {Msg::CelsiusSign, Msg::FahrenheitSign};
     for (int i = 0; i < 2; ++i) {
         const QString caption = LangageSet::GetMessageText(captions[i]);
         auto* option = new QRadioButton(frame);
@@ -79,7 +71,7 @@ AppSettingForm::AppSettingForm(QWidget* owner)
     rows->setColumnStretch(3, 1);
 
     const FormParts::OkCancelRow buttons = FormParts::MakeOkCancel(
-        this, LangageSet::GetMessageText(TextSetting), LangageSet::GetMessageText(TextCancel));
+        this, LangageSet::GetMessageText(Msg::Setting), LangageSet::GetMessageText(Msg::Cancel));
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(frame);

@@ -43,21 +43,6 @@
 
 namespace {
 
-constexpr int TextPanelShown = 7;
-constexpr int TextPanelHidden = 9;
-constexpr int TextGraphTab = 40;
-constexpr int TextSaveQuestion = 51;
-constexpr int TextNotSaved = 58;
-constexpr int TextRealTime = 62;
-constexpr int TextTemporaryStop = 68;
-constexpr int TextListTab = 70;
-constexpr int TextPrint = 71;
-constexpr int TextAutoScroll = 92;
-constexpr int TextEnd = 93;
-constexpr int TextDisplayData = 112;
-constexpr int TextSave = 115;
-
-constexpr int SlotFileName = 28;
 constexpr double StripWidthTwips = 570;
 constexpr double DefaultSizeRatio = 0.9;
 
@@ -160,7 +145,7 @@ void DataForm::BuildControls()
     small.setPointSize(6);
     m_panelToggle->setFont(small);
     m_panelToggle->setFixedWidth(Twips::ToPixelsX(2895, *this));
-    m_panelToggle->setText(Text(TextPanelShown));
+    m_panelToggle->setText(Text(Msg::PanelShown));
     m_panelToggle->setAccessibleName(QStringLiteral("Hide the information panel"));
     connect(m_panelToggle, &QToolButton::clicked, this, &DataForm::PanelToggle);
     baseLayout->addWidget(m_panelToggle, 0, Qt::AlignHCenter);
@@ -168,14 +153,14 @@ void DataForm::BuildControls()
     m_tabs = new QTabWidget(base);
     m_tabs->setObjectName(QStringLiteral("MainTabStrip"));
     m_tabs->setAccessibleName(QStringLiteral("Graph and list"));
-    m_tabs->addTab(BuildGraphPage(), Text(TextGraphTab));
+    m_tabs->addTab(BuildGraphPage(), Text(Msg::GraphTab));
     auto* listPage = new QWidget;
     listPage->setObjectName(QStringLiteral("List_Picture"));
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_list = new DataListView(listPage);
     listLayout->addWidget(m_list);
-    m_tabs->addTab(listPage, Text(TextListTab));
+    m_tabs->addTab(listPage, Text(Msg::List));
     m_summary = new SummaryPage(m_data, m_dates);
     m_tabs->addTab(m_summary, QStringLiteral("Summary"));
     connect(m_summary, &SummaryPage::LimitsChanged, this, [this] {
@@ -228,25 +213,28 @@ QWidget* DataForm::BuildPanel()
     layout->addWidget(m_info, 1);
 
     auto* right = new QVBoxLayout;
-    m_realFrame = new QGroupBox(Text(TextRealTime), m_panel);
+    m_realFrame = new QGroupBox(Text(Msg::RealTime), m_panel);
     m_realFrame->setObjectName(QStringLiteral("RealFrame"));
     auto* realLayout = new QVBoxLayout(m_realFrame);
     m_realInterval = new QLabel(m_realFrame);
     m_realInterval->setObjectName(QStringLiteral("RealIntervalLabel"));
     realLayout->addWidget(m_realInterval);
-    m_realEnd = CommandButton(QStringLiteral("RealCommand_1"), TextEnd, m_realFrame);
-    m_realPause = CommandButton(QStringLiteral("RealCommand_0"), TextTemporaryStop, m_realFrame);
+    m_realEnd = CommandButton(QStringLiteral("RealCommand_1"), Msg::End, m_realFrame);
+    m_realPause = CommandButton(QStringLiteral("RealCommand_0"), Msg::TemporaryStop, m_realFrame);
     realLayout->addWidget(m_realEnd);
     realLayout->addWidget(m_realPause);
     auto* autoRow = new QHBoxLayout;
     m_realAuto = new QCheckBox(m_realFrame);
     m_realAuto->setObjectName(QStringLiteral("RealAutoCheck"));
-    m_realAuto->setAccessibleName(Text(TextAutoScroll));
+    m_realAuto->setAccessibleName(Text(Msg::AutoScroll));
     QCheckBox* autoCheck = m_realAuto;
-    auto* autoLabel = new ClickLabel(Text(TextAutoScroll), [autoCheck] {
-        if (autoCheck->isEnabled())
-            autoCheck->click();
-    }, m_realFrame);
+    auto* autoLabel = new ClickLabel(
+        Text(Msg::AutoScroll),
+        [autoCheck] {
+            if (autoCheck->isEnabled())
+                autoCheck->click();
+        },
+        m_realFrame);
     autoLabel->setObjectName(QStringLiteral("RealAutoLabel"));
     autoRow->addWidget(m_realAuto);
     autoRow->addWidget(autoLabel, 1);
@@ -261,8 +249,8 @@ QWidget* DataForm::BuildPanel()
     auto* saveFrame = new QFrame(m_panel);
     saveFrame->setObjectName(QStringLiteral("DataSaveFrame"));
     auto* saveLayout = new QHBoxLayout(saveFrame);
-    m_printButton = CommandButton(QStringLiteral("PrintOutCommand"), TextPrint, saveFrame);
-    m_saveButton = CommandButton(QStringLiteral("FileSaveCommand"), TextSave, saveFrame);
+    m_printButton = CommandButton(QStringLiteral("PrintOutCommand"), Msg::Print, saveFrame);
+    m_saveButton = CommandButton(QStringLiteral("FileSaveCommand"), Msg::Save, saveFrame);
     for (QPushButton* button : {m_printButton, m_saveButton}) {
         button->setMinimumSize(Twips::ToPixelsX(1095, *this), Twips::ToPixelsY(495, *this));
         saveLayout->addWidget(button);
@@ -305,13 +293,13 @@ QWidget* DataForm::BuildGraphPage()
     bar->setObjectName(QStringLiteral("GraphControlPicture"));
     bar->setFrameShape(QFrame::StyledPanel);
     auto* barLayout = new QHBoxLayout(bar);
-    m_dispFrame = new QGroupBox(Text(TextDisplayData), bar);
+    m_dispFrame = new QGroupBox(Text(Msg::DisplayData), bar);
     m_dispFrame->setObjectName(QStringLiteral("DataDispFrame"));
     m_dispLayout = new QHBoxLayout(m_dispFrame);
     m_dispLayout->setSpacing(0);
     barLayout->addWidget(m_dispFrame);
     barLayout->addStretch();
-    m_graphPrintButton = CommandButton(QStringLiteral("GraphPrintOutCommand"), TextPrint, bar);
+    m_graphPrintButton = CommandButton(QStringLiteral("GraphPrintOutCommand"), Msg::Print, bar);
     connect(m_graphPrintButton, &QPushButton::clicked, this, &DataForm::PrintOutCommand);
     m_navigator->AddNavigationControl(m_graphPrintButton);
     barLayout->addWidget(m_graphPrintButton);
@@ -419,7 +407,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     m_progress = ::DataSettingProgressRatio(m_list->model()->rowCount(), m_data.sample_count);
     m_tabs->setCurrentIndex(0);
     m_panel->show();
-    m_panelToggle->setText(Text(TextPanelShown));
+    m_panelToggle->setText(Text(Msg::PanelShown));
     SizeFromSettings();
     if (m_sizeReference != nullptr)
         setWindowIcon(m_sizeReference->window()->windowIcon());
@@ -597,7 +585,8 @@ void DataForm::SetCaption()
     const QString kind = LangageSet::GetDataKindText(m_data.data_form_type);
     QString caption;
     if (m_data.data_form_type == DataFormFile) {
-        caption = kind + QStringLiteral(" - \"") + m_data.hard_stat[SlotFileName].toText() + QLatin1Char('"');
+        caption = kind + QStringLiteral(" - \"") + m_data.hard_stat[StatusSlot::SourceFile].toText()
+            + QLatin1Char('"');
     } else {
         caption = kind + QStringLiteral(" - ") + LangageSet::GetInfoTitle(0) + QLatin1Char(':') + items.value(0)
                   + QLatin1Char(' ') + LangageSet::GetInfoTitle(1) + QLatin1Char(':') + items.value(1);
@@ -653,7 +642,7 @@ void DataForm::PanelToggle()
 {
     const bool show = !m_panel->isVisible();
     m_panel->setVisible(show);
-    m_panelToggle->setText(Text(show ? TextPanelShown : TextPanelHidden));
+    m_panelToggle->setText(Text(show ? Msg::PanelShown : Msg::PanelHidden));
     m_panelToggle->setAccessibleName(show ? QStringLiteral("Hide the information panel")
                                           : QStringLiteral("Show the information panel"));
     m_tabs->setFocus();
@@ -686,7 +675,8 @@ bool DataForm::AskToSave(bool& declined)
 {
     if (m_data.sample_count < 1 || m_data.saved)
         return true;
-    const QString question = QStringLiteral(" '") + windowTitle() + QStringLiteral("' ") + Text(TextSaveQuestion);
+    const QString question =
+        QStringLiteral(" '") + windowTitle() + QStringLiteral("' ") + Text(Msg::SaveQuestion);
     switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle(),
                                                         DialogBackend::Answer::Yes)) {
     case DialogBackend::Answer::Yes:
@@ -706,7 +696,7 @@ bool DataForm::FileSaveCommand()
     if (path.isEmpty())
         return false;
     if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type, m_data.hard_stat)) {
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotSaved), ApplicationStatus::GetAppTitle());
+        Module_Dialog::Backend().MessageOk(this, Text(Msg::NotSaved), ApplicationStatus::GetAppTitle());
         return false;
     }
     m_data.saved = true;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int TextList = 70;
 constexpr int NumberWidthTwips = 1000;
 constexpr int DateWidthTwips = 2000;
 constexpr int ValueWidthTwips = 1000;
@@ -22,7 +21,7 @@ DataListView::DataListView(QWidget* parent)
     , m_model(new DataListModel(this))
 {
     setObjectName(QStringLiteral("DataListView"));
-    setAccessibleName(LangageSet::GetMessageText(TextList));
+    setAccessibleName(LangageSet::GetMessageText(Msg::List));
     setModel(m_model);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -12,8 +12,6 @@ using GraphNavigation::Operation;
 
 namespace {
 
-constexpr int AllRangeText = 102; // "All range display"
-
 } // namespace
 
 QAbstractButton* MakeStepButton(GraphNavigator& navigator, Operation operation, int channel,
@@ -79,7 +77,7 @@ GraphTimeButtons::GraphTimeButtons(GraphNavigator& navigator, QWidget* parent) :
     AddStepButton(layout, navigator, Operation::ScrollLater, -1, QStringLiteral("G_Right_Command"), QString(),
                   Qt::RightArrow, "Scroll to later times");
 
-    auto* just = new QPushButton(LangageSet::GetMessageText(AllRangeText), this);
+    auto* just = new QPushButton(LangageSet::GetMessageText(Msg::AllRange), this);
     just->setObjectName(QStringLiteral("G_Just_Command"));
     just->setAccessibleName(just->text());
     connect(just, &QPushButton::clicked, &navigator, &GraphNavigator::FullRange);

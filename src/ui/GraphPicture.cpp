@@ -13,11 +13,9 @@
 
 namespace {
 
-constexpr int ValuePatternText = 13; // "0.00"
-
 QString Value(double value)
 {
-    return NumberFormat::Pattern(value, LangageSet::GetMessageText(ValuePatternText));
+    return NumberFormat::Pattern(value, LangageSet::GetMessageText(Msg::TwoDecimals));
 }
 
 } // namespace

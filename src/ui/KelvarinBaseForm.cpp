@@ -22,16 +22,6 @@
 
 namespace {
 
-constexpr int TextPanelCaption = 20;
-constexpr int TextStatusFrame = 19;
-constexpr int TextUpdate = 86;
-constexpr int TextLogFrame = 67;
-constexpr int TextRealFrame = 62;
-constexpr int TextRealStart = 103;
-constexpr int TextClockSetting = 91;
-constexpr int TextRecoNameSetting = 111;
-constexpr int TextRecModeSetting = 78;
-
 constexpr quint16 ModeStatusRead = 2;
 
 constexpr int PanelWidthTwips = 7110;
@@ -124,7 +114,7 @@ KelvarinStatusPicture::KelvarinStatusPicture(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("KelvarinStatusPicture"));
-    setAccessibleName(Text(TextStatusFrame));
+    setAccessibleName(Text(Msg::StatusFrame));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -215,12 +205,12 @@ KelvarinBaseForm::KelvarinBaseForm(ApplicationCore& core, std::function<bool()> 
     , m_picture(new KelvarinStatusPicture)
 {
     setObjectName(QStringLiteral("KelvarinBaseForm"));
-    setWindowTitle(Text(TextPanelCaption));
-    setAccessibleName(Text(TextPanelCaption));
+    setWindowTitle(Text(Msg::PanelCaption));
+    setAccessibleName(Text(Msg::PanelCaption));
 
-    auto* statusFrame = new QGroupBox(Text(TextStatusFrame));
+    auto* statusFrame = new QGroupBox(Text(Msg::StatusFrame));
     statusFrame->setObjectName(QStringLiteral("KelvarinStatusFrame"));
-    m_infoCommand = MakeButton(statusFrame, QStringLiteral("KelvarinInfoCommand"), Text(TextUpdate));
+    m_infoCommand = MakeButton(statusFrame, QStringLiteral("KelvarinInfoCommand"), Text(Msg::Update));
     auto* statusColumn = new QVBoxLayout(statusFrame);
     statusColumn->addWidget(m_picture, 1);
     statusColumn->addWidget(m_infoCommand);
@@ -231,7 +221,7 @@ KelvarinBaseForm::KelvarinBaseForm(ApplicationCore& core, std::function<bool()> 
     image->setPixmap(ProductPicture(QSize(Twips::ToPixelsX(1725, *this), Twips::ToPixelsY(360, *this))));
     image->setAlignment(Qt::AlignCenter);
 
-    m_logFrame = new QGroupBox(Text(TextLogFrame));
+    m_logFrame = new QGroupBox(Text(Msg::LogFrame));
     m_logFrame->setObjectName(QStringLiteral("LogFrame"));
     auto* logColumn = new QVBoxLayout(m_logFrame);
     for (int i = 0; i < 2; ++i) {
@@ -240,9 +230,9 @@ KelvarinBaseForm::KelvarinBaseForm(ApplicationCore& core, std::function<bool()> 
         logColumn->addWidget(m_logCommand[i]);
     }
 
-    m_realFrame = new QGroupBox(Text(TextRealFrame));
+    m_realFrame = new QGroupBox(Text(Msg::RealTime));
     m_realFrame->setObjectName(QStringLiteral("RealFrame"));
-    m_realCommand = MakeButton(m_realFrame, QStringLiteral("RealCommand"), Text(TextRealStart));
+    m_realCommand = MakeButton(m_realFrame, QStringLiteral("RealCommand"), Text(Msg::RecordingStart));
     m_realCommand->setMinimumHeight(Twips::ToPixelsY(495, *this));
     (new QVBoxLayout(m_realFrame))->addWidget(m_realCommand);
 
@@ -260,11 +250,12 @@ KelvarinBaseForm::KelvarinBaseForm(ApplicationCore& core, std::function<bool()> 
     m_settingFrame->setObjectName(QStringLiteral("SettingFrame"));
     m_settingFrame->setAccessibleName(QStringLiteral("More settings"));
     auto* settingRow = new QHBoxLayout(m_settingFrame);
-    m_clockSetCommand = MakeButton(m_settingFrame, QStringLiteral("ClockSetCommand"), Text(TextClockSetting));
+    m_clockSetCommand =
+        MakeButton(m_settingFrame, QStringLiteral("ClockSetCommand"), Text(Msg::ClockSetting));
     auto* recoNameSetCommand =
-        MakeButton(m_settingFrame, QStringLiteral("RecoNameSetCommand"), Text(TextRecoNameSetting));
+        MakeButton(m_settingFrame, QStringLiteral("RecoNameSetCommand"), Text(Msg::RecoNameSetting));
     auto* recModeSetCommand =
-        MakeButton(m_settingFrame, QStringLiteral("RecModeSetCommand"), Text(TextRecModeSetting));
+        MakeButton(m_settingFrame, QStringLiteral("RecModeSetCommand"), Text(Msg::RecModeSetting));
     for (QPushButton* button : {m_clockSetCommand, recoNameSetCommand, recModeSetCommand})
         settingRow->addWidget(button);
 

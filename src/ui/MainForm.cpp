@@ -44,26 +44,6 @@ namespace {
 
 constexpr int WindowCheckIntervalMs = 100;
 
-constexpr int TextTileSideBySide = 97;
-constexpr int TextCascade = 95;
-constexpr int TextWindowMenu = 36;
-constexpr int TextWindowSelect = 37;
-constexpr int TextFileMenu = 54;
-constexpr int TextOpen = 48;
-constexpr int TextEnd = 94;
-constexpr int TextToolMenu = 47;
-constexpr int TextSettingItem = 100;
-constexpr int TextVersionMenu = 53;
-constexpr int TextVersionItem = 33;
-constexpr int TextWebPageItem = 23;
-constexpr int TextWebPage = 18;
-constexpr int TextPanelItem = 21;
-constexpr int TextNotOpened = 57;
-constexpr int TextUnconnection = 116;
-
-constexpr int SlotModel = 0;
-constexpr int SlotRecognitionName = 17;
-
 QString Text(int index)
 {
     return LangageSet::GetMessageText(index);
@@ -365,10 +345,10 @@ void MainForm::CloseProgress()
 void MainForm::ShowLoggerStatus()
 {
     const HardStatus status = m_core ? m_core->GetHardStatus() : HardStatus{};
-    QString line = Text(TextUnconnection);
-    if (!status[SlotModel].isEmpty()) {
-        line = status[SlotModel].toText();
-        const QString name = status[SlotRecognitionName].toText().trimmed();
+    QString line = Text(Msg::Unconnection);
+    if (!status[StatusSlot::Model].isEmpty()) {
+        line = status[StatusSlot::Model].toText();
+        const QString name = status[StatusSlot::RecognitionName].toText().trimmed();
         if (!name.isEmpty())
             line += QStringLiteral("  ") + name;
     }
@@ -380,24 +360,24 @@ void MainForm::MenuCreate()
 {
     QMenuBar* bar = menuBar();
 
-    QMenu* file = bar->addMenu(Text(TextFileMenu));
+    QMenu* file = bar->addMenu(Text(Msg::FileMenu));
     file->setObjectName(QStringLiteral("MenuMain_0"));
-    QAction* open = Item(file, QStringLiteral("MenuSub_0_0"), TextOpen);
+    QAction* open = Item(file, QStringLiteral("MenuSub_0_0"), Msg::Open);
     open->setShortcut(QKeySequence::Open);
     file->addSeparator()->setObjectName(QStringLiteral("MenuSub_0_1"));
-    QAction* end = Item(file, QStringLiteral("MenuSub_0_2"), TextEnd);
+    QAction* end = Item(file, QStringLiteral("MenuSub_0_2"), Msg::EndItem);
     connect(open, &QAction::triggered, this, &MainForm::OpenItem);
     connect(end, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* tool = bar->addMenu(Text(TextToolMenu));
+    QMenu* tool = bar->addMenu(Text(Msg::ToolMenu));
     tool->setObjectName(QStringLiteral("MenuMain_1"));
-    m_settingItem = Item(tool, QStringLiteral("MenuSub_1_0"), TextSettingItem);
+    m_settingItem = Item(tool, QStringLiteral("MenuSub_1_0"), Msg::SettingItem);
     connect(m_settingItem, &QAction::triggered, this, &MainForm::showSetting);
 
-    m_windowMenu = bar->addMenu(Text(TextWindowMenu));
+    m_windowMenu = bar->addMenu(Text(Msg::WindowMenu));
     m_windowMenu->setObjectName(QStringLiteral("MenuMain_2"));
-    QAction* tile = Item(m_windowMenu, QStringLiteral("MenuSub_2_0"), TextTileSideBySide);
-    QAction* cascade = Item(m_windowMenu, QStringLiteral("MenuSub_2_1"), TextCascade);
+    QAction* tile = Item(m_windowMenu, QStringLiteral("MenuSub_2_0"), Msg::TileSideBySide);
+    QAction* cascade = Item(m_windowMenu, QStringLiteral("MenuSub_2_1"), Msg::Cascade);
     connect(tile, &QAction::triggered, this, &MainForm::TileSideBySide);
     connect(cascade, &QAction::triggered, this, &MainForm::Cascade);
     m_windowSeparator = m_windowMenu->addSeparator();
@@ -409,19 +389,19 @@ void MainForm::MenuCreate()
         connect(item, &QAction::triggered, this, [this, i] { windowItemClicked(i); });
         m_windowItems[i] = item;
     }
-    m_windowSelectItem = Item(m_windowMenu, QStringLiteral("MenuSub_2_13"), TextWindowSelect);
+    m_windowSelectItem = Item(m_windowMenu, QStringLiteral("MenuSub_2_13"), Msg::WindowSelect);
     connect(m_windowSelectItem, &QAction::triggered, this, &MainForm::showWindowSelect);
 
-    QMenu* version = bar->addMenu(Text(TextVersionMenu));
+    QMenu* version = bar->addMenu(Text(Msg::VersionMenu));
     version->setObjectName(QStringLiteral("MenuMain_3"));
-    QAction* about = Item(version, QStringLiteral("MenuSub_3_0"), TextVersionItem);
+    QAction* about = Item(version, QStringLiteral("MenuSub_3_0"), Msg::VersionItem);
     // The version menu is the program's help.
     about->setShortcut(QKeySequence::HelpContents);
-    QAction* web = Item(version, QStringLiteral("MenuSub_3_1"), TextWebPageItem);
+    QAction* web = Item(version, QStringLiteral("MenuSub_3_1"), Msg::WebPageItem);
     connect(about, &QAction::triggered, this, &MainForm::showVersion);
     connect(web, &QAction::triggered, this, &MainForm::OpenWebPage);
 
-    m_panelItem = bar->addAction(Text(TextPanelItem));
+    m_panelItem = bar->addAction(Text(Msg::PanelItem));
     m_panelItem->setObjectName(QStringLiteral("MuneKelvarinControl"));
     m_panelItem->setEnabled(false);
     connect(m_panelItem, &QAction::triggered, this, &MainForm::showDevicePanel);
@@ -556,7 +536,7 @@ void MainForm::showVersion()
 
 void MainForm::OpenWebPage()
 {
-    QDesktopServices::openUrl(QUrl(Text(TextWebPage)));
+    QDesktopServices::openUrl(QUrl(Text(Msg::WebPage)));
 }
 
 void MainForm::showDevicePanel()
@@ -649,7 +629,8 @@ void MainForm::OpenItem()
         const QString reason = why.isEmpty()
             ? QString()
             : QStringLiteral("\r\n") + FileNameList::Shortened({File::FileNameOfPath(chosen)}, {why});
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + reason, ApplicationStatus::GetAppTitle());
+        Module_Dialog::Backend().MessageOk(this, Text(Msg::NotOpened) + reason,
+                                           ApplicationStatus::GetAppTitle());
     }
     m_core->ProgressEnd();
 }
@@ -702,8 +683,9 @@ void MainForm::OpenFiles(const QStringList& given)
                 },
                 [this] { m_core->ProgressEnd(); }});
     if (!refused.isEmpty()) {
-        Module_Dialog::Backend().MessageOk(this, Text(TextNotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused, reasons),
-                            ApplicationStatus::GetAppTitle());
+        Module_Dialog::Backend().MessageOk(
+            this, Text(Msg::NotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused, reasons),
+            ApplicationStatus::GetAppTitle());
     }
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int TextWholeNumber = 11;
 constexpr double WidthTwips = 6500;
 constexpr double HeightTwips = 1400;
 constexpr double BarHeightTwips = 300;
@@ -43,8 +42,7 @@ void RatePicture::setRate(double rate)
 
 QString RatePicture::rateText() const
 {
-    return NumberFormat::Pattern(m_rate, LangageSet::GetMessageText(TextWholeNumber))
-        + QLatin1Char('%');
+    return NumberFormat::Pattern(m_rate, LangageSet::GetMessageText(Msg::WholeNumber)) + QLatin1Char('%');
 }
 
 void RatePicture::paintEvent(QPaintEvent*)

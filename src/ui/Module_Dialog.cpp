@@ -13,10 +13,6 @@
 namespace Module_Dialog {
 namespace {
 
-constexpr int CsvFilterText = 16;
-constexpr int OpenTitleText = 55;
-constexpr int SaveTitleText = 56;
-
 DialogBackend* g_backend = nullptr;
 
 QString RememberedPath()
@@ -100,8 +96,8 @@ QString SafeFileName(const QString& name)
 
 QString OpenFileSelect(QWidget* owner)
 {
-    const QString chosen = Backend().OpenFileName(owner, LangageSet::GetMessageText(OpenTitleText), StartFolder(),
-                                                  LangageSet::GetMessageText(CsvFilterText));
+    const QString chosen = Backend().OpenFileName(owner, LangageSet::GetMessageText(Msg::OpenTitle),
+                                                  StartFolder(), LangageSet::GetMessageText(Msg::CsvFilter));
     if (!chosen.isEmpty())
         File::DirPathSet(chosen);
     return chosen;
@@ -111,20 +107,22 @@ QString SaveFileSelect(QWidget* owner, const QString& defaultName)
 {
     const QString extension = QStringLiteral(".csv");
     // The file reader takes only names holding ".csv" exactly, so that is the test here too.
-    return SaveSelect(owner, {LangageSet::GetMessageText(SaveTitleText),
-                              QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
-                              LangageSet::GetMessageText(CsvFilterText), extension,
-                              [](const QString& name) { return name.contains(QStringLiteral(".csv")); }});
+    return SaveSelect(owner,
+                      {LangageSet::GetMessageText(Msg::SaveTitle),
+                       QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
+                       LangageSet::GetMessageText(Msg::CsvFilter), extension,
+                       [](const QString& name) { return name.contains(QStringLiteral(".csv")); }});
 }
 
 QString PdfFileSelect(QWidget* owner, const QString& defaultName)
 {
     const QString extension = QStringLiteral(".pdf");
-    return SaveSelect(owner, {LangageSet::GetMessageText(SaveTitleText),
-                              QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
-                              QStringLiteral("PDF File (*.pdf)"), extension, [](const QString& name) {
-                                  return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-                              }});
+    return SaveSelect(owner,
+                      {LangageSet::GetMessageText(Msg::SaveTitle),
+                       QDir(StartFolder()).filePath(SafeFileName(defaultName) + extension),
+                       QStringLiteral("PDF File (*.pdf)"), extension, [](const QString& name) {
+                           return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+                       }});
 }
 
 } // namespace Module_Dialog

@@ -32,17 +32,6 @@ namespace {
 // The print library; inside the dialog "RecDataPrintOut" names the dialog's own entry point.
 namespace Printing = ::RecDataPrintOut;
 
-constexpr int CancelText = 38;
-constexpr int GraphFrameText = 41;
-constexpr int InfoFrameText = 49;
-constexpr int PrinterFrameText = 59;
-constexpr int ListFrameText = 66;
-constexpr int PrintCaptionText = 71;
-constexpr int PrintingText = 73;
-constexpr int StartText = 77;
-constexpr int EndText = 93;
-constexpr int GraphPrintText = 113;
-constexpr int InfoCheckText = 120;
 constexpr int PreselectedRows = 100;
 constexpr int InfoTextColumns = 44;
 constexpr int InfoTextLines = 16;
@@ -113,25 +102,25 @@ QString PrintOutForm::PdfEntryText()
 
 void PrintOutForm::BuildControls()
 {
-    m_graphFrame = new QGroupBox(Message(GraphFrameText), this);
+    m_graphFrame = new QGroupBox(Message(Msg::GraphFrame), this);
     m_graphFrame->setObjectName(QStringLiteral("PrintFrame_1"));
-    m_graphFrame->setAccessibleName(Message(GraphPrintText));
+    m_graphFrame->setAccessibleName(Message(Msg::GraphPrint));
     auto* graphLayout = new QVBoxLayout(m_graphFrame);
-    graphLayout->addWidget(NewLabel(Message(GraphPrintText), "GraohPrintLabel", m_graphFrame));
+    graphLayout->addWidget(NewLabel(Message(Msg::GraphPrint), "GraohPrintLabel", m_graphFrame));
 
-    m_listFrame = new QGroupBox(Message(ListFrameText), this);
+    m_listFrame = new QGroupBox(Message(Msg::ListPrint), this);
     m_listFrame->setObjectName(QStringLiteral("PrintFrame_2"));
-    m_listFrame->setAccessibleName(Message(ListFrameText));
+    m_listFrame->setAccessibleName(Message(Msg::ListPrint));
     auto* listLayout = new QVBoxLayout(m_listFrame);
-    QLabel* startLabel = NewLabel(Message(StartText), "ListStartLabel", m_listFrame);
+    QLabel* startLabel = NewLabel(Message(Msg::Start), "ListStartLabel", m_listFrame);
     m_startBox = new SampleSpinBox(m_listFrame);
     m_startBox->setObjectName(QStringLiteral("ListStartCombo"));
-    m_startBox->setAccessibleName(Message(StartText));
+    m_startBox->setAccessibleName(Message(Msg::Start));
     startLabel->setBuddy(m_startBox);
-    QLabel* endLabel = NewLabel(Message(EndText), "ListEndLabel", m_listFrame);
+    QLabel* endLabel = NewLabel(Message(Msg::End), "ListEndLabel", m_listFrame);
     m_endBox = new SampleSpinBox(m_listFrame);
     m_endBox->setObjectName(QStringLiteral("ListEndCombo"));
-    m_endBox->setAccessibleName(Message(EndText));
+    m_endBox->setAccessibleName(Message(Msg::End));
     endLabel->setBuddy(m_endBox);
     m_pageEstimate = NewLabel(QString(), "ListAllPageNumLabel", m_listFrame);
     m_pageEstimate->setAccessibleName(QStringLiteral("Page estimate"));
@@ -154,19 +143,19 @@ void PrintOutForm::BuildControls()
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("PrintProgressPicture"));
-    m_progress->setAccessibleName(Message(PrintingText));
+    m_progress->setAccessibleName(Message(Msg::Printing));
     m_progress->setRange(0, 100);
     m_progress->setAlignment(Qt::AlignCenter);
     m_progress->hide();
 
-    auto* printerFrame = new QGroupBox(Message(PrinterFrameText), this);
+    auto* printerFrame = new QGroupBox(Message(Msg::PrinterSelection), this);
     printerFrame->setObjectName(QStringLiteral("PrinterFrame"));
     auto* printerLayout = new QVBoxLayout(printerFrame);
     auto* printerCombo = new PrinterComboBox(printerFrame);
     printerCombo->beforePopup = [this] { FillPrinters(); };
     m_printerCombo = printerCombo;
     m_printerCombo->setObjectName(QStringLiteral("PrinterCombo"));
-    m_printerCombo->setAccessibleName(Message(PrinterFrameText));
+    m_printerCombo->setAccessibleName(Message(Msg::PrinterSelection));
     m_noPrinter = NewLabel(QStringLiteral("No printer was found. The print can be made into a PDF file."),
                            "NoPrinterLabel", printerFrame);
     m_noPrinter->setWordWrap(true);
@@ -174,15 +163,16 @@ void PrintOutForm::BuildControls()
     printerLayout->addWidget(m_printerCombo);
     printerLayout->addWidget(m_noPrinter);
 
-    auto* infoFrame = new QGroupBox(Message(InfoFrameText), this);
+    auto* infoFrame = new QGroupBox(Message(Msg::DataInformation), this);
     infoFrame->setObjectName(QStringLiteral("InfoFrame"));
     auto* infoLayout = new QVBoxLayout(infoFrame);
-    m_infoCheck = new QCheckBox(Message(InfoCheckText), infoFrame);
+    m_infoCheck = new QCheckBox(Message(Msg::InfoPrint), infoFrame);
     m_infoCheck->setObjectName(QStringLiteral("InfoCheck"));
-    m_infoCheck->setAccessibleName(Message(InfoFrameText) + QLatin1Char(' ') + Message(InfoCheckText));
+    m_infoCheck->setAccessibleName(Message(Msg::DataInformation) + QLatin1Char(' ')
+                                   + Message(Msg::InfoPrint));
     m_infoText = new QPlainTextEdit(infoFrame);
     m_infoText->setObjectName(QStringLiteral("InfoText"));
-    m_infoText->setAccessibleName(Message(InfoFrameText));
+    m_infoText->setAccessibleName(Message(Msg::DataInformation));
     m_infoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_infoText->setTabChangesFocus(true);
     m_infoText->setMinimumSize(m_infoText->fontMetrics().averageCharWidth() * InfoTextColumns,
@@ -190,13 +180,13 @@ void PrintOutForm::BuildControls()
     infoLayout->addWidget(m_infoCheck);
     infoLayout->addWidget(m_infoText);
 
-    m_okCommand = new QPushButton(Message(PrintCaptionText), this);
+    m_okCommand = new QPushButton(Message(Msg::Print), this);
     m_okCommand->setObjectName(QStringLiteral("OKCommand"));
-    m_okCommand->setAccessibleName(Message(PrintCaptionText));
+    m_okCommand->setAccessibleName(Message(Msg::Print));
     m_okCommand->setDefault(true);
-    m_cancelCommand = new QPushButton(Message(CancelText), this);
+    m_cancelCommand = new QPushButton(Message(Msg::Cancel), this);
     m_cancelCommand->setObjectName(QStringLiteral("CancelCommand"));
-    m_cancelCommand->setAccessibleName(Message(CancelText));
+    m_cancelCommand->setAccessibleName(Message(Msg::Cancel));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_okCommand);
@@ -257,7 +247,7 @@ void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, c
     m_data = &data;
     m_dates = dates;
     m_progress->hide();
-    setWindowTitle(Message(PrintCaptionText) + QStringLiteral("   (") + print_out_form_caption + QLatin1Char(')'));
+    setWindowTitle(Message(Msg::Print) + QStringLiteral("   (") + print_out_form_caption + QLatin1Char(')'));
 
     FillPrinters();
     m_infoCheck->setChecked(true);
@@ -427,7 +417,7 @@ bool PrintOutForm::PrintReport(QPagedPaintDevice& device)
     ReportPrintOut::ReportJob job;
     job.data = m_data;
     job.info_text = m_infoCheck->isChecked() ? m_infoText->toPlainText() : QString();
-    const QString source = m_data->hard_stat[28].toText();
+    const QString source = m_data->hard_stat[StatusSlot::SourceFile].toText();
     job.file_name = source.isEmpty() ? m_data->default_file_name : source;
     job.print_date = DateTimeValue::FromQDateTime(QDateTime::currentDateTime());
     job.activation_energy = LimitSettings::ActivationEnergy();

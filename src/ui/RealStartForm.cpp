@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr int TextCaption = 64;
-constexpr int TextIntervalFrame = 84;
-constexpr int TextCapacityNote = 125;
-constexpr int TextRecordingStart = 103;
-constexpr int TextCancel = 38;
 constexpr int StatusSecond = 0;
 constexpr int StatusMinute = 1;
 
@@ -30,11 +25,11 @@ RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     , m_core(core)
 {
     setObjectName(QStringLiteral("RealStartForm"));
-    setWindowTitle(LangageSet::GetMessageText(TextCaption));
+    setWindowTitle(LangageSet::GetMessageText(Msg::RealTimeRecordCaption));
     if (owner)
         setWindowIcon(owner->window()->windowIcon());
 
-    auto* frame = new QGroupBox(LangageSet::GetMessageText(TextIntervalFrame), this);
+    auto* frame = new QGroupBox(LangageSet::GetMessageText(Msg::IntervalFrame), this);
     frame->setObjectName(QStringLiteral("IntervalFrame"));
     m_secondOption = new QRadioButton(LangageSet::GetStatusText(StatusSecond), frame);
     m_secondOption->setObjectName(QStringLiteral("IntervalUnitSecOption"));
@@ -42,7 +37,7 @@ RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     m_minuteOption->setObjectName(QStringLiteral("IntervalUnitMinOption"));
     m_combo = new QComboBox(frame);
     m_combo->setObjectName(QStringLiteral("IntervalCombo"));
-    m_combo->setAccessibleName(LangageSet::GetMessageText(TextIntervalFrame));
+    m_combo->setAccessibleName(LangageSet::GetMessageText(Msg::IntervalFrame));
     for (QRadioButton* option : {m_secondOption, m_minuteOption})
         option->setAccessibleName(option->text().trimmed());
     auto* row = new QHBoxLayout(frame);
@@ -50,14 +45,14 @@ RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     row->addWidget(m_minuteOption);
     row->addWidget(m_combo, 1);
 
-    auto* note = new QLabel(LangageSet::GetMessageText(TextCapacityNote), this);
+    auto* note = new QLabel(LangageSet::GetMessageText(Msg::CapacityNote), this);
     note->setObjectName(QStringLiteral("MessLabel"));
     note->setWordWrap(true);
 
-    auto* start = new QPushButton(LangageSet::GetMessageText(TextRecordingStart), this);
+    auto* start = new QPushButton(LangageSet::GetMessageText(Msg::RecordingStart), this);
     start->setObjectName(QStringLiteral("ActionCommand_0"));
     start->setDefault(true);
-    auto* cancel = new QPushButton(LangageSet::GetMessageText(TextCancel), this);
+    auto* cancel = new QPushButton(LangageSet::GetMessageText(Msg::Cancel), this);
     cancel->setObjectName(QStringLiteral("ActionCommand_1"));
     for (QPushButton* button : {start, cancel})
         button->setAccessibleName(button->text().trimmed());

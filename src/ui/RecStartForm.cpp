@@ -28,42 +28,12 @@ using RecordSetup::ReservePart;
 
 namespace {
 
-constexpr int SlotInterval = 8;
-constexpr int SlotIntervalUnit = 9;
-constexpr int SlotRecognitionName = 17;
-constexpr int SlotUpperSwitch = 19;
-constexpr int SlotLowerSwitch = 20;
-constexpr int SlotUpperC = 21;
-constexpr int SlotLowerC = 22;
-constexpr int SlotUpperF = 23;
-constexpr int SlotLowerF = 24;
-constexpr int SlotRecordMode = 29;
-
 constexpr int CodeOn = 2;
 constexpr int CodeOff = 3;
 constexpr int CodeOneTime = 13;
 constexpr int CodeLoop = 14;
 constexpr int StatusSecond = 0;
 constexpr int StatusMinute = 1;
-
-constexpr int TextCaption = 81;
-constexpr int TextReserveCheck = 83;
-constexpr int TextEndFrame = 122;
-constexpr int TextSetting = 99;
-constexpr int TextCancel = 38;
-constexpr int TextClockPattern = 25;
-constexpr int TextReservationPattern = 31;
-constexpr int TextDatePattern = 32;
-constexpr int TextDateSpacePattern = 121;
-constexpr int TextHourPattern = 26;
-constexpr int TextHourColonPattern = 27;
-constexpr int TextMinutePattern = 28;
-constexpr int TextCelsiusSign = 15;
-constexpr int TextFahrenheitSign = 10;
-constexpr int TextClockSetting = 91;
-constexpr int TextRecoNameSetting = 111;
-constexpr int TextRecModeSetting = 78;
-constexpr int TextUnconnection = 116;
 
 constexpr int InfoClock = 19;
 constexpr int InfoName = 0;
@@ -133,8 +103,8 @@ void ReserveCheckPicture::SetTime(double reservation, ReservePart selected)
     m_time = reservation;
     m_selected = selected;
     static const char* const partNames[] = {"", " (minute selected)", " (hour selected)", " (date selected)"};
-    setAccessibleDescription(isEnabled() ? DateTimeValue::Format(m_time, Message(TextReservationPattern))
-                                               + QLatin1String(partNames[int(selected)])
+    setAccessibleDescription(isEnabled() ? DateTimeValue::Format(m_time, Message(Msg::ReservationPattern))
+                                     + QLatin1String(partNames[int(selected)])
                                          : QString());
     update();
 }
@@ -157,11 +127,11 @@ QPair<int, int> ReserveCheckPicture::SpanOf(ReservePart part) const
 {
     switch (part) {
     case ReservePart::Date:
-        return {fontMetrics().horizontalAdvance(QStringLiteral("  ")), WidthOf(TextDatePattern)};
+        return {fontMetrics().horizontalAdvance(QStringLiteral("  ")), WidthOf(Msg::DatePattern)};
     case ReservePart::Hour:
-        return {WidthOf(TextDateSpacePattern), WidthOf(TextHourPattern)};
+        return {WidthOf(Msg::DateSpacePattern), WidthOf(Msg::HourPattern)};
     case ReservePart::Minute:
-        return {WidthOf(TextHourColonPattern), WidthOf(TextMinutePattern)};
+        return {WidthOf(Msg::HourColonPattern), WidthOf(Msg::MinutePattern)};
     case ReservePart::None:
         break;
     }
@@ -180,7 +150,7 @@ ReservePart ReserveCheckPicture::PartAt(int x) const
 
 QSize ReserveCheckPicture::sizeHint() const
 {
-    return {WidthOf(TextReservationPattern) + fontMetrics().averageCharWidth() * 4,
+    return {WidthOf(Msg::ReservationPattern) + fontMetrics().averageCharWidth() * 4,
             fontMetrics().height() + 4};
 }
 
@@ -193,8 +163,9 @@ void ReserveCheckPicture::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(start, 0, end - start, height()), palette().color(QPalette::Highlight));
     }
     painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
-    const QString text = isEnabled() ? QStringLiteral("  ") + DateTimeValue::Format(m_time, Message(TextReservationPattern))
-                                     : QString();
+    const QString text = isEnabled()
+        ? QStringLiteral("  ") + DateTimeValue::Format(m_time, Message(Msg::ReservationPattern))
+        : QString();
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (isEnabled() && m_selected != ReservePart::None) {
         // The selected part in the highlight's text colour over its box.
@@ -238,7 +209,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     , m_tempMode(core.TempMode())
 {
     setObjectName(QStringLiteral("RecStartForm"));
-    setWindowTitle(Message(TextCaption));
+    setWindowTitle(Message(Msg::RecordStartCaption));
     if (owner)
         setWindowIcon(owner->window()->windowIcon());
 
@@ -313,9 +284,9 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
 
     // Reservation
     m_reserveFrame = MakeFrame(this, QStringLiteral("ReserveFrame"), LangageSet::GetInfoTitle(InfoReservation));
-    m_reserveCheck = new QCheckBox(Message(TextReserveCheck), m_reserveFrame);
+    m_reserveCheck = new QCheckBox(Message(Msg::ReserveCheck), m_reserveFrame);
     m_reserveCheck->setObjectName(QStringLiteral("ReserveCheck"));
-    m_reserveCheck->setAccessibleName(Message(TextReserveCheck).simplified());
+    m_reserveCheck->setAccessibleName(Message(Msg::ReserveCheck).simplified());
     m_reservePicture = new ReserveCheckPicture(m_reserveFrame);
     m_reserveArrows = new ArrowControl(QStringLiteral("ReserveDateVScroll"),
                                        QStringLiteral("the selected part of the reservation"), m_reserveFrame);
@@ -340,10 +311,10 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     m_intervalCombo = new QComboBox(m_intervalFrame);
     m_intervalCombo->setObjectName(QStringLiteral("IntervalCombo"));
     m_intervalCombo->setAccessibleName(LangageSet::GetInfoTitle(InfoInterval));
-    auto* endFrame = MakeFrame(m_intervalFrame, QStringLiteral("RecEndDateFrame"), Message(TextEndFrame));
+    auto* endFrame = MakeFrame(m_intervalFrame, QStringLiteral("RecEndDateFrame"), Message(Msg::EndFrame));
     m_endLabel = new QLabel(endFrame);
     m_endLabel->setObjectName(QStringLiteral("RecEndDateLabel"));
-    m_endLabel->setAccessibleName(Message(TextEndFrame));
+    m_endLabel->setAccessibleName(Message(Msg::EndFrame));
     (new QVBoxLayout(endFrame))->addWidget(m_endLabel);
     auto* intervalGrid = new QGridLayout(m_intervalFrame);
     intervalGrid->addWidget(m_secondOption, 0, 0);
@@ -351,29 +322,29 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     intervalGrid->addWidget(m_intervalCombo, 0, 2);
     intervalGrid->addWidget(endFrame, 1, 0, 1, 3);
     connect(m_secondOption, &QRadioButton::clicked, this, [this] {
-        m_work[SlotIntervalUnit] = StatusValue::number(0);
+        m_work[StatusSlot::IntervalUnit] = StatusValue::number(0);
         ShowInterval();
     });
     connect(m_minuteOption, &QRadioButton::clicked, this, [this] {
-        m_work[SlotIntervalUnit] = StatusValue::number(1);
+        m_work[StatusSlot::IntervalUnit] = StatusValue::number(1);
         ShowInterval();
     });
     connect(m_intervalCombo, &QComboBox::textActivated, this, [this](const QString& item) {
         const auto number = NumberFormat::LeadingNumber(item, LeadingNumber::Form::Digits, LeadingNumber::Blanks::None);
-        m_work[SlotInterval] = StatusValue::number(number ? number->value : 0.0);
+        m_work[StatusSlot::IntervalValue] = StatusValue::number(number ? number->value : 0.0);
     });
 
     // Buttons
     m_commandPicture = new QWidget(this);
     m_commandPicture->setObjectName(QStringLiteral("CommandPicture"));
     m_commandPicture->setAccessibleName(QStringLiteral("Buttons"));
-    m_okCommand = new QPushButton(Message(TextCaption), m_commandPicture);
+    m_okCommand = new QPushButton(Message(Msg::RecordStartCaption), m_commandPicture);
     m_okCommand->setObjectName(QStringLiteral("ActionCommand_0"));
-    m_okCommand->setAccessibleName(Message(TextCaption));
+    m_okCommand->setAccessibleName(Message(Msg::RecordStartCaption));
     m_okCommand->setDefault(true);
-    auto* cancel = new QPushButton(Message(TextCancel), m_commandPicture);
+    auto* cancel = new QPushButton(Message(Msg::Cancel), m_commandPicture);
     cancel->setObjectName(QStringLiteral("ActionCommand_1"));
-    cancel->setAccessibleName(Message(TextCancel));
+    cancel->setAccessibleName(Message(Msg::Cancel));
     auto* buttonRow = new QHBoxLayout(m_commandPicture);
     buttonRow->addWidget(m_okCommand);
     buttonRow->addWidget(cancel);
@@ -405,13 +376,13 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     connect(&m_clockTimer, &QTimer::timeout, this, &RecStartForm::ShowClock);
     m_clockTimer.start();
     m_work = m_core.GetHardStatus();
-    m_nameText->setText(m_work[SlotRecognitionName].toText());
+    m_nameText->setText(m_work[StatusSlot::RecognitionName].toText());
     connect(m_nameText, &QLineEdit::textEdited, this, &RecStartForm::NameEdited);
     (RecordSetup::ShownRecordMode(m_work) == StatusWord::Loop ? m_loopOption : m_oneTimeOption)->setChecked(true);
     connect(m_oneTimeOption, &QRadioButton::clicked, this,
-            [this] { m_work[SlotRecordMode] = StatusValue::number(CodeOneTime); });
+            [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(CodeOneTime); });
     connect(m_loopOption, &QRadioButton::clicked, this,
-            [this] { m_work[SlotRecordMode] = StatusValue::number(CodeLoop); });
+            [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(CodeLoop); });
     ShowInterval();
     RecordSetup::ApplyAlarmDefaults(m_work);
     AlarmDisplay();
@@ -449,9 +420,9 @@ RecStartForm* RecStartForm::OpenSingle(ApplicationCore& core, QWidget* owner, Mo
     QGroupBox* shown = mode == Mode::ClockSet      ? form->m_clockFrame
                        : mode == Mode::RecoNameSet ? form->m_nameFrame
                                                    : form->m_recModeFrame;
-    const int caption = mode == Mode::ClockSet      ? TextClockSetting
-                        : mode == Mode::RecoNameSet ? TextRecoNameSetting
-                                                    : TextRecModeSetting;
+    const int caption = mode == Mode::ClockSet ? Msg::ClockSetting
+        : mode == Mode::RecoNameSet            ? Msg::RecoNameSetting
+                                               : Msg::RecModeSetting;
     for (QGroupBox* frame : {form->m_clockFrame, form->m_nameFrame, form->m_recModeFrame, form->m_alarmFrame,
                              form->m_reserveFrame, form->m_intervalFrame})
         frame->setVisible(frame == shown);
@@ -459,8 +430,8 @@ RecStartForm* RecStartForm::OpenSingle(ApplicationCore& core, QWidget* owner, Mo
     form->m_rightColumn->removeWidget(form->m_commandPicture);
     form->m_leftColumn->addWidget(form->m_commandPicture, 0, Qt::AlignHCenter);
     form->setWindowTitle(Message(caption));
-    form->m_okCommand->setText(Message(TextSetting));
-    form->m_okCommand->setAccessibleName(Message(TextSetting));
+    form->m_okCommand->setText(Message(Msg::Setting));
+    form->m_okCommand->setAccessibleName(Message(Msg::Setting));
     form->m_mode = mode;
     // The window is 3780 twips wide; the frame leaves 120 on each side.
     shown->setMinimumWidth(Twips::ToPixelsX(SingleWidthTwips - 240, *form));
@@ -471,19 +442,20 @@ RecStartForm* RecStartForm::OpenSingle(ApplicationCore& core, QWidget* owner, Mo
 void RecStartForm::ShowClock()
 {
     const double now = Clock::Now();
-    m_clockLabel->setText(DateTimeValue::Format(now, Message(TextClockPattern)));
+    m_clockLabel->setText(DateTimeValue::Format(now, Message(Msg::DateTimePattern)));
     const std::optional<double> reservation =
         m_mode == Mode::Reserve ? std::optional<double>(m_reservation) : std::nullopt;
     m_endLabel->setText(DateTimeValue::Format(
-        RecordSetup::EstimatedEnd(now, reservation, m_work[SlotInterval].toInt(), m_work[SlotIntervalUnit].toInt()),
-        Message(TextClockPattern)));
+        RecordSetup::EstimatedEnd(now, reservation, m_work[StatusSlot::IntervalValue].toInt(),
+                                  m_work[StatusSlot::IntervalUnit].toInt()),
+        Message(Msg::DateTimePattern)));
 }
 
 void RecStartForm::ShowInterval()
 {
     const RecordSetup::Interval shown = RecordSetup::ShownInterval(m_work);
     (shown.unit == StatusWord::Seconds ? m_secondOption : m_minuteOption)->setChecked(true);
-    m_work[SlotInterval] =
+    m_work[StatusSlot::IntervalValue] =
         StatusValue::number(FormParts::IntervalComboShow(m_core, m_intervalCombo, shown.unit, shown.value));
 }
 
@@ -491,18 +463,19 @@ void RecStartForm::NameEdited(const QString& name)
 {
     if (RecordSetup::ForbiddenNameCharacter(name)) {
         m_core.ShowMessage(RecordSetup::ForbiddenNameMessage());
-        m_nameText->setText(m_work[SlotRecognitionName].toText());
+        m_nameText->setText(m_work[StatusSlot::RecognitionName].toText());
         return;
     }
-    m_work[SlotRecognitionName] = StatusValue::text(name);
+    m_work[StatusSlot::RecognitionName] = StatusValue::text(name);
 }
 
 void RecStartForm::AlarmDisplay()
 {
     const bool fahrenheit = m_tempMode == 1;
-    const QString sign = Message(fahrenheit ? TextFahrenheitSign : TextCelsiusSign);
-    const int switchSlots[2] = {SlotUpperSwitch, SlotLowerSwitch};
-    const int limitSlots[2] = {fahrenheit ? SlotUpperF : SlotUpperC, fahrenheit ? SlotLowerF : SlotLowerC};
+    const QString sign = Message(fahrenheit ? Msg::FahrenheitSign : Msg::CelsiusSign);
+    const StatusSlot switchSlots[2] = {StatusSlot::UpperAlarmSwitch, StatusSlot::LowerAlarmSwitch};
+    const StatusSlot limitSlots[2] = {fahrenheit ? StatusSlot::UpperLimitF : StatusSlot::UpperLimitC,
+                                      fahrenheit ? StatusSlot::LowerLimitF : StatusSlot::LowerLimitC};
     for (int i = 0; i < 2; ++i) {
         AlarmControls& alarm = m_alarm[i];
         const StatusValue& state = m_work[switchSlots[i]];
@@ -518,7 +491,8 @@ void RecStartForm::AlarmDisplay()
         alarm.label->setText(on ? QString::number(m_work[limitSlots[i]].toDouble(), 'g', 15) + sign
                                 : LangageSet::GetStatusText(CodeOff));
     }
-    m_alarmFrame->setEnabled(!m_work[SlotUpperSwitch].isEmpty() || !m_work[SlotLowerSwitch].isEmpty());
+    m_alarmFrame->setEnabled(!m_work[StatusSlot::UpperAlarmSwitch].isEmpty()
+                             || !m_work[StatusSlot::LowerAlarmSwitch].isEmpty());
 }
 
 void RecStartForm::StepAlarm(bool upper, int delta)
@@ -561,7 +535,7 @@ void RecStartForm::Ok()
 {
     // A logger unplugged while the dialog was open would take nothing and say nothing.
     if (m_core.CurrentDeviceType().isEmpty()) {
-        m_core.ShowMessage(Message(TextUnconnection));
+        m_core.ShowMessage(Message(Msg::Unconnection));
         reject();
         return;
     }

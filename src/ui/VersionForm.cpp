@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int TextVersion = 52;
-constexpr int TextSoftVersion = 5;
 constexpr double LogoWidthTwips = 1725;
 constexpr double LogoHeightTwips = 360;
 
@@ -42,7 +40,7 @@ VersionForm::VersionForm(QWidget* owner)
                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("VersionForm"));
-    setWindowTitle(LangageSet::GetMessageText(TextVersion));
+    setWindowTitle(LangageSet::GetMessageText(Msg::Version));
     if (owner)
         setWindowIcon(owner->windowIcon());
 
@@ -53,7 +51,7 @@ VersionForm::VersionForm(QWidget* owner)
                          font()));
     logo->setAccessibleName(ApplicationStatus::GetProductName());
 
-    auto* version = new QLabel(LangageSet::GetMessageText(TextSoftVersion) + QStringLiteral("  ")
+    auto* version = new QLabel(LangageSet::GetMessageText(Msg::SoftVersion) + QStringLiteral("  ")
                                    + ApplicationStatus::GetAppVersion(),
                                this);
     version->setObjectName(QStringLiteral("AppVerLabel"));

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int TextWindow = 35;
-constexpr int TextOk = 22;
-constexpr int TextCancel = 38;
-
 } // namespace
 
 WindowSelectForm::WindowSelectForm(QWidget* owner)
@@ -22,15 +18,15 @@ WindowSelectForm::WindowSelectForm(QWidget* owner)
     , m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("WindowSelectForm"));
-    setWindowTitle(LangageSet::GetMessageText(TextWindow));
+    setWindowTitle(LangageSet::GetMessageText(Msg::Window));
     if (owner)
         setWindowIcon(owner->windowIcon());
     m_list->setObjectName(QStringLiteral("WindowList"));
-    m_list->setAccessibleName(LangageSet::GetMessageText(TextWindow));
+    m_list->setAccessibleName(LangageSet::GetMessageText(Msg::Window));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    const FormParts::OkCancelRow buttons = FormParts::MakeOkCancel(
-        this, LangageSet::GetMessageText(TextOk), LangageSet::GetMessageText(TextCancel));
+    const FormParts::OkCancelRow buttons = FormParts::MakeOkCancel(this, LangageSet::GetMessageText(Msg::Ok),
+                                                                   LangageSet::GetMessageText(Msg::Cancel));
     auto* page = new QVBoxLayout(this);
     page->addWidget(m_list);
     page->addLayout(buttons.row);

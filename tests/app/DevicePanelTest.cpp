@@ -81,46 +81,47 @@ TEST_P(StartCheckTest, AsksThenChecksTheBattery)
 }
 
 const auto Undownloaded = [](HardStatus& s) {
-    s[10] = num(120);
-    s[18] = num(15);
+    s[StatusSlot::RecordCount] = num(120);
+    s[StatusSlot::DownloadMark] = num(15);
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartCheckTest,
     ::testing::Values(
         StartCase{"NothingToAsk", {}, UndownloadedAnswer::Stop, false, StartCheck::OpenDialog, false},
-        StartCase{"DownloadedRecordsAskNothing", [](HardStatus& s) { s[10] = num(120); },
+        StartCase{"DownloadedRecordsAskNothing", [](HardStatus& s) { s[StatusSlot::RecordCount] = num(120); },
                   UndownloadedAnswer::Stop, false, StartCheck::OpenDialog, false},
-        StartCase{"NotDownloadedButEmptyAsksNothing", [](HardStatus& s) { s[18] = num(15); },
-                  UndownloadedAnswer::Stop, false, StartCheck::OpenDialog, false},
+        StartCase{"NotDownloadedButEmptyAsksNothing",
+                  [](HardStatus& s) { s[StatusSlot::DownloadMark] = num(15); }, UndownloadedAnswer::Stop,
+                  false, StartCheck::OpenDialog, false},
         StartCase{"UndownloadedYesDownloads", Undownloaded, UndownloadedAnswer::Download, true,
                   StartCheck::Download, false},
         StartCase{"UndownloadedDiscarded", Undownloaded, UndownloadedAnswer::Discard, true,
                   StartCheck::OpenDialog, false},
-        StartCase{"UndownloadedStopped", Undownloaded, UndownloadedAnswer::Stop, true,
-                  StartCheck::Stopped, false},
+        StartCase{"UndownloadedStopped", Undownloaded, UndownloadedAnswer::Stop, true, StartCheck::Stopped,
+                  false},
         StartCase{"DownloadWinsOverLowBattery",
                   [](HardStatus& s) {
                       Undownloaded(s);
-                      s[6] = num(2.2);
+                      s[StatusSlot::BatteryVoltage] = num(2.2);
                   },
                   UndownloadedAnswer::Download, true, StartCheck::Download, false},
         StartCase{"DiscardThenLowBattery",
                   [](HardStatus& s) {
                       Undownloaded(s);
-                      s[6] = num(2.2);
+                      s[StatusSlot::BatteryVoltage] = num(2.2);
                   },
                   UndownloadedAnswer::Discard, true, StartCheck::Stopped, true},
-        StartCase{"BatteryExactly2_5", [](HardStatus& s) { s[6] = num(2.5); }, UndownloadedAnswer::Stop,
-                  false, StartCheck::Stopped, true},
-        StartCase{"Battery2_6", [](HardStatus& s) { s[6] = num(2.6); }, UndownloadedAnswer::Stop, false,
-                  StartCheck::OpenDialog, false},
-        StartCase{"BatteryStateLow", [](HardStatus& s) { s[4] = num(10); }, UndownloadedAnswer::Stop, false,
-                  StartCheck::Stopped, true},
-        StartCase{"BatteryNeverRead", [](HardStatus& s) { s[6] = StatusValue(); },
+        StartCase{"BatteryExactly2_5", [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(2.5); },
+                  UndownloadedAnswer::Stop, false, StartCheck::Stopped, true},
+        StartCase{"Battery2_6", [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(2.6); },
                   UndownloadedAnswer::Stop, false, StartCheck::OpenDialog, false},
-        StartCase{"BatteryZeroVolts", [](HardStatus& s) { s[6] = num(0); }, UndownloadedAnswer::Stop, false,
-                  StartCheck::Stopped, true}),
+        StartCase{"BatteryStateLow", [](HardStatus& s) { s[StatusSlot::BatteryState] = num(10); },
+                  UndownloadedAnswer::Stop, false, StartCheck::Stopped, true},
+        StartCase{"BatteryNeverRead", [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = StatusValue(); },
+                  UndownloadedAnswer::Stop, false, StartCheck::OpenDialog, false},
+        StartCase{"BatteryZeroVolts", [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(0); },
+                  UndownloadedAnswer::Stop, false, StartCheck::Stopped, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelFrontEnd, WithoutAnAnswerUndownloadedRecordsAreKept)
@@ -146,9 +147,9 @@ TEST(LogCommand1Mode, ReservationCancelOutranksDownload)
 {
     HardStatus status = StoppedLogger();
     EXPECT_EQ(DevicePanel::LogCommand1Mode(status), 4);
-    status[2] = num(5);
+    status[StatusSlot::RecordingState] = num(5);
     EXPECT_EQ(DevicePanel::LogCommand1Mode(status), 4);
-    status[3] = num(8);
+    status[StatusSlot::ReservationState] = num(8);
     EXPECT_EQ(DevicePanel::LogCommand1Mode(status), 8);
 }
 
@@ -177,16 +178,16 @@ double Day(int y, int mo, int d, int h, int mi, int s)
 }
 
 const auto Recording = [](HardStatus& s) {
-    s[2] = num(5);
-    s[7] = StatusValue::dateTime(Day(2024, 3, 5, 13, 22, 7));
-    s[8] = num(10);
-    s[9] = num(0);
-    s[10] = num(360);
-    s[15] = num(13);
-    s[16] = num(0);
-    s[26] = StatusValue::dateTime(Day(2024, 3, 5, 13, 22, 7));
-    s[27] = StatusValue::dateTime(Day(2024, 3, 5, 14, 21, 57));
-    s[29] = num(13);
+    s[StatusSlot::RecordingState] = num(5);
+    s[StatusSlot::RecordingStart] = StatusValue::dateTime(Day(2024, 3, 5, 13, 22, 7));
+    s[StatusSlot::IntervalValue] = num(10);
+    s[StatusSlot::IntervalUnit] = num(0);
+    s[StatusSlot::RecordCount] = num(360);
+    s[StatusSlot::StoredMode] = num(13);
+    s[StatusSlot::LoopWrapCount] = num(0);
+    s[StatusSlot::FirstRecordTime] = StatusValue::dateTime(Day(2024, 3, 5, 13, 22, 7));
+    s[StatusSlot::LastRecordTime] = StatusValue::dateTime(Day(2024, 3, 5, 14, 21, 57));
+    s[StatusSlot::NextRecordMode] = num(13);
 };
 
 const QStringList Head = {"Model name=KV710-TH", "Firmware version=1.02 +", "Voltage of battery=3.0V +"};
@@ -209,8 +210,8 @@ TEST_P(StatusLinesTest, LinesInOrderWithColoursAndGaps)
 {
     const LinesCase& c = GetParam();
     HardStatus status = StoppedLogger();
-    status[17] = StatusValue::text(QStringLiteral("AB12"));
-    status[29] = num(13);
+    status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
+    status[StatusSlot::NextRecordMode] = num(13);
     if (c.change)
         c.change(status);
     const QStringList expected = c.withHead ? Head + c.lines : c.lines;
@@ -222,17 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
     States, StatusLinesTest,
     ::testing::Values(
         // A stopped logger with no records: up to the record start date, nothing after.
-        LinesCase{"StoppedEmpty", {},
+        LinesCase{"StoppedEmpty",
+                  {},
                   {"State of operation=The record is stopping  +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record start date=There is no record"}},
-        LinesCase{"Recording", Recording,
-                  {"State of operation=Be recording  red +", "Recognition name=AB12 +", "Record mode=One time +",
-                   "Record interval=10Second ", "Record point=360Point", "Record start date=2024/03/05 13:22:07 +",
-                   "Final record date=2024/03/05 14:21:57"}},
+        LinesCase{"Recording",
+                  Recording,
+                  {"State of operation=Be recording  red +", "Recognition name=AB12 +",
+                   "Record mode=One time +", "Record interval=10Second ", "Record point=360Point",
+                   "Record start date=2024/03/05 13:22:07 +", "Final record date=2024/03/05 14:21:57"}},
         LinesCase{"PausedIsRed",
                   [](HardStatus& s) {
                       Recording(s);
-                      s[2] = num(6);
+                      s[StatusSlot::RecordingState] = num(6);
                   },
                   {"State of operation=It is stopping temporarily red +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record interval=10Second ", "Record point=360Point",
@@ -240,39 +243,40 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"LoopWrapped",
                   [](HardStatus& s) {
                       Recording(s);
-                      s[16] = num(2);
-                      s[29] = num(14);
+                      s[StatusSlot::LoopWrapCount] = num(2);
+                      s[StatusSlot::NextRecordMode] = num(14);
                   },
                   {"State of operation=Be recording  red +", "Recognition name=AB12 +", "Record mode=Loop +",
-                   "Record interval=10Second ", "Record point=360Point", "Record start date=2024/03/05 13:22:07 +",
-                   "Loop frequency=2Times ", "First record date=2024/03/05 13:22:07",
-                   "Final record date=2024/03/05 14:21:57"}},
+                   "Record interval=10Second ", "Record point=360Point",
+                   "Record start date=2024/03/05 13:22:07 +", "Loop frequency=2Times ",
+                   "First record date=2024/03/05 13:22:07", "Final record date=2024/03/05 14:21:57"}},
         LinesCase{"StartedWithoutRecords",
                   [](HardStatus& s) {
                       Recording(s);
-                      s[10] = num(0);
+                      s[StatusSlot::RecordCount] = num(0);
                   },
-                  {"State of operation=Be recording  red +", "Recognition name=AB12 +", "Record mode=One time +",
-                   "Record interval=10Second ", "Record point=0Point", "Record start date=2024/03/05 13:22:07 +"}},
+                  {"State of operation=Be recording  red +", "Recognition name=AB12 +",
+                   "Record mode=One time +", "Record interval=10Second ", "Record point=0Point",
+                   "Record start date=2024/03/05 13:22:07 +"}},
         // A reservation outranks the recording: green, and the reserved interval and start.
         LinesCase{"ReservationOutranksRecording",
                   [](HardStatus& s) {
                       Recording(s);
-                      s[3] = num(8);
-                      s[12] = StatusValue::dateTime(Day(2024, 3, 9, 7, 30, 0));
-                      s[13] = num(1);
-                      s[14] = num(1);
+                      s[StatusSlot::ReservationState] = num(8);
+                      s[StatusSlot::ReservedStart] = StatusValue::dateTime(Day(2024, 3, 9, 7, 30, 0));
+                      s[StatusSlot::ReservedIntervalValue] = num(1);
+                      s[StatusSlot::ReservedIntervalUnit] = num(1);
                   },
                   {"State of operation=It is reserving it green +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record interval=1Minute", "Record start date=07:30 the 09th"}},
         LinesCase{"Alarms",
                   [](HardStatus& s) {
-                      s[19] = num(2);
-                      s[20] = num(3);
-                      s[21] = num(35);
-                      s[22] = num(15);
-                      s[23] = num(95);
-                      s[24] = num(59);
+                      s[StatusSlot::UpperAlarmSwitch] = num(2);
+                      s[StatusSlot::LowerAlarmSwitch] = num(3);
+                      s[StatusSlot::UpperLimitC] = num(35);
+                      s[StatusSlot::LowerLimitC] = num(15);
+                      s[StatusSlot::UpperLimitF] = num(95);
+                      s[StatusSlot::LowerLimitF] = num(59);
                   },
                   {"State of operation=The record is stopping  +", "Recognition name=AB12 +",
                    "Temp Alarm (Max)=35°C", "Temp Alarm (Min)=OFF", "Record mode=One time +",
@@ -280,28 +284,30 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"BatteryAbnormalEnd",
                   [](HardStatus& s) {
                       Recording(s);
-                      s[2] = num(4);
-                      s[5] = num(12);
+                      s[StatusSlot::RecordingState] = num(4);
+                      s[StatusSlot::AbnormalEnd] = num(12);
                   },
                   {"State of operation=The record is stopping  +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record interval=10Second ", "Record point=360Point",
                    "Record start date=2024/03/05 13:22:07 +", "Final record date=2024/03/05 14:21:57",
                    "=Abnormal termination of battery red"}},
         LinesCase{"BatteryExactly2_5",
-                  [](HardStatus& s) { s[6] = num(2.5); },
-                  {"Model name=KV710-TH", "Firmware version=1.02 +", "Voltage of battery=Battery exchange red +",
+                  [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(2.5); },
+                  {"Model name=KV710-TH", "Firmware version=1.02 +",
+                   "Voltage of battery=Battery exchange red +",
                    "State of operation=The record is stopping  +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record start date=There is no record"},
                   false},
         LinesCase{"BatteryStateLow",
-                  [](HardStatus& s) { s[4] = num(10); },
-                  {"Model name=KV710-TH", "Firmware version=1.02 +", "Voltage of battery=Battery exchange red +",
+                  [](HardStatus& s) { s[StatusSlot::BatteryState] = num(10); },
+                  {"Model name=KV710-TH", "Firmware version=1.02 +",
+                   "Voltage of battery=Battery exchange red +",
                    "State of operation=The record is stopping  +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record start date=There is no record"},
                   false},
         // No battery read yet: unknown, not 0 V.
         LinesCase{"BatteryNotRead",
-                  [](HardStatus& s) { s[6] = StatusValue(); },
+                  [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = StatusValue(); },
                   {"Model name=KV710-TH", "Firmware version=1.02 +", "Voltage of battery=V +",
                    "State of operation=The record is stopping  +", "Recognition name=AB12 +",
                    "Record mode=One time +", "Record start date=There is no record"},
@@ -354,35 +360,43 @@ using DevicePanel::RealArea;
 INSTANTIATE_TEST_SUITE_P(
     States, PanelStateTest,
     ::testing::Values(
-        PanelCase{"Unconnected", false, false, {}, LogLayout::NotConnected, RealArea{false, 103}, "Unconnection"},
-        PanelCase{"UnconnectedWinsOverRealTime", false, true, {}, LogLayout::NotConnected, RealArea{false, 103},
+        PanelCase{
+            "Unconnected", false, false, {}, LogLayout::NotConnected, RealArea{false, 103}, "Unconnection"},
+        PanelCase{"UnconnectedWinsOverRealTime",
+                  false,
+                  true,
+                  {},
+                  LogLayout::NotConnected,
+                  RealArea{false, 103},
                   "Unconnection"},
         PanelCase{"Stopped", true, false, {}, LogLayout::Stopped, RealArea{true, 103}, nullptr},
         PanelCase{"Recording", true, false, Recording, LogLayout::Recording, RealArea{false, 103}, nullptr},
-        PanelCase{"Paused", true, false, [](HardStatus& s) { s[2] = num(6); }, LogLayout::Recording,
-                  RealArea{false, 103}, nullptr},
+        PanelCase{"Paused", true, false, [](HardStatus& s) { s[StatusSlot::RecordingState] = num(6); },
+                  LogLayout::Recording, RealArea{false, 103}, nullptr},
         PanelCase{"ReservationOutranksRecording", true, false,
                   [](HardStatus& s) {
                       Recording(s);
-                      s[3] = num(8);
+                      s[StatusSlot::ReservationState] = num(8);
                   },
                   LogLayout::Reserved, RealArea{false, 103}, nullptr},
         PanelCase{"LoopRecording", true, false,
                   [](HardStatus& s) {
                       Recording(s);
-                      s[15] = num(14);
-                      s[16] = num(3);
+                      s[StatusSlot::StoredMode] = num(14);
+                      s[StatusSlot::LoopWrapCount] = num(3);
                   },
                   LogLayout::Recording, RealArea{false, 103}, nullptr},
-        PanelCase{"BatteryLowStillStopped", true, false, [](HardStatus& s) { s[6] = num(2.2); },
-                  LogLayout::Stopped, RealArea{true, 103}, nullptr},
+        PanelCase{"BatteryLowStillStopped", true, false,
+                  [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(2.2); }, LogLayout::Stopped,
+                  RealArea{true, 103}, nullptr},
         // Only "Recording end" during real time.
         PanelCase{"RealTime", true, true, Recording, LogLayout::NotConnected, RealArea{true, 105},
                   "It is recording in real time. ", DevicePanel::LineColour::Red},
         // Unknown recording states change no control but still draw the block.
-        PanelCase{"UnknownState", true, false, [](HardStatus& s) { s[2] = num(7); }, std::nullopt,
-                  std::nullopt, nullptr},
-        PanelCase{"NoStateRead", true, false, [](HardStatus& s) { s[2] = StatusValue(); }, std::nullopt,
+        PanelCase{"UnknownState", true, false, [](HardStatus& s) { s[StatusSlot::RecordingState] = num(7); },
+                  std::nullopt, std::nullopt, nullptr},
+        PanelCase{"NoStateRead", true, false,
+                  [](HardStatus& s) { s[StatusSlot::RecordingState] = StatusValue(); }, std::nullopt,
                   std::nullopt, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

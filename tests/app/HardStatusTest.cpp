@@ -78,36 +78,36 @@ INSTANTIATE_TEST_SUITE_P(
 HardStatus fullRecord()
 {
     HardStatus s;
-    s[0] = txt("KV710-TH");
-    s[1] = txt("v1.02");
-    s[2] = num(5);
-    s[3] = num(7);
-    s[4] = num(9);
-    s[5] = num(11);
-    s[6] = num(1.6);
-    s[7] = when(2024, 3, 5, 10, 0, 0);
-    s[8] = num(10);
-    s[9] = num(0);
-    s[10] = num(8640);
-    s[11] = num(8640);
-    s[12] = when(2024, 3, 7, 9, 4, 0);
-    s[13] = num(35);
-    s[14] = num(1);
-    s[15] = num(14);
-    s[16] = num(0);
-    s[17] = txt("AB C");
-    s[18] = num(15);
-    s[19] = num(2);
-    s[20] = num(3);
-    s[21] = num(35);
-    s[22] = num(15);
-    s[23] = num(95);
-    s[24] = num(59);
-    s[25] = when(2024, 3, 6, 8, 0, 0);
-    s[26] = when(2024, 3, 5, 10, 0, 0);
-    s[27] = when(2024, 3, 6, 9, 59, 50);
-    s[29] = num(14);
-    s[30] = num(2);
+    s[StatusSlot::Model] = txt("KV710-TH");
+    s[StatusSlot::Firmware] = txt("v1.02");
+    s[StatusSlot::RecordingState] = num(5);
+    s[StatusSlot::ReservationState] = num(7);
+    s[StatusSlot::BatteryState] = num(9);
+    s[StatusSlot::AbnormalEnd] = num(11);
+    s[StatusSlot::BatteryVoltage] = num(1.6);
+    s[StatusSlot::RecordingStart] = when(2024, 3, 5, 10, 0, 0);
+    s[StatusSlot::IntervalValue] = num(10);
+    s[StatusSlot::IntervalUnit] = num(0);
+    s[StatusSlot::RecordCount] = num(8640);
+    s[StatusSlot::WritePosition] = num(8640);
+    s[StatusSlot::ReservedStart] = when(2024, 3, 7, 9, 4, 0);
+    s[StatusSlot::ReservedIntervalValue] = num(35);
+    s[StatusSlot::ReservedIntervalUnit] = num(1);
+    s[StatusSlot::StoredMode] = num(14);
+    s[StatusSlot::LoopWrapCount] = num(0);
+    s[StatusSlot::RecognitionName] = txt("AB C");
+    s[StatusSlot::DownloadMark] = num(15);
+    s[StatusSlot::UpperAlarmSwitch] = num(2);
+    s[StatusSlot::LowerAlarmSwitch] = num(3);
+    s[StatusSlot::UpperLimitC] = num(35);
+    s[StatusSlot::LowerLimitC] = num(15);
+    s[StatusSlot::UpperLimitF] = num(95);
+    s[StatusSlot::LowerLimitF] = num(59);
+    s[StatusSlot::LoggerClock] = when(2024, 3, 6, 8, 0, 0);
+    s[StatusSlot::FirstRecordTime] = when(2024, 3, 5, 10, 0, 0);
+    s[StatusSlot::LastRecordTime] = when(2024, 3, 6, 9, 59, 50);
+    s[StatusSlot::NextRecordMode] = num(14);
+    s[StatusSlot::ShortestInterval] = num(2);
     return s;
 }
 
@@ -178,78 +178,103 @@ const TextCase TextCases[] = {
     {"first_record", true, nullptr, 0, 1, "2024/03/05 10:00:00"},
     {"last_record", true, nullptr, 0, 2, "2024/03/06 09:59:50"},
     {"interval_seconds", true, nullptr, 0, 3, "10Second "},
-    {"interval_minutes", true, [](HardStatus& s) { s[8] = num(240); s[9] = num(1); }, 0, 3,
-     "240Minute"},
-    {"interval_unit_empty", true, [](HardStatus& s) { s[9] = StatusValue(); }, 0, 3,
+    {"interval_minutes", true,
+     [](HardStatus& s) {
+         s[StatusSlot::IntervalValue] = num(240);
+         s[StatusSlot::IntervalUnit] = num(1);
+     },
+     0, 3, "240Minute"},
+    {"interval_unit_empty", true, [](HardStatus& s) { s[StatusSlot::IntervalUnit] = StatusValue(); }, 0, 3,
      "10Unsetting"},
     {"points", true, nullptr, 0, 4, "8640Point"},
-    {"points_wrapped", true, [](HardStatus& s) { s[10] = num(15000); }, 0, 4, "15000Point"},
+    {"points_wrapped", true, [](HardStatus& s) { s[StatusSlot::RecordCount] = num(15000); }, 0, 4,
+     "15000Point"},
     {"model_plain", true, nullptr, 0, 5, "KV710-TH"},
-    {"model_qy810tk_shown_short", true, [](HardStatus& s) { s[0] = txt("QY-810TK"); }, 0, 5,
+    {"model_qy810tk_shown_short", true, [](HardStatus& s) { s[StatusSlot::Model] = txt("QY-810TK"); }, 0, 5,
      "QY-810K"},
-    {"model_kv810tk_unchanged", true, [](HardStatus& s) { s[0] = txt("KV810-TK"); }, 0, 5,
+    {"model_kv810tk_unchanged", true, [](HardStatus& s) { s[StatusSlot::Model] = txt("KV810-TK"); }, 0, 5,
      "KV810-TK"},
-    {"model_qy710th_unchanged", true, [](HardStatus& s) { s[0] = txt("QY-710TH"); }, 0, 5,
+    {"model_qy710th_unchanged", true, [](HardStatus& s) { s[StatusSlot::Model] = txt("QY-710TH"); }, 0, 5,
      "QY-710TH"},
     {"firmware", true, nullptr, 0, 6, "v1.02"},
     {"state_recording", true, nullptr, 0, 7, "Be recording "},
-    {"state_reserved_wins", true, [](HardStatus& s) { s[3] = num(8); }, 0, 7,
+    {"state_reserved_wins", true, [](HardStatus& s) { s[StatusSlot::ReservationState] = num(8); }, 0, 7,
      "It is reserving it"},
     {"state_reserved_while_stopped", true,
-     [](HardStatus& s) { s[2] = num(4); s[3] = num(8); }, 0, 7, "It is reserving it"},
-    {"state_paused", true, [](HardStatus& s) { s[2] = num(6); }, 0, 7,
+     [](HardStatus& s) {
+         s[StatusSlot::RecordingState] = num(4);
+         s[StatusSlot::ReservationState] = num(8);
+     },
+     0, 7, "It is reserving it"},
+    {"state_paused", true, [](HardStatus& s) { s[StatusSlot::RecordingState] = num(6); }, 0, 7,
      "It is stopping temporarily"},
-    {"state_stopped", true, [](HardStatus& s) { s[2] = num(4); }, 0, 7,
+    {"state_stopped", true, [](HardStatus& s) { s[StatusSlot::RecordingState] = num(4); }, 0, 7,
      "The record is stopping "},
-    {"state_reserved_without_state", false, [](HardStatus& s) { s[3] = num(8); }, 0, 7,
-     "It is reserving it"},
+    {"state_reserved_without_state", false, [](HardStatus& s) { s[StatusSlot::ReservationState] = num(8); },
+     0, 7, "It is reserving it"},
     {"battery_one_decimal", true, nullptr, 0, 8, "1.6V"},
-    {"battery_whole_volts", true, [](HardStatus& s) { s[6] = num(3); }, 0, 8, "3.0V"},
-    {"battery_rounds_half_up", true, [](HardStatus& s) { s[6] = num(1.65); }, 0, 8, "1.7V"},
+    {"battery_whole_volts", true, [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(3); }, 0, 8,
+     "3.0V"},
+    {"battery_rounds_half_up", true, [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(1.65); }, 0, 8,
+     "1.7V"},
     {"start", true, nullptr, 0, 9, "2024/03/05 10:00:00"},
-    {"start_empty", true, [](HardStatus& s) { s[7] = StatusValue(); }, 0, 9,
+    {"start_empty", true, [](HardStatus& s) { s[StatusSlot::RecordingStart] = StatusValue(); }, 0, 9,
      "There is no record"},
     {"start_hair_below_second", true,
      [](HardStatus& s) {
-         s[7] = StatusValue::dateTime(DateTimeValue::FromParts(2024, 3, 5, 14, 29, 59)
-                                      + 0.9999999 * DateTimeValue::OneSecond);
+         s[StatusSlot::RecordingStart] = StatusValue::dateTime(
+             DateTimeValue::FromParts(2024, 3, 5, 14, 29, 59) + 0.9999999 * DateTimeValue::OneSecond);
      },
      0, 9, "2024/03/05 14:30:00"},
     {"record_mode_loop", true, nullptr, 0, 10, "Loop"},
-    {"record_mode_one_time", true, [](HardStatus& s) { s[29] = num(13); }, 0, 10, "One time"},
+    {"record_mode_one_time", true, [](HardStatus& s) { s[StatusSlot::NextRecordMode] = num(13); }, 0, 10,
+     "One time"},
     {"unused_11", true, nullptr, 0, 11, ""},
     {"unused_12", true, nullptr, 0, 12, ""},
     {"unused_13", true, nullptr, 0, 13, ""},
     {"upper_on_celsius", true, nullptr, 0, 14, "35°C"},
     {"upper_on_fahrenheit", true, nullptr, 1, 14, "95°F"},
-    {"upper_off", true, [](HardStatus& s) { s[19] = num(3); }, 0, 14, "OFF"},
-    {"upper_off_fahrenheit", true, [](HardStatus& s) { s[19] = num(3); }, 1, 14, "OFF"},
-    {"upper_switch_empty", true, [](HardStatus& s) { s[19] = StatusValue(); }, 0, 14, "35°C"},
+    {"upper_off", true, [](HardStatus& s) { s[StatusSlot::UpperAlarmSwitch] = num(3); }, 0, 14, "OFF"},
+    {"upper_off_fahrenheit", true, [](HardStatus& s) { s[StatusSlot::UpperAlarmSwitch] = num(3); }, 1, 14,
+     "OFF"},
+    {"upper_switch_empty", true, [](HardStatus& s) { s[StatusSlot::UpperAlarmSwitch] = StatusValue(); }, 0,
+     14, "35°C"},
     {"upper_limits_empty", true,
-     [](HardStatus& s) { s[21] = StatusValue(); s[23] = StatusValue(); }, 0, 14, "°C"},
-    {"upper_real_limit", true, [](HardStatus& s) { s[21] = num(-268.15); }, 0, 14,
+     [](HardStatus& s) {
+         s[StatusSlot::UpperLimitC] = StatusValue();
+         s[StatusSlot::UpperLimitF] = StatusValue();
+     },
+     0, 14, "°C"},
+    {"upper_real_limit", true, [](HardStatus& s) { s[StatusSlot::UpperLimitC] = num(-268.15); }, 0, 14,
      "-268.15°C"},
-    {"upper_real_limit_f", true, [](HardStatus& s) { s[23] = num(-450.67); }, 1, 14,
+    {"upper_real_limit_f", true, [](HardStatus& s) { s[StatusSlot::UpperLimitF] = num(-450.67); }, 1, 14,
      "-450.67°F"},
     {"lower_off", true, nullptr, 0, 15, "OFF"},
-    {"lower_on_celsius", true, [](HardStatus& s) { s[20] = num(2); }, 0, 15, "15°C"},
-    {"lower_on_fahrenheit", true, [](HardStatus& s) { s[20] = num(2); }, 1, 15, "59°F"},
-    {"lower_unit_mode_2_is_celsius", true, [](HardStatus& s) { s[20] = num(2); }, 2, 15,
+    {"lower_on_celsius", true, [](HardStatus& s) { s[StatusSlot::LowerAlarmSwitch] = num(2); }, 0, 15,
      "15°C"},
-    {"loops", true, [](HardStatus& s) { s[16] = num(4); }, 0, 16, "4Times "},
+    {"lower_on_fahrenheit", true, [](HardStatus& s) { s[StatusSlot::LowerAlarmSwitch] = num(2); }, 1, 15,
+     "59°F"},
+    {"lower_unit_mode_2_is_celsius", true, [](HardStatus& s) { s[StatusSlot::LowerAlarmSwitch] = num(2); }, 2,
+     15, "15°C"},
+    {"loops", true, [](HardStatus& s) { s[StatusSlot::LoopWrapCount] = num(4); }, 0, 16, "4Times "},
     {"loops_zero", true, nullptr, 0, 16, "0Times "},
     {"reservation", true, nullptr, 0, 17, "09:04 the 07th"},
-    {"reservation_empty", true, [](HardStatus& s) { s[12] = StatusValue(); }, 0, 17,
+    {"reservation_empty", true, [](HardStatus& s) { s[StatusSlot::ReservedStart] = StatusValue(); }, 0, 17,
      "There is no registration"},
     {"reserved_interval", true, nullptr, 0, 18, "35Minute"},
     {"reserved_interval_seconds", true,
-     [](HardStatus& s) { s[13] = num(5); s[14] = num(0); }, 0, 18, "5Second "},
+     [](HardStatus& s) {
+         s[StatusSlot::ReservedIntervalValue] = num(5);
+         s[StatusSlot::ReservedIntervalUnit] = num(0);
+     },
+     0, 18, "5Second "},
     {"unused_19", true, nullptr, 0, 19, ""},
     {"unused_20", true, nullptr, 0, 20, ""},
     // A code the word table lacks gives no word.
-    {"unknown_code", true, [](HardStatus& s) { s[29] = num(18); }, 0, 10, ""},
-    {"fractional_code", true, [](HardStatus& s) { s[29] = num(13.5); }, 0, 10, ""},
-    {"numeric_text_code", true, [](HardStatus& s) { s[29] = txt("13"); }, 0, 10, "One time"},
+    {"unknown_code", true, [](HardStatus& s) { s[StatusSlot::NextRecordMode] = num(18); }, 0, 10, ""},
+    {"fractional_code", true, [](HardStatus& s) { s[StatusSlot::NextRecordMode] = num(13.5); }, 0, 10, ""},
+    {"numeric_text_code", true, [](HardStatus& s) { s[StatusSlot::NextRecordMode] = txt("13"); }, 0, 10,
+     "One time"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, HardStatusTextTest, ::testing::ValuesIn(TextCases),

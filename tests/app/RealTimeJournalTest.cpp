@@ -14,11 +14,11 @@ namespace {
 HardStatus WindowStatus()
 {
     HardStatus s{};
-    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    s[7] = StatusValue::dateTime(45356.5);
-    s[8] = StatusValue::number(2);
-    s[9] = StatusValue::number(0);
-    s[17] = StatusValue::text(QStringLiteral("A\tB\n%"));
+    s[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    s[StatusSlot::RecordingStart] = StatusValue::dateTime(45356.5);
+    s[StatusSlot::IntervalValue] = StatusValue::number(2);
+    s[StatusSlot::IntervalUnit] = StatusValue::number(0);
+    s[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("A\tB\n%"));
     return s;
 }
 
@@ -57,9 +57,9 @@ TEST_F(Journal, ReadsBackEverySampleAndTheStatus)
     EXPECT_EQ(data->channels[1], (std::vector<double>{13, 50.5, 51, 49}));
     EXPECT_EQ(data->channels[2], (std::vector<double>{14, 10.25, 10.5, -13.75}));
     HardStatus expected = WindowStatus();
-    expected[10] = StatusValue::number(3);
-    expected[26] = StatusValue::dateTime(45356.5);
-    expected[27] = StatusValue::dateTime(45356.5 + 10.0 / 86400);
+    expected[StatusSlot::RecordCount] = StatusValue::number(3);
+    expected[StatusSlot::FirstRecordTime] = StatusValue::dateTime(45356.5);
+    expected[StatusSlot::LastRecordTime] = StatusValue::dateTime(45356.5 + 10.0 / 86400);
     EXPECT_EQ(data->hard_stat, expected);
 }
 
@@ -96,8 +96,8 @@ TEST_F(Journal, RecoveredDataAreDatedByTheirFirstAndLastSamples)
 {
     // As the recording window has it at the first sample.
     HardStatus status = WindowStatus();
-    status[26] = StatusValue::dateTime(45356.5);
-    status[27] = StatusValue::dateTime(45356.5);
+    status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(45356.5);
+    status[StatusSlot::LastRecordTime] = StatusValue::dateTime(45356.5);
     RealTimeJournal journal;
     ASSERT_TRUE(journal.Begin(QStringLiteral("2Second "), Sample(20.25, 50.5), 45356.5, 1, status));
     ASSERT_TRUE(journal.Append(Sample(20.5, 51), 45356.5 + 2.0 / 86400, 0));
@@ -105,9 +105,9 @@ TEST_F(Journal, RecoveredDataAreDatedByTheirFirstAndLastSamples)
     const auto data = RealTimeJournal::Read(journal.path());
     ASSERT_TRUE(data);
     ASSERT_EQ(data->sampleCount(), 3);
-    EXPECT_EQ(data->hard_stat[26], StatusValue::dateTime(45356.5));
-    EXPECT_EQ(data->hard_stat[27], StatusValue::dateTime(45356.5 + 4.0 / 86400));
-    EXPECT_EQ(data->hard_stat[10], StatusValue::number(3));
+    EXPECT_EQ(data->hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(45356.5));
+    EXPECT_EQ(data->hard_stat[StatusSlot::LastRecordTime], StatusValue::dateTime(45356.5 + 4.0 / 86400));
+    EXPECT_EQ(data->hard_stat[StatusSlot::RecordCount], StatusValue::number(3));
 }
 
 // A front end that makes no window opens nothing and loses nothing: the journals stay and

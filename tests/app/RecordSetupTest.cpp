@@ -291,69 +291,94 @@ TEST_P(AlarmDefaultsTest, Defaults)
     if (c.expectedChange)
         c.expectedChange(expected);
     RecordSetup::ApplyAlarmDefaults(working);
-    for (int slot = 0; slot < HardStatusSlotCount; ++slot)
-        EXPECT_EQ(working[slot], expected[slot]) << "slot " << slot;
+    for (StatusSlot slot : AllStatusSlots)
+        EXPECT_EQ(working[slot], expected[slot]) << "slot " << static_cast<int>(slot);
 }
 
 void upperDefault(HardStatus& s)
 {
-    s[19] = num(3);
-    s[21] = num(35);
-    s[23] = num(95);
+    s[StatusSlot::UpperAlarmSwitch] = num(3);
+    s[StatusSlot::UpperLimitC] = num(35);
+    s[StatusSlot::UpperLimitF] = num(95);
 }
 
 void lowerDefault(HardStatus& s)
 {
-    s[20] = num(3);
-    s[22] = num(15);
-    s[24] = num(59);
+    s[StatusSlot::LowerAlarmSwitch] = num(3);
+    s[StatusSlot::LowerLimitC] = num(15);
+    s[StatusSlot::LowerLimitF] = num(59);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Load, AlarmDefaultsTest,
-    ::testing::Values(
-        DefaultsCase{"switches_without_limits",
-                     [](HardStatus& s) { s[19] = num(2); s[20] = num(2); },
-                     [](HardStatus& s) { upperDefault(s); lowerDefault(s); }},
-        DefaultsCase{"minus_forty_pair",
-                     [](HardStatus& s) {
-                         s[19] = num(2); s[21] = num(-40); s[23] = num(-40);
-                         s[20] = num(3); s[22] = num(-40); s[24] = num(-40);
-                     },
-                     [](HardStatus& s) { upperDefault(s); lowerDefault(s); }},
-        DefaultsCase{"read_limits_kept",
-                     [](HardStatus& s) {
-                         s[19] = num(2); s[21] = num(30); s[23] = num(86);
-                         s[20] = num(3); s[22] = num(-5); s[24] = num(23);
-                     },
-                     nullptr},
-        DefaultsCase{"no_alarm_model_untouched", [](HardStatus&) {}, nullptr},
-        DefaultsCase{"only_upper_needs_default",
-                     [](HardStatus& s) {
-                         s[19] = num(2); s[21] = num(-40); s[23] = num(-40);
-                         s[20] = num(2); s[22] = num(10); s[24] = num(50);
-                     },
-                     [](HardStatus& s) { upperDefault(s); }},
-        DefaultsCase{"one_limit_missing",
-                     [](HardStatus& s) {
-                         s[19] = num(2); s[21] = num(30);
-                         s[20] = num(2); s[24] = num(50);
-                     },
-                     [](HardStatus& s) { upperDefault(s); lowerDefault(s); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Load, AlarmDefaultsTest,
+                         ::testing::Values(DefaultsCase{"switches_without_limits",
+                                                        [](HardStatus& s) {
+                                                            s[StatusSlot::UpperAlarmSwitch] = num(2);
+                                                            s[StatusSlot::LowerAlarmSwitch] = num(2);
+                                                        },
+                                                        [](HardStatus& s) {
+                                                            upperDefault(s);
+                                                            lowerDefault(s);
+                                                        }},
+                                           DefaultsCase{"minus_forty_pair",
+                                                        [](HardStatus& s) {
+                                                            s[StatusSlot::UpperAlarmSwitch] = num(2);
+                                                            s[StatusSlot::UpperLimitC] = num(-40);
+                                                            s[StatusSlot::UpperLimitF] = num(-40);
+                                                            s[StatusSlot::LowerAlarmSwitch] = num(3);
+                                                            s[StatusSlot::LowerLimitC] = num(-40);
+                                                            s[StatusSlot::LowerLimitF] = num(-40);
+                                                        },
+                                                        [](HardStatus& s) {
+                                                            upperDefault(s);
+                                                            lowerDefault(s);
+                                                        }},
+                                           DefaultsCase{"read_limits_kept",
+                                                        [](HardStatus& s) {
+                                                            s[StatusSlot::UpperAlarmSwitch] = num(2);
+                                                            s[StatusSlot::UpperLimitC] = num(30);
+                                                            s[StatusSlot::UpperLimitF] = num(86);
+                                                            s[StatusSlot::LowerAlarmSwitch] = num(3);
+                                                            s[StatusSlot::LowerLimitC] = num(-5);
+                                                            s[StatusSlot::LowerLimitF] = num(23);
+                                                        },
+                                                        nullptr},
+                                           DefaultsCase{"no_alarm_model_untouched", [](HardStatus&) {},
+                                                        nullptr},
+                                           DefaultsCase{"only_upper_needs_default",
+                                                        [](HardStatus& s) {
+                                                            s[StatusSlot::UpperAlarmSwitch] = num(2);
+                                                            s[StatusSlot::UpperLimitC] = num(-40);
+                                                            s[StatusSlot::UpperLimitF] = num(-40);
+                                                            s[StatusSlot::LowerAlarmSwitch] = num(2);
+                                                            s[StatusSlot::LowerLimitC] = num(10);
+                                                            s[StatusSlot::LowerLimitF] = num(50);
+                                                        },
+                                                        [](HardStatus& s) { upperDefault(s); }},
+                                           DefaultsCase{"one_limit_missing",
+                                                        [](HardStatus& s) {
+                                                            s[StatusSlot::UpperAlarmSwitch] = num(2);
+                                                            s[StatusSlot::UpperLimitC] = num(30);
+                                                            s[StatusSlot::LowerAlarmSwitch] = num(2);
+                                                            s[StatusSlot::LowerLimitF] = num(50);
+                                                        },
+                                                        [](HardStatus& s) {
+                                                            upperDefault(s);
+                                                            lowerDefault(s);
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordSetupTest, LimitsMoveBetweenRecordAndArrows)
 {
     HardStatus working;
-    working[19] = num(2);
+    working[StatusSlot::UpperAlarmSwitch] = num(2);
     RecordSetup::ApplyAlarmDefaults(working);
     RecordSetup::AlarmLimits limits = RecordSetup::AlarmLimitsOf(working);
     EXPECT_EQ(limits.upperC, 35);
     EXPECT_EQ(limits.upperF, 95);
     RecordSetup::StepUpper(limits, 1, 0);
     RecordSetup::StoreAlarmLimits(working, limits);
-    EXPECT_EQ(working[21], num(36));
-    EXPECT_EQ(working[23], num(DataFormSupport::CelsiusToFahrenheit(36)));
+    EXPECT_EQ(working[StatusSlot::UpperLimitC], num(36));
+    EXPECT_EQ(working[StatusSlot::UpperLimitF], num(DataFormSupport::CelsiusToFahrenheit(36)));
 }
 
 // --- recognition name --------------------------------------------------------------

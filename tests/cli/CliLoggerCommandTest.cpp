@@ -135,8 +135,9 @@ TEST_P(CliDownload, WritesACsvThatReopensWithTheSameValues)
 
     File::CsvData file;
     ASSERT_TRUE(File::CsvFileRead(path, file));
-    EXPECT_EQ(file.hard_stat[17].toText(), "AB12");
-    EXPECT_EQ(file.hard_stat[0].toText(), SimModelName(c.model) == "QY-810TK" ? "QY-810K" : SimModelName(c.model));
+    EXPECT_EQ(file.hard_stat[StatusSlot::RecognitionName].toText(), "AB12");
+    EXPECT_EQ(file.hard_stat[StatusSlot::Model].toText(),
+              SimModelName(c.model) == "QY-810TK" ? "QY-810K" : SimModelName(c.model));
     ASSERT_EQ(file.set_date.size(), static_cast<std::size_t>(c.records) + 1);
     ASSERT_EQ(file.channels.size(), c.kinds.size());
     const bool fahrenheit = QString::fromLatin1(c.unit) == "F";
@@ -354,7 +355,7 @@ TEST_P(CliRealtime, TakesTheReadingsAndWritesThem)
     // Due times on a steady grid, the first at a whole second: the saved seconds keep the
     // interval exactly.
     EXPECT_EQ(std::lround(gap), interval) << "readings the interval apart";
-    EXPECT_EQ(file.hard_stat[17].toText(), "AB12");
+    EXPECT_EQ(file.hard_stat[StatusSlot::RecognitionName].toText(), "AB12");
     EXPECT_TRUE(Journals(dataHome).isEmpty()) << "the journal goes once the file is written";
 }
 

@@ -34,7 +34,7 @@ struct PlotFixture : ::testing::Test {
             channels[2].push_back(10.0 + std::sin(i / 100.0));
         }
         HardStatus status{};
-        status[17] = StatusValue::text(QStringLiteral("AB12"));
+        status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
         csv = folder.filePath(QStringLiteral("day.csv"));
         ASSERT_TRUE(File::CsvFileSave(csv, channels, stamps, DataFormDownload, status));
     }

@@ -30,12 +30,12 @@ DataSet ReportData(int temperatureKind, const std::vector<double>& temperatures)
         humidity.push_back(40.0 + static_cast<double>(j));
     }
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    status[1] = StatusValue::text(QStringLiteral("v1.02"));
-    status[8] = StatusValue::number(1);
-    status[9] = StatusValue::number(1);
-    status[10] = StatusValue::number(static_cast<double>(temperatures.size()));
-    status[17] = StatusValue::text(QStringLiteral("AB12"));
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("v1.02"));
+    status[StatusSlot::IntervalValue] = StatusValue::number(1);
+    status[StatusSlot::IntervalUnit] = StatusValue::number(1);
+    status[StatusSlot::RecordCount] = StatusValue::number(static_cast<double>(temperatures.size()));
+    status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
     DataSet data;
     data.AllDataSet({temperature, humidity}, stamps, {0}, DataFormDownload, status);
     return data;

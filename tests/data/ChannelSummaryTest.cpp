@@ -18,8 +18,8 @@ const double Start = DateTimeValue::FromParts(2024, 3, 5, 10, 0, 0);
 HardStatus MinuteInterval()
 {
     HardStatus status{};
-    status[8] = StatusValue::number(1);
-    status[9] = StatusValue::number(1); // minutes
+    status[StatusSlot::IntervalValue] = StatusValue::number(1);
+    status[StatusSlot::IntervalUnit] = StatusValue::number(1); // minutes
     return status;
 }
 
@@ -232,10 +232,10 @@ TEST(ChannelSummaryTest, IntervalComesFromTheStatusOrTheStamps)
 {
     DataSet data = LimitFixture(Break::None);
     EXPECT_EQ(ChannelSummary::RecordIntervalSeconds(data), 60.0);
-    data.hard_stat[8] = StatusValue{};
+    data.hard_stat[StatusSlot::IntervalValue] = StatusValue{};
     EXPECT_EQ(ChannelSummary::RecordIntervalSeconds(data), 60.0);
-    data.hard_stat[8] = StatusValue::number(10);
-    data.hard_stat[9] = StatusValue::number(0);
+    data.hard_stat[StatusSlot::IntervalValue] = StatusValue::number(10);
+    data.hard_stat[StatusSlot::IntervalUnit] = StatusValue::number(0);
     EXPECT_EQ(ChannelSummary::RecordIntervalSeconds(data), 10.0);
 }
 

@@ -15,12 +15,12 @@ using Channels = std::vector<std::vector<double>>;
 HardStatus StatusNamed(const QString& name)
 {
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    status[1] = StatusValue::text(QStringLiteral("v1.02"));
-    status[8] = StatusValue::number(10);
-    status[9] = StatusValue::number(0);
-    status[10] = StatusValue::number(3);
-    status[17] = StatusValue::text(name);
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("v1.02"));
+    status[StatusSlot::IntervalValue] = StatusValue::number(10);
+    status[StatusSlot::IntervalUnit] = StatusValue::number(0);
+    status[StatusSlot::RecordCount] = StatusValue::number(3);
+    status[StatusSlot::RecognitionName] = StatusValue::text(name);
     return status;
 }
 
@@ -46,8 +46,9 @@ TEST(DataSetTest, LoadKeepsCopiesChecksStampsAndWritesFirstAndLastTime)
     ASSERT_EQ(data.channels.size(), 3u);
     EXPECT_EQ(data.channels[1].values, channels[1]);
     EXPECT_EQ(data.channels[2].view.kind, 14.0);
-    EXPECT_EQ(data.hard_stat[26], StatusValue::dateTime(start));
-    EXPECT_EQ(data.hard_stat[27], StatusValue::dateTime(DataFormSupport::DateHighest));
+    EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(start));
+    EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime],
+              StatusValue::dateTime(DataFormSupport::DateHighest));
     EXPECT_EQ(data.default_file_name, QStringLiteral("AB12_240305_132207"));
     EXPECT_FALSE(data.saved);
 }
@@ -176,9 +177,10 @@ TEST(DataSetTest, AppendUpdatesStatusAndMarks)
     EXPECT_EQ(data.sample_count, 2);
     EXPECT_EQ(data.data_type[2], MarkPauseEnd);
     EXPECT_EQ(data.channels[1].values[2], 51.0);
-    EXPECT_EQ(data.hard_stat[10], StatusValue::number(2));
-    EXPECT_EQ(data.hard_stat[26], StatusValue::dateTime(start));
-    EXPECT_EQ(data.hard_stat[27], StatusValue::dateTime(start + DateTimeValue::OneSecond));
+    EXPECT_EQ(data.hard_stat[StatusSlot::RecordCount], StatusValue::number(2));
+    EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(start));
+    EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime],
+              StatusValue::dateTime(start + DateTimeValue::OneSecond));
     EXPECT_FALSE(data.saved);
     EXPECT_EQ(data.channels[0].view.max_index, 2);
 }

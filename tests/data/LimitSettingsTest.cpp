@@ -21,13 +21,13 @@ protected:
     static DataSet Data(const QString& name, int kind, int dataKind = DataFormDownload, bool alarmsOn = false)
     {
         HardStatus status{};
-        status[17] = StatusValue::text(name);
-        status[19] = StatusValue::number(alarmsOn ? 2 : 3);
-        status[20] = StatusValue::number(alarmsOn ? 2 : 3);
-        status[21] = StatusValue::number(8);
-        status[22] = StatusValue::number(2);
-        status[23] = StatusValue::number(46);
-        status[24] = StatusValue::number(36);
+        status[StatusSlot::RecognitionName] = StatusValue::text(name);
+        status[StatusSlot::UpperAlarmSwitch] = StatusValue::number(alarmsOn ? 2 : 3);
+        status[StatusSlot::LowerAlarmSwitch] = StatusValue::number(alarmsOn ? 2 : 3);
+        status[StatusSlot::UpperLimitC] = StatusValue::number(8);
+        status[StatusSlot::LowerLimitC] = StatusValue::number(2);
+        status[StatusSlot::UpperLimitF] = StatusValue::number(46);
+        status[StatusSlot::LowerLimitF] = StatusValue::number(36);
         DataSet data;
         data.AllDataSet({{static_cast<double>(kind), 5.0}, {13, 50.0}}, {0.0, 45000.0}, {0}, dataKind, status);
         return data;

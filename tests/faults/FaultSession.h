@@ -62,7 +62,7 @@ public:
         logger->clearReceivedFrames();
         adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin logger"), 1,
                             logger.get());
-        return WaitUntil([this] { return !app().GetHardStatus()[0].isEmpty() && Idle(); });
+        return WaitUntil([this] { return !app().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); });
     }
 
     void Unplug() { adapters->removeDevice(0); }

@@ -137,15 +137,16 @@ protected:
     HardStatus setting() const
     {
         HardStatus s{};
-        s[8] = StatusValue::number(30);
-        s[9] = StatusValue::number(0);
-        s[12] = StatusValue::dateTime(DateTimeValue::FromParts(2031, 1, 9, 7, 30));
-        s[17] = StatusValue::text(QStringLiteral("FS%1").arg(run % 100, 2, 10, QLatin1Char('0')));
-        s[19] = StatusValue::number(2);
-        s[20] = StatusValue::number(3);
-        s[21] = StatusValue::number(35);
-        s[22] = StatusValue::number(15);
-        s[29] = StatusValue::number(14);
+        s[StatusSlot::IntervalValue] = StatusValue::number(30);
+        s[StatusSlot::IntervalUnit] = StatusValue::number(0);
+        s[StatusSlot::ReservedStart] = StatusValue::dateTime(DateTimeValue::FromParts(2031, 1, 9, 7, 30));
+        s[StatusSlot::RecognitionName] =
+            StatusValue::text(QStringLiteral("FS%1").arg(run % 100, 2, 10, QLatin1Char('0')));
+        s[StatusSlot::UpperAlarmSwitch] = StatusValue::number(2);
+        s[StatusSlot::LowerAlarmSwitch] = StatusValue::number(3);
+        s[StatusSlot::UpperLimitC] = StatusValue::number(35);
+        s[StatusSlot::LowerLimitC] = StatusValue::number(15);
+        s[StatusSlot::NextRecordMode] = StatusValue::number(14);
         return s;
     }
 
@@ -289,8 +290,8 @@ protected:
 
         if (f.kind == FaultKind::Unplug || f.kind == FaultKind::UnplugNoticedFirst) {
             EXPECT_EQ(detection().GetConnectFlag(), 0);
-            for (int slot = 0; slot < HardStatusSlotCount; ++slot)
-                EXPECT_TRUE(shown[static_cast<std::size_t>(slot)].isEmpty()) << slot;
+            for (StatusSlot slot : AllStatusSlots)
+                EXPECT_TRUE(shown[slot].isEmpty()) << static_cast<int>(slot);
         } else if (!expected.succeeds) {
             ASSERT_TRUE(statusAtFault.has_value());
             EXPECT_EQ(shown, *statusAtFault) << "the previous status is kept";
@@ -314,31 +315,34 @@ protected:
     void checkSettingDone()
     {
         const HardStatus shown = app().GetHardStatus();
-        EXPECT_EQ(shown[0].toText(), SimModelName(GetParam().model));
+        EXPECT_EQ(shown[StatusSlot::Model].toText(), SimModelName(GetParam().model));
         switch (GetParam().mode) {
         case CommandZEQ02001::ModeRecStart:
-            EXPECT_EQ(shown[2].toInt(), 5) << "recording";
-            EXPECT_EQ(shown[8].toInt(), 30);
-            EXPECT_EQ(shown[17].toText(), setting()[17].toText());
+            EXPECT_EQ(shown[StatusSlot::RecordingState].toInt(), 5) << "recording";
+            EXPECT_EQ(shown[StatusSlot::IntervalValue].toInt(), 30);
+            EXPECT_EQ(shown[StatusSlot::RecognitionName].toText(),
+                      setting()[StatusSlot::RecognitionName].toText());
             EXPECT_EQ(sim().alarmUpperCount, CommandZEQ02001::AlarmSensorCount(35));
             break;
         case CommandZEQ02001::ModeReserve:
-            EXPECT_EQ(shown[3].toInt(), 8) << "reservation registered";
-            EXPECT_EQ(DateTimeValue::ToParts(shown[12].toDouble()).day, 9);
-            EXPECT_EQ(shown[13].toInt(), 30);
+            EXPECT_EQ(shown[StatusSlot::ReservationState].toInt(), 8) << "reservation registered";
+            EXPECT_EQ(DateTimeValue::ToParts(shown[StatusSlot::ReservedStart].toDouble()).day, 9);
+            EXPECT_EQ(shown[StatusSlot::ReservedIntervalValue].toInt(), 30);
             break;
         case CommandZEQ02001::ModeReserveCancel:
-            EXPECT_EQ(shown[3].toInt(), 7) << "no reservation";
+            EXPECT_EQ(shown[StatusSlot::ReservationState].toInt(), 7) << "no reservation";
             EXPECT_FALSE(sim().reserved);
             break;
         case CommandZEQ02001::ModeClockSet:
-            EXPECT_EQ(DateTimeValue::ToParts(shown[25].toDouble()), DateTimeValue::ToParts(clockNow));
+            EXPECT_EQ(DateTimeValue::ToParts(shown[StatusSlot::LoggerClock].toDouble()),
+                      DateTimeValue::ToParts(clockNow));
             break;
         case CommandZEQ02001::ModeRecoNameSet:
-            EXPECT_EQ(shown[17].toText(), setting()[17].toText());
+            EXPECT_EQ(shown[StatusSlot::RecognitionName].toText(),
+                      setting()[StatusSlot::RecognitionName].toText());
             break;
         case CommandZEQ02001::ModeRecModeSet:
-            EXPECT_EQ(shown[29].toInt(), 14) << "loop";
+            EXPECT_EQ(shown[StatusSlot::NextRecordMode].toInt(), 14) << "loop";
             break;
         default:
             break;
@@ -364,7 +368,7 @@ protected:
         const HardStatus shown = app().GetHardStatus();
         if (succeeds) {
             EXPECT_TRUE(sim().downloaded);
-            EXPECT_EQ(shown[18].toInt(), 16) << "downloaded mark shown";
+            EXPECT_EQ(shown[StatusSlot::DownloadMark].toInt(), 16) << "downloaded mark shown";
         } else if (!markFailed) {
             EXPECT_FALSE(sim().downloaded) << "no downloaded mark without a complete download";
         }

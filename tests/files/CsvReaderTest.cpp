@@ -46,18 +46,24 @@ TEST_P(FixtureAcceptedTest, Opens)
     EXPECT_EQ(data.set_date, c.stamps);
     EXPECT_EQ(data.data_type, std::vector<int>{0});
     EXPECT_EQ(data.data_form_type, 2);
-    EXPECT_EQ(data.hard_stat[17], c.name.isNull() ? StatusValue() : StatusValue::text(c.name));
-    EXPECT_EQ(data.hard_stat[0], StatusValue::text(c.model));
-    EXPECT_EQ(data.hard_stat[1], c.firmware.isNull() ? StatusValue() : StatusValue::text(c.firmware));
-    EXPECT_EQ(data.hard_stat[8], StatusValue::number(c.interval));
-    EXPECT_EQ(data.hard_stat[9], StatusValue::number(c.unit));
+    EXPECT_EQ(data.hard_stat[StatusSlot::RecognitionName],
+              c.name.isNull() ? StatusValue() : StatusValue::text(c.name));
+    EXPECT_EQ(data.hard_stat[StatusSlot::Model], StatusValue::text(c.model));
+    EXPECT_EQ(data.hard_stat[StatusSlot::Firmware],
+              c.firmware.isNull() ? StatusValue() : StatusValue::text(c.firmware));
+    EXPECT_EQ(data.hard_stat[StatusSlot::IntervalValue], StatusValue::number(c.interval));
+    EXPECT_EQ(data.hard_stat[StatusSlot::IntervalUnit], StatusValue::number(c.unit));
     const std::size_t n = c.stamps.size() - 1;
-    EXPECT_EQ(data.hard_stat[10], StatusValue::number(static_cast<double>(n)));
-    EXPECT_EQ(data.hard_stat[26], StatusValue::dateTime(c.stamps[1]));
-    EXPECT_EQ(data.hard_stat[27], StatusValue::dateTime(c.stamps[n]));
-    EXPECT_EQ(data.hard_stat[28], StatusValue::text(QString::fromUtf8(c.file)));
-    for (int slot : {2, 3, 4, 5, 6, 7, 11, 12, 16, 18, 25, 29, 30})
-        EXPECT_TRUE(data.hard_stat[static_cast<std::size_t>(slot)].isEmpty()) << slot;
+    EXPECT_EQ(data.hard_stat[StatusSlot::RecordCount], StatusValue::number(static_cast<double>(n)));
+    EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(c.stamps[1]));
+    EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime], StatusValue::dateTime(c.stamps[n]));
+    EXPECT_EQ(data.hard_stat[StatusSlot::SourceFile], StatusValue::text(QString::fromUtf8(c.file)));
+    for (StatusSlot slot : {StatusSlot::RecordingState, StatusSlot::ReservationState,
+                            StatusSlot::BatteryState, StatusSlot::AbnormalEnd, StatusSlot::BatteryVoltage,
+                            StatusSlot::RecordingStart, StatusSlot::WritePosition, StatusSlot::ReservedStart,
+                            StatusSlot::LoopWrapCount, StatusSlot::DownloadMark, StatusSlot::LoggerClock,
+                            StatusSlot::NextRecordMode, StatusSlot::ShortestInterval})
+        EXPECT_TRUE(data.hard_stat[slot].isEmpty()) << static_cast<int>(slot);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,8 +141,8 @@ TEST_P(IntervalLineTest, NumberAndUnitWord)
 {
     File::CsvData data;
     ASSERT_TRUE(File::CsvDataParse(WithInfo(GetParam().line), QStringLiteral("a.csv"), data));
-    EXPECT_EQ(data.hard_stat[8], StatusValue::number(GetParam().interval));
-    EXPECT_EQ(data.hard_stat[9], StatusValue::number(GetParam().unit));
+    EXPECT_EQ(data.hard_stat[StatusSlot::IntervalValue], StatusValue::number(GetParam().interval));
+    EXPECT_EQ(data.hard_stat[StatusSlot::IntervalUnit], StatusValue::number(GetParam().unit));
 }
 
 INSTANTIATE_TEST_SUITE_P(

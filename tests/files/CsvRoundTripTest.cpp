@@ -71,9 +71,9 @@ TEST_P(CsvRoundTripTest, SaveThenOpenGivesTheSameData)
         }
     }
     HardStatus status = FilesTest::DownloadStatus(QStringLiteral("R T1"), QString::fromUtf8(c.model), 30, c.unit);
-    status[10] = StatusValue::number(2000);
-    status[26] = StatusValue::dateTime(stamps[1]);
-    status[27] = StatusValue::dateTime(stamps.back());
+    status[StatusSlot::RecordCount] = StatusValue::number(2000);
+    status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(stamps[1]);
+    status[StatusSlot::LastRecordTime] = StatusValue::dateTime(stamps.back());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("R T1_231231_235800.csv"));
@@ -87,17 +87,20 @@ TEST_P(CsvRoundTripTest, SaveThenOpenGivesTheSameData)
     for (std::size_t j = 1; j < stamps.size(); ++j)
         ASSERT_EQ(DateTimeValue::ToParts(data.set_date[j]), DateTimeValue::ToParts(stamps[j])) << j;
     EXPECT_EQ(data.data_form_type, 2);
-    EXPECT_EQ(data.hard_stat[17], status[17]);
-    EXPECT_EQ(data.hard_stat[1], status[1]);
+    EXPECT_EQ(data.hard_stat[StatusSlot::RecognitionName], status[StatusSlot::RecognitionName]);
+    EXPECT_EQ(data.hard_stat[StatusSlot::Firmware], status[StatusSlot::Firmware]);
     const QString model = QString::fromUtf8(c.model) == QLatin1String("QY-810TK") ? QStringLiteral("QY-810K")
                                                                                   : QString::fromUtf8(c.model);
-    EXPECT_EQ(data.hard_stat[0], StatusValue::text(model));
-    EXPECT_EQ(data.hard_stat[8], status[8]);
-    EXPECT_EQ(data.hard_stat[9], status[9]);
-    EXPECT_EQ(data.hard_stat[10], status[10]);
-    EXPECT_EQ(data.hard_stat[26].toText(), status[26].toText());
-    EXPECT_EQ(data.hard_stat[27].toText(), status[27].toText());
-    EXPECT_EQ(data.hard_stat[28], StatusValue::text(QStringLiteral("R T1_231231_235800.csv")));
+    EXPECT_EQ(data.hard_stat[StatusSlot::Model], StatusValue::text(model));
+    EXPECT_EQ(data.hard_stat[StatusSlot::IntervalValue], status[StatusSlot::IntervalValue]);
+    EXPECT_EQ(data.hard_stat[StatusSlot::IntervalUnit], status[StatusSlot::IntervalUnit]);
+    EXPECT_EQ(data.hard_stat[StatusSlot::RecordCount], status[StatusSlot::RecordCount]);
+    EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime].toText(),
+              status[StatusSlot::FirstRecordTime].toText());
+    EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime].toText(),
+              status[StatusSlot::LastRecordTime].toText());
+    EXPECT_EQ(data.hard_stat[StatusSlot::SourceFile],
+              StatusValue::text(QStringLiteral("R T1_231231_235800.csv")));
 
     // Saving the reopened data again writes the same file.
     const QByteArray first = FilesTest::ReadAll(path);

@@ -23,9 +23,10 @@ struct Example {
 
     Example()
     {
-        status[10] = StatusValue::number(8640);
-        status[26] = StatusValue::dateTime(stamps[1]);
-        status[27] = StatusValue::dateTime(DateTimeValue::FromParts(2009, 1, 6, 14, 29, 50));
+        status[StatusSlot::RecordCount] = StatusValue::number(8640);
+        status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(stamps[1]);
+        status[StatusSlot::LastRecordTime] =
+            StatusValue::dateTime(DateTimeValue::FromParts(2009, 1, 6, 14, 29, 50));
     }
 };
 
@@ -81,7 +82,7 @@ class WriterModelTest : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(WriterModelTest, ModelLine)
 {
     Example example;
-    example.status[0] = StatusValue::text(QString::fromUtf8(GetParam().stored));
+    example.status[StatusSlot::Model] = StatusValue::text(QString::fromUtf8(GetParam().stored));
     const QByteArray bytes = File::CsvFileBytes(example.channels, example.stamps, 1, example.status);
     EXPECT_TRUE(bytes.startsWith("Realtime data\r\n"));
     EXPECT_TRUE(bytes.contains(QByteArray("\r\nModel name,") + GetParam().written + "\r\n"));

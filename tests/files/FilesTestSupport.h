@@ -32,11 +32,11 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes)
 inline HardStatus DownloadStatus(const QString& name, const QString& model, int interval, int unit)
 {
     HardStatus status{};
-    status[0] = StatusValue::text(model);
-    status[1] = StatusValue::text(QStringLiteral("v1.02"));
-    status[8] = StatusValue::number(interval);
-    status[9] = StatusValue::number(unit);
-    status[17] = StatusValue::text(name);
+    status[StatusSlot::Model] = StatusValue::text(model);
+    status[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("v1.02"));
+    status[StatusSlot::IntervalValue] = StatusValue::number(interval);
+    status[StatusSlot::IntervalUnit] = StatusValue::number(unit);
+    status[StatusSlot::RecognitionName] = StatusValue::text(name);
     return status;
 }
 

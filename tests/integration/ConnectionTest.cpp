@@ -32,12 +32,12 @@ TEST_P(Connection, PlugInReadsTheWholeStatus)
     EXPECT_EQ(frames.contains("1A "), GetParam().statusCommands == 14);
 
     const HardStatus s = app().GetHardStatus();
-    EXPECT_EQ(s[0].toText(), GetParam().name);
-    EXPECT_EQ(s[1].toText(), "v2.07");
-    EXPECT_EQ(s[17].toText(), "K-01");
-    EXPECT_EQ(s[30].toInt(), GetParam().shortestInterval);
-    EXPECT_FALSE(s[25].isEmpty()) << "the logger clock was read";
-    EXPECT_FALSE(s[2].isEmpty());
+    EXPECT_EQ(s[StatusSlot::Model].toText(), GetParam().name);
+    EXPECT_EQ(s[StatusSlot::Firmware].toText(), "v2.07");
+    EXPECT_EQ(s[StatusSlot::RecognitionName].toText(), "K-01");
+    EXPECT_EQ(s[StatusSlot::ShortestInterval].toInt(), GetParam().shortestInterval);
+    EXPECT_FALSE(s[StatusSlot::LoggerClock].isEmpty()) << "the logger clock was read";
+    EXPECT_FALSE(s[StatusSlot::RecordingState].isEmpty());
     EXPECT_TRUE(frontEnd.messages.isEmpty());
     EXPECT_GE(frontEnd.panelRedraws, 2);
 }
@@ -73,7 +73,7 @@ TEST_F(PortSearch, StepsDownFromTheDriversPortUntilTheLoggerAnswers)
     EXPECT_EQ(logger.receivedFrames().first(), "00 ");
     EXPECT_EQ(logger.receivedFrames().size(), 15) << "model check and status read on port 3";
     EXPECT_EQ(session->engine().OutComCount(), 0);
-    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
 
@@ -122,7 +122,7 @@ TEST_P(RetryQuestion, NoPortAnswers)
     }
     EXPECT_EQ(logger.receivedFrames(), QStringList(5 * questions, QStringLiteral("00 ")));
     EXPECT_EQ(detection().GetConnectFlag(), 1) << "still registered";
-    EXPECT_TRUE(app().GetHardStatus()[0].isEmpty());
+    EXPECT_TRUE(app().GetHardStatus()[StatusSlot::Model].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RetryQuestion,
@@ -138,7 +138,7 @@ TEST_F(PortSearch, AnswerYesFindsALoggerThatWokeUp)
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin logger"), 2, &logger);
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
     EXPECT_EQ(frontEnd.messages.size(), 1);
-    EXPECT_EQ(app().GetHardStatus()[0].toText(), "QY-810TK");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::Model].toText(), "QY-810TK");
 }
 
 TEST_F(PortSearch, OtherDeviceTypeIsRegisteredButNotDriven)

@@ -118,17 +118,17 @@ TEST_F(CoreFacade, RunEndingAfterTheLoggerWasUnpluggedClosesItsProgress)
 TEST_F(CoreFacade, SetHardStatusKeepsACopyAndRedrawsThePanel)
 {
     HardStatus status;
-    status[0] = StatusValue::text("KV710-TH");
-    status[10] = StatusValue::number(42);
+    status[StatusSlot::Model] = StatusValue::text("KV710-TH");
+    status[StatusSlot::RecordCount] = StatusValue::number(42);
     const int redraws = frontEnd.panelRedraws;
     core.SetHardStatus(status);
-    status[0] = StatusValue::text("changed");
+    status[StatusSlot::Model] = StatusValue::text("changed");
     EXPECT_EQ(frontEnd.panelRedraws, redraws + 1);
-    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH");
-    EXPECT_EQ(core.GetHardStatus()[10].toInt(), 42);
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::RecordCount].toInt(), 42);
 
     HardStatus setting;
-    setting[17] = StatusValue::text("AB");
+    setting[StatusSlot::RecognitionName] = StatusValue::text("AB");
     core.SetRecordSetting(setting);
     EXPECT_EQ(core.GetRecordSetting(), setting);
 }
@@ -152,7 +152,7 @@ class IntervalCombo : public CoreFacade, public ::testing::WithParamInterface<Co
 TEST_P(IntervalCombo, OffersTheIntervalsOfTheUnit)
 {
     HardStatus status;
-    status[30] = GetParam().shortest;
+    status[StatusSlot::ShortestInterval] = GetParam().shortest;
     core.SetHardStatus(status);
     const QStringList entries = core.IntervalComboSet(GetParam().unit);
     ASSERT_EQ(entries.size(), GetParam().count);
@@ -198,7 +198,7 @@ TEST_P(DownloadProgress, TransferIsTheFirstHalfFillingTheSecond)
         };
     };
     HardStatus status;
-    status[0] = StatusValue::text("KV710-TH");
+    status[StatusSlot::Model] = StatusValue::text("KV710-TH");
     core.DataFormOpen({{11, 20.5, 21.0}, {13, 50.0, 51.0}}, {0, 45000.0, 45000.5},
                                     {0, 1, 0}, 0, status);
     ASSERT_EQ(fillingRates.size(), 3u);

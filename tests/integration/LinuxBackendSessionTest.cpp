@@ -42,7 +42,7 @@ TEST_F(LinuxBackendSession, PulseRefusedForPermissionAndTheStatusIsReadAnyway)
     usb.attach(kLoggerAdapter.usb).openFault = UsbFault::PermissionDenied;
 
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
-    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
     EXPECT_EQ(detection().LastResetPulse().fault, UsbFault::PermissionDenied);
     EXPECT_TRUE(usb.pinWrites.isEmpty());
     EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -57,7 +57,7 @@ TEST_F(LinuxBackendSession, LoggerIsPulsedAtItsOwnAddress)
     PlugLogger(kLoggerAdapter, logger);
 
     ASSERT_TRUE(WaitUntil([this] { return StatusShown(); }));
-    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV810-TK");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::Model].toText(), "KV810-TK");
     const QList<std::pair<UsbIdentity, quint8>> pulse{{kLoggerAdapter.usb, 0xFF},
                                                        {kLoggerAdapter.usb, 0xF0}};
     EXPECT_EQ(usb.pinWrites, pulse);

@@ -60,7 +60,7 @@ TEST_F(RunFailure, OneWrongEchoIsRepeatedSilently)
     ASSERT_TRUE(WaitUntil([this] { return frontEnd.panelRedraws > redrawsBefore && Idle(); }));
     EXPECT_EQ(RunsSeen(), 2);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
-    EXPECT_EQ(app().GetHardStatus()[17].toText(), "NEW1");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::RecognitionName].toText(), "NEW1");
 }
 
 TEST_F(RunFailure, ErrorRepliesAreRetriedByTheEngine)
@@ -71,7 +71,7 @@ TEST_F(RunFailure, ErrorRepliesAreRetriedByTheEngine)
     EXPECT_EQ(RunsSeen(), 4) << "the first command was sent three more times";
     EXPECT_EQ(logger->receivedFrames().size(), 14 + 3);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
-    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
 }
 
 TEST_F(RunFailure, UnplugDuringARunFailsItAndThenEmptiesTheStatus)
@@ -95,8 +95,8 @@ TEST_F(RunFailure, UnplugDuringARunFailsItAndThenEmptiesTheStatus)
     EXPECT_EQ(app().GetRealDataForm(), nullptr);
     EXPECT_FALSE(detection().AdapterInfo().registered());
     const HardStatus s = app().GetHardStatus();
-    for (int slot = 0; slot < HardStatusSlotCount; ++slot)
-        EXPECT_TRUE(s[slot].isEmpty()) << slot;
+    for (StatusSlot slot : AllStatusSlots)
+        EXPECT_TRUE(s[slot].isEmpty()) << static_cast<int>(slot);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
 }
 
@@ -104,10 +104,10 @@ TEST_F(RunFailure, PluggingInAgainReconnects)
 {
     adapters->removeDevice(0);
     ASSERT_TRUE(WaitUntil([this] { return detection().GetConnectFlag() == 0; }));
-    EXPECT_TRUE(app().GetHardStatus()[0].isEmpty());
+    EXPECT_TRUE(app().GetHardStatus()[StatusSlot::Model].isEmpty());
     SimLogger& next = AddLogger(SimModel::KV810_TK);
     ASSERT_TRUE(Connect(next));
-    EXPECT_EQ(app().GetHardStatus()[0].toText(), "KV810-TK");
+    EXPECT_EQ(app().GetHardStatus()[StatusSlot::Model].toText(), "KV810-TK");
 }
 
 } // namespace

@@ -69,7 +69,7 @@ protected:
     }
 
     bool Idle() const { return !session->engine().IsRunning() && frontEnd.panelEnabled; }
-    bool StatusShown() const { return !app().GetHardStatus()[0].isEmpty() && Idle(); }
+    bool StatusShown() const { return !app().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }
     ApplicationCore& app() const { return session->app(); }
     AdapterDetection& detection() const { return session->core().detection(); }
 

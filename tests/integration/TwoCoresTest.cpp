@@ -39,7 +39,7 @@ struct Served {
     }
 
     bool Idle() { return !session.engine().IsRunning() && frontEnd.panelEnabled; }
-    bool StatusShown() { return !session.app().GetHardStatus()[0].isEmpty() && Idle(); }
+    bool StatusShown() { return !session.app().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }
     bool Downloaded() { return frontEnd.lastWindow() && Idle(); }
 
     SimLogger logger;
@@ -77,10 +77,10 @@ TEST(TwoCores, DownloadSideBySideIntoTwoDataSets)
     ASSERT_TRUE(ServeEventsUntil([&] { return thermocouple.StatusShown(); }, GiveUpMs));
 
     // Each core reads its own logger.
-    EXPECT_EQ(humidity.session.app().GetHardStatus()[0].toText(), "KV710-TH");
-    EXPECT_EQ(humidity.session.app().GetHardStatus()[17].toText(), "HUM1");
-    EXPECT_EQ(thermocouple.session.app().GetHardStatus()[0].toText(), "KV810-TK");
-    EXPECT_EQ(thermocouple.session.app().GetHardStatus()[17].toText(), "TK02");
+    EXPECT_EQ(humidity.session.app().GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
+    EXPECT_EQ(humidity.session.app().GetHardStatus()[StatusSlot::RecognitionName].toText(), "HUM1");
+    EXPECT_EQ(thermocouple.session.app().GetHardStatus()[StatusSlot::Model].toText(), "KV810-TK");
+    EXPECT_EQ(thermocouple.session.app().GetHardStatus()[StatusSlot::RecognitionName].toText(), "TK02");
 
     humidity.logger.clearReceivedFrames();
     thermocouple.logger.clearReceivedFrames();
@@ -115,7 +115,7 @@ TEST(TwoCores, DownloadSideBySideIntoTwoDataSets)
         const RecordingDataWindow::AllData& data = frontEnd.lastWindow()->allDataSets.front();
         ASSERT_EQ(data.channels.size(), c.channels);
         ASSERT_EQ(data.setDate.size(), static_cast<std::size_t>(c.records) + 1);
-        EXPECT_EQ(data.hardStatus[17].toText(), QLatin1String(c.name));
+        EXPECT_EQ(data.hardStatus[StatusSlot::RecognitionName].toText(), QLatin1String(c.name));
         const auto& memory = c.served.logger.state().memory;
         for (const int record : {1, c.records / 2, c.records}) {
             EXPECT_EQ(data.channels[0][static_cast<std::size_t>(record)],
@@ -126,7 +126,8 @@ TEST(TwoCores, DownloadSideBySideIntoTwoDataSets)
         const int blocks = (c.records + CommandZEQ02001::DownloadBlockRecords - 1) / CommandZEQ02001::DownloadBlockRecords;
         EXPECT_EQ(c.served.logger.receivedFrames().filter(QStringLiteral("21 ")).size(), blocks);
         EXPECT_TRUE(c.served.logger.state().downloaded);
-        EXPECT_EQ(c.served.session.app().GetHardStatus()[18].toInt(), 16) << "marked as downloaded";
+        EXPECT_EQ(c.served.session.app().GetHardStatus()[StatusSlot::DownloadMark].toInt(), 16)
+            << "marked as downloaded";
     }
     thermocouple.session.stop();
     humidity.session.stop();

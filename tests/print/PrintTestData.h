@@ -29,13 +29,13 @@ inline DataSet MinuteData(int n, int channels = 3, int kind = DataFormDownload)
             values[static_cast<std::size_t>(c)].push_back(20.0 + c * 10.0 + (i % 50) * 0.25);
     }
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    status[1] = StatusValue::text(QStringLiteral("v1.02"));
-    status[8] = StatusValue::number(1);
-    status[9] = StatusValue::number(1);
-    status[10] = StatusValue::number(n);
-    status[17] = StatusValue::text(QStringLiteral("AB12"));
-    status[28] = StatusValue::text(QStringLiteral("oven.csv"));
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("v1.02"));
+    status[StatusSlot::IntervalValue] = StatusValue::number(1);
+    status[StatusSlot::IntervalUnit] = StatusValue::number(1);
+    status[StatusSlot::RecordCount] = StatusValue::number(n);
+    status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
+    status[StatusSlot::SourceFile] = StatusValue::text(QStringLiteral("oven.csv"));
     DataSet data;
     data.AllDataSet(values, stamps, {0}, kind, status);
     return data;

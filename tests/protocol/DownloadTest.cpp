@@ -132,7 +132,7 @@ TEST_P(NoRecords, SaysThereIsNoDownloadData)
 
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(44)});
     EXPECT_EQ(link.runs.size(), 1u) << "no block read";
-    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH") << "status published";
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH") << "status published";
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
 
@@ -214,8 +214,8 @@ TEST_P(DownloadFamily, OpensADataWindowWithTheConvertedRecordsThenMarksThem)
     ASSERT_EQ(data.dataType.size(), 2501u);
     EXPECT_EQ(data.dataType[1], 1);
     EXPECT_EQ(std::count(data.dataType.begin() + 2, data.dataType.end(), 0), 2499);
-    EXPECT_EQ(data.hardStatus[0].toText(), QString::fromLatin1(c.model));
-    EXPECT_EQ(data.hardStatus[10].toInt(), 2500);
+    EXPECT_EQ(data.hardStatus[StatusSlot::Model].toText(), QString::fromLatin1(c.model));
+    EXPECT_EQ(data.hardStatus[StatusSlot::RecordCount].toInt(), 2500);
 
     ASSERT_EQ(data.channels.size(), c.kinds.size());
     for (std::size_t k = 0; k < c.kinds.size(); ++k) {
@@ -243,10 +243,10 @@ TEST_P(DownloadFamily, OpensADataWindowWithTheConvertedRecordsThenMarksThem)
     EXPECT_GE(frontEnd.progressCloses, 1);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
     ASSERT_TRUE(markRunStarted());
-    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 15);
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::DownloadMark].toInt(), 15);
 
     link.finish({QStringLiteral("48\r")});
-    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 16);
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::DownloadMark].toInt(), 16);
     EXPECT_EQ(HardStatusText(core.GetHardStatus(), 0).size(), 21);
     EXPECT_TRUE(frontEnd.panelEnabled);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
@@ -297,8 +297,8 @@ class LoopSort : public Download, public ::testing::WithParamInterface<SortCase>
 TEST_P(LoopSort, OldestRecordBecomesRecordOne)
 {
     const SortCase& c = GetParam();
-    protocol.WorkingHardStatus()[16] = StatusValue::number(c.wraps);
-    protocol.WorkingHardStatus()[11] = StatusValue::number(c.position);
+    protocol.WorkingHardStatus()[StatusSlot::LoopWrapCount] = StatusValue::number(c.wraps);
+    protocol.WorkingHardStatus()[StatusSlot::WritePosition] = StatusValue::number(c.position);
     std::vector<qint32> memory(15001);
     for (int p = 1; p <= 15000; ++p)
         memory[static_cast<std::size_t>(p)] = p;
@@ -337,7 +337,7 @@ TEST_P(DownloadFailure, ClosesProgressOpensNoWindowAndSetsNoMark)
     EXPECT_GE(frontEnd.progressCloses, 1);
     EXPECT_TRUE(frontEnd.mainWindowEnabled);
     EXPECT_TRUE(frontEnd.panelEnabled);
-    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 15);
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::DownloadMark].toInt(), 15);
 }
 
 QString ShortLastBlock(int block, int first, int last)
@@ -437,16 +437,16 @@ TEST_F(Download, ProgressStaysInItsHalfBeforeAndAfterTheWindowExists)
 
 TEST_F(Download, MarkReplyWithoutItsCodeSetsNoMark)
 {
-    protocol.WorkingHardStatus()[18] = StatusValue::number(15);
+    protocol.WorkingHardStatus()[StatusSlot::DownloadMark] = StatusValue::number(15);
     core.SetHardStatus(protocol.WorkingHardStatus());
     protocol.Result_DownloadMark({QStringLiteral("49\r")});
-    EXPECT_EQ(core.GetHardStatus()[18].toInt(), 15);
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::DownloadMark].toInt(), 15);
 }
 
 TEST_F(Download, BlocksWithoutAStatusReadGiveNoDataSet)
 {
     // Mode 5 on its own, after an earlier download freed the arrays.
-    protocol.WorkingHardStatus()[10] = StatusValue::number(3);
+    protocol.WorkingHardStatus()[StatusSlot::RecordCount] = StatusValue::number(3);
     protocol.DataArray_Redim(0);
     core.CommandModeStart(CommandZEQ02001::ModeDownload);
     answerBlocks();

@@ -34,7 +34,7 @@ TEST_P(RunFailure, AnyReplyOfTheRunCounts)
     replies[5] = QString::fromLatin1(GetParam());
     link.finish(replies);
     EXPECT_EQ(frontEnd.messageCount(QString::fromLatin1(GetParam())), 1);
-    EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
+    EXPECT_TRUE(core.GetHardStatus()[StatusSlot::Model].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, RunFailure, ::testing::Values("TimeOut", "ComPortError"));
@@ -65,7 +65,7 @@ TEST_P(EchoCheck, ReplyMustCarryItsCode)
     replies[1] = GetParam().reply; // the reply of "02"
     link.finish(replies);
     EXPECT_EQ(link.runs.size(), GetParam().passes ? 1u : 2u);
-    EXPECT_EQ(core.GetHardStatus()[0].isEmpty(), !GetParam().passes);
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].isEmpty(), !GetParam().passes);
     EXPECT_TRUE(frontEnd.messages.isEmpty());
 }
 
@@ -95,7 +95,7 @@ TEST_F(ModeResultChecks, ThreeEchoFailuresRepeatTwiceThenCommunicationFault)
     EXPECT_EQ(frontEnd.messageTexts().first(), "Communication fault");
     EXPECT_EQ(link.entryResets, 1);
     EXPECT_EQ(protocol.EchoFailureCount(), 0);
-    EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
+    EXPECT_TRUE(core.GetHardStatus()[StatusSlot::Model].isEmpty());
 }
 
 TEST_F(ModeResultChecks, APassingRunClearsTheSharedCounter)
@@ -136,7 +136,7 @@ TEST_F(ModeResultChecks, OtherDeviceTypeGetsNoCommand)
     EXPECT_EQ(link.portCloses, 0);
     EXPECT_FALSE(frontEnd.panelEnabled);
     core.CommandModeEnd(QStringList{"00 KV710-TH12\r"});
-    EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
+    EXPECT_TRUE(core.GetHardStatus()[StatusSlot::Model].isEmpty());
 }
 
 } // namespace

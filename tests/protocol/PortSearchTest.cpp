@@ -37,7 +37,7 @@ TEST_F(PortSearch, StepsDownFromTheDriversPortToTheLogger)
     EXPECT_TRUE(frontEnd.messages.isEmpty());
     EXPECT_FALSE(frontEnd.panelEnabled);
     link.finish(GoodReplies(link.lastCodes()));
-    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
 
@@ -105,7 +105,7 @@ TEST_P(RetryQuestion, AskedWhenNoPortAnswers)
         EXPECT_EQ(Ports(), (std::vector<int>{3, 2, 1}));
         EXPECT_FALSE(link.running);
         EXPECT_TRUE(frontEnd.panelEnabled);
-        EXPECT_TRUE(core.GetHardStatus()[0].isEmpty());
+        EXPECT_TRUE(core.GetHardStatus()[StatusSlot::Model].isEmpty());
     }
 }
 

@@ -35,8 +35,8 @@ protected:
     void useModel(const QString& model)
     {
         protocol.SetModelName(model);
-        protocol.WorkingHardStatus()[0] = StatusValue::text(model);
-        protocol.WorkingHardStatus()[17] = StatusValue::text(QStringLiteral("RT01"));
+        protocol.WorkingHardStatus()[StatusSlot::Model] = StatusValue::text(model);
+        protocol.WorkingHardStatus()[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("RT01"));
     }
 
     void sample(quint16 mode, const QString& field1, const QString& field2)
@@ -73,7 +73,7 @@ TEST_F(RealTime, FirstSampleLoadsTheRegisteredWindow)
     EXPECT_EQ(data.setDate, (std::vector<double>{0.0, now}));
     EXPECT_EQ(data.dataType, (std::vector<int>{0, 1}));
     EXPECT_EQ(data.dataFormType, 1);
-    EXPECT_EQ(data.hardStatus[17].toText(), "RT01");
+    EXPECT_EQ(data.hardStatus[StatusSlot::RecognitionName].toText(), "RT01");
     EXPECT_TRUE(window.oneDataSets.empty());
     EXPECT_TRUE(frontEnd.panelEnabled);
 }

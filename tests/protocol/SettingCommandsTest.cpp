@@ -6,6 +6,8 @@
 #include "Sensirion.h"
 #include "CommandZEQ02001.h"
 
+#include <optional>
+
 namespace {
 
 const QString Humidity = QStringLiteral("KV710-TH");
@@ -14,15 +16,15 @@ const QString Humidity = QStringLiteral("KV710-TH");
 HardStatus FullSetting()
 {
     HardStatus s{};
-    s[8] = StatusValue::number(10);
-    s[9] = StatusValue::number(0);
-    s[12] = StatusValue::dateTime(DateTimeValue::FromParts(2024, 3, 5, 7, 30));
-    s[17] = StatusValue::text(QStringLiteral("AB"));
-    s[19] = StatusValue::number(2);
-    s[20] = StatusValue::number(3);
-    s[21] = StatusValue::number(35);
-    s[22] = StatusValue::number(15);
-    s[29] = StatusValue::number(14);
+    s[StatusSlot::IntervalValue] = StatusValue::number(10);
+    s[StatusSlot::IntervalUnit] = StatusValue::number(0);
+    s[StatusSlot::ReservedStart] = StatusValue::dateTime(DateTimeValue::FromParts(2024, 3, 5, 7, 30));
+    s[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB"));
+    s[StatusSlot::UpperAlarmSwitch] = StatusValue::number(2);
+    s[StatusSlot::LowerAlarmSwitch] = StatusValue::number(3);
+    s[StatusSlot::UpperLimitC] = StatusValue::number(35);
+    s[StatusSlot::LowerLimitC] = StatusValue::number(15);
+    s[StatusSlot::NextRecordMode] = StatusValue::number(14);
     return s;
 }
 
@@ -93,8 +95,8 @@ TEST_P(SettingQueue, EndsWithTheStatusReadAndItsMessage)
     const QStringList expected =
         c.setItMessage ? QStringList{LangageSet::GetMessageText(101)} : QStringList{};
     EXPECT_EQ(frontEnd.messageTexts(), expected);
-    EXPECT_EQ(core.GetHardStatus()[0].toText(), QString::fromLatin1(c.model));
-    EXPECT_EQ(core.GetHardStatus()[17].toText(), "ABCD");
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), QString::fromLatin1(c.model));
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::RecognitionName].toText(), "ABCD");
     EXPECT_TRUE(frontEnd.panelEnabled);
     EXPECT_GE(link.portCloses, 2) << "the result closes the port";
 }
@@ -104,7 +106,7 @@ TEST_P(SettingQueue, AFailedRunShowsTheWordAndKeepsThePreviousStatus)
     const QueueCase& c = GetParam();
     protocol.SetModelName(QString::fromLatin1(c.model));
     HardStatus previous{};
-    previous[17] = StatusValue::text(QStringLiteral("PREV"));
+    previous[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("PREV"));
     core.SetHardStatus(previous);
 
     core.CommandModeStart(c.mode);
@@ -139,7 +141,7 @@ struct FrameCase {
     const char* name;
     quint16 mode;
     const char* code;
-    int slot;
+    std::optional<StatusSlot> slot;
     StatusValue value;
     const char* frame;
 };
@@ -151,8 +153,8 @@ TEST_P(SettingFrame, CarriesTheParameterOfTheSetting)
     const FrameCase& c = GetParam();
     protocol.SetModelName(Humidity);
     HardStatus setting = FullSetting();
-    if (c.slot >= 0)
-        setting[static_cast<std::size_t>(c.slot)] = c.value;
+    if (c.slot)
+        setting[*c.slot] = c.value;
     core.SetRecordSetting(setting);
     EXPECT_EQ(runFrame(c.mode, QString::fromLatin1(c.code)), QString::fromLatin1(c.frame));
 }
@@ -169,39 +171,52 @@ StatusValue Txt(const char* t)
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, SettingFrame,
-    ::testing::Values(
-        FrameCase{"NameFilledWithBlanks", CommandZEQ02001::ModeRecoNameSet, "46", 17, Txt("AB"), "46 41422020\r"},
-        FrameCase{"NameCutToFour", CommandZEQ02001::ModeRecoNameSet, "46", 17, Txt("ABCDEF"), "46 41424344\r"},
-        FrameCase{"NameWithBlank", CommandZEQ02001::ModeRecStart, "46", 17, Txt("A 1"), "46 41203120\r"},
-        FrameCase{"NameEmpty", CommandZEQ02001::ModeRecoNameSet, "46", 17, StatusValue(), "46 20202020\r"},
-        FrameCase{"RecModeLoop", CommandZEQ02001::ModeRecModeSet, "43", 29, Num(14), "43 01\r"},
-        FrameCase{"RecModeOneTime", CommandZEQ02001::ModeRecModeSet, "43", 29, Num(13), "43 00\r"},
-        FrameCase{"RecModeEmptyIsOneTime", CommandZEQ02001::ModeRecStart, "43", 29, StatusValue(), "43 00\r"},
-        FrameCase{"Interval10Seconds", CommandZEQ02001::ModeRecStart, "11", 8, Num(10), "11 000A\r"},
-        FrameCase{"Interval255Seconds", CommandZEQ02001::ModeRecStart, "11", 8, Num(255), "11 00FF\r"},
-        // The full setting has the upper alarm on and the lower one off.
-        FrameCase{"UpperAlarmOn", CommandZEQ02001::ModeRecStart, "18", 21, Num(SENSIRION::TempConvert(0x1234)),
-                  "18 9234\r"},
-        FrameCase{"LowerAlarmOff", CommandZEQ02001::ModeReserve, "19", 22, Num(SENSIRION::TempConvert(0x0456)),
-                  "19 0456\r"},
-        FrameCase{"ReserveDayHourMinute", CommandZEQ02001::ModeReserve, "14", -1, StatusValue(), "14 05071E\r"},
-        FrameCase{"ClockOfTheComputer", CommandZEQ02001::ModeClockSet, "01", -1, StatusValue(), "01 180305140709\r"},
-        FrameCase{"ClockInRecordStart", CommandZEQ02001::ModeRecStart, "01", -1, StatusValue(), "01 180305140709\r"},
-        FrameCase{"ClockInReservation", CommandZEQ02001::ModeReserve, "01", -1, StatusValue(), "01 180305140709\r"},
-        FrameCase{"CancelStops", CommandZEQ02001::ModeReserveCancel, "17", -1, StatusValue(), "17 \r"}),
+    ::testing::Values(FrameCase{"NameFilledWithBlanks", CommandZEQ02001::ModeRecoNameSet, "46",
+                                StatusSlot::RecognitionName, Txt("AB"), "46 41422020\r"},
+                      FrameCase{"NameCutToFour", CommandZEQ02001::ModeRecoNameSet, "46",
+                                StatusSlot::RecognitionName, Txt("ABCDEF"), "46 41424344\r"},
+                      FrameCase{"NameWithBlank", CommandZEQ02001::ModeRecStart, "46",
+                                StatusSlot::RecognitionName, Txt("A 1"), "46 41203120\r"},
+                      FrameCase{"NameEmpty", CommandZEQ02001::ModeRecoNameSet, "46",
+                                StatusSlot::RecognitionName, StatusValue(), "46 20202020\r"},
+                      FrameCase{"RecModeLoop", CommandZEQ02001::ModeRecModeSet, "43",
+                                StatusSlot::NextRecordMode, Num(14), "43 01\r"},
+                      FrameCase{"RecModeOneTime", CommandZEQ02001::ModeRecModeSet, "43",
+                                StatusSlot::NextRecordMode, Num(13), "43 00\r"},
+                      FrameCase{"RecModeEmptyIsOneTime", CommandZEQ02001::ModeRecStart, "43",
+                                StatusSlot::NextRecordMode, StatusValue(), "43 00\r"},
+                      FrameCase{"Interval10Seconds", CommandZEQ02001::ModeRecStart, "11",
+                                StatusSlot::IntervalValue, Num(10), "11 000A\r"},
+                      FrameCase{"Interval255Seconds", CommandZEQ02001::ModeRecStart, "11",
+                                StatusSlot::IntervalValue, Num(255), "11 00FF\r"},
+                      // The full setting has the upper alarm on and the lower one off.
+                      FrameCase{"UpperAlarmOn", CommandZEQ02001::ModeRecStart, "18", StatusSlot::UpperLimitC,
+                                Num(SENSIRION::TempConvert(0x1234)), "18 9234\r"},
+                      FrameCase{"LowerAlarmOff", CommandZEQ02001::ModeReserve, "19", StatusSlot::LowerLimitC,
+                                Num(SENSIRION::TempConvert(0x0456)), "19 0456\r"},
+                      FrameCase{"ReserveDayHourMinute", CommandZEQ02001::ModeReserve, "14", std::nullopt,
+                                StatusValue(), "14 05071E\r"},
+                      FrameCase{"ClockOfTheComputer", CommandZEQ02001::ModeClockSet, "01", std::nullopt,
+                                StatusValue(), "01 180305140709\r"},
+                      FrameCase{"ClockInRecordStart", CommandZEQ02001::ModeRecStart, "01", std::nullopt,
+                                StatusValue(), "01 180305140709\r"},
+                      FrameCase{"ClockInReservation", CommandZEQ02001::ModeReserve, "01", std::nullopt,
+                                StatusValue(), "01 180305140709\r"},
+                      FrameCase{"CancelStops", CommandZEQ02001::ModeReserveCancel, "17", std::nullopt,
+                                StatusValue(), "17 \r"}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingModes, IntervalInMinutesAndReservationWithItsInterval)
 {
     HardStatus setting = FullSetting();
-    setting[8] = Num(30);
-    setting[9] = Num(1);
+    setting[StatusSlot::IntervalValue] = Num(30);
+    setting[StatusSlot::IntervalUnit] = Num(1);
     core.SetRecordSetting(setting);
     EXPECT_EQ(runFrame(CommandZEQ02001::ModeRecStart, "11"), "11 011E\r");
 
-    setting[8] = Num(1);
-    setting[9] = Num(1);
-    setting[12] = StatusValue::dateTime(DateTimeValue::FromParts(2030, 11, 5, 7, 30));
+    setting[StatusSlot::IntervalValue] = Num(1);
+    setting[StatusSlot::IntervalUnit] = Num(1);
+    setting[StatusSlot::ReservedStart] = StatusValue::dateTime(DateTimeValue::FromParts(2030, 11, 5, 7, 30));
     core.SetRecordSetting(setting);
     core.CommandModeStart(CommandZEQ02001::ModeReserve);
     EXPECT_EQ(frameOf("14"), "14 05071E\r");
@@ -287,9 +302,9 @@ TEST_F(SettingModes, ThermocoupleModelSendsNoAlarmEvenWithAlarmSlots)
 
 TEST_F(SettingModes, StatusListEmptiesTheWorkingRecord)
 {
-    protocol.WorkingHardStatus()[17] = Txt("OLD!");
+    protocol.WorkingHardStatus()[StatusSlot::RecognitionName] = Txt("OLD!");
     core.CommandModeStart(CommandZEQ02001::ModeRecModeSet);
-    EXPECT_TRUE(protocol.WorkingHardStatus()[17].isEmpty());
+    EXPECT_TRUE(protocol.WorkingHardStatus()[StatusSlot::RecognitionName].isEmpty());
 }
 
 TEST_F(SettingModes, EchoFailureSendsTheWholeQueueAgainWithTheClockOfTheNewList)

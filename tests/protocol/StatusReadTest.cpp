@@ -23,9 +23,9 @@ TEST_F(StatusRead, QueuesTheStatusListClosesThePortAndConfiguresIt)
 
 TEST_F(StatusRead, EmptiesTheWorkingRecordBeforeTheRun)
 {
-    protocol.WorkingHardStatus()[17] = StatusValue::text("OLD!");
+    protocol.WorkingHardStatus()[StatusSlot::RecognitionName] = StatusValue::text("OLD!");
     core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
-    EXPECT_TRUE(protocol.WorkingHardStatus()[17].isEmpty());
+    EXPECT_TRUE(protocol.WorkingHardStatus()[StatusSlot::RecognitionName].isEmpty());
 }
 
 TEST_F(StatusRead, PublishesTheDecodedRecordAndRedrawsThePanel)
@@ -37,15 +37,17 @@ TEST_F(StatusRead, PublishesTheDecodedRecordAndRedrawsThePanel)
     EXPECT_EQ(link.portCloses, 2);
 
     const HardStatus s = core.GetHardStatus();
-    EXPECT_EQ(s[0].toText(), "KV710-TH");
-    EXPECT_EQ(s[2].toInt(), 5);
-    EXPECT_EQ(s[10].toInt(), 3);
-    EXPECT_EQ(s[17].toText(), "ABCD");
-    EXPECT_EQ(s[19].toInt(), 2);
-    EXPECT_EQ(s[20].toInt(), 3);
+    EXPECT_EQ(s[StatusSlot::Model].toText(), "KV710-TH");
+    EXPECT_EQ(s[StatusSlot::RecordingState].toInt(), 5);
+    EXPECT_EQ(s[StatusSlot::RecordCount].toInt(), 3);
+    EXPECT_EQ(s[StatusSlot::RecognitionName].toText(), "ABCD");
+    EXPECT_EQ(s[StatusSlot::UpperAlarmSwitch].toInt(), 2);
+    EXPECT_EQ(s[StatusSlot::LowerAlarmSwitch].toInt(), 3);
     // 3 records every 10 s from 2024-12-31 10:00:00.
-    EXPECT_EQ(DateTimeValue::ToParts(s[26].toDouble()), (DateTimeValue::Parts{2024, 12, 31, 10, 0, 0}));
-    EXPECT_EQ(DateTimeValue::ToParts(s[27].toDouble()), (DateTimeValue::Parts{2024, 12, 31, 10, 0, 20}));
+    EXPECT_EQ(DateTimeValue::ToParts(s[StatusSlot::FirstRecordTime].toDouble()),
+              (DateTimeValue::Parts{2024, 12, 31, 10, 0, 0}));
+    EXPECT_EQ(DateTimeValue::ToParts(s[StatusSlot::LastRecordTime].toDouble()),
+              (DateTimeValue::Parts{2024, 12, 31, 10, 0, 20}));
     EXPECT_EQ(protocol.Records().timeStamps.size(), 4u);
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
@@ -58,9 +60,9 @@ TEST_F(StatusRead, WrappedLoopHoldsAFullMemory)
     replies[link.lastCodes().indexOf("23")] = Reply("23", "0190"); // write position 100
     link.finish(replies);
     const HardStatus s = core.GetHardStatus();
-    EXPECT_EQ(s[10].toInt(), 15000);
-    EXPECT_EQ(s[11].toInt(), 100);
-    EXPECT_EQ(s[16].toInt(), 1);
+    EXPECT_EQ(s[StatusSlot::RecordCount].toInt(), 15000);
+    EXPECT_EQ(s[StatusSlot::WritePosition].toInt(), 100);
+    EXPECT_EQ(s[StatusSlot::LoopWrapCount].toInt(), 1);
     EXPECT_EQ(protocol.Records().timeStamps.size(), 15001u);
 }
 
@@ -72,11 +74,12 @@ TEST_F(StatusRead, RejectedFieldsStayEmptyWhileTheRestIsRead)
     replies[link.lastCodes().indexOf("42")] = Reply("42", "03");
     link.finish(replies);
     const HardStatus s = core.GetHardStatus();
-    EXPECT_TRUE(s[7].isEmpty());
-    for (int slot = 2; slot <= 5; ++slot)
-        EXPECT_TRUE(s[slot].isEmpty()) << slot;
-    EXPECT_TRUE(s[26].isEmpty());
-    EXPECT_EQ(s[17].toText(), "ABCD");
+    EXPECT_TRUE(s[StatusSlot::RecordingStart].isEmpty());
+    for (StatusSlot slot : {StatusSlot::RecordingState, StatusSlot::ReservationState,
+                            StatusSlot::BatteryState, StatusSlot::AbnormalEnd})
+        EXPECT_TRUE(s[slot].isEmpty()) << static_cast<int>(slot);
+    EXPECT_TRUE(s[StatusSlot::FirstRecordTime].isEmpty());
+    EXPECT_EQ(s[StatusSlot::RecognitionName].toText(), "ABCD");
     const QStringList texts = HardStatusText(s, 0);
     EXPECT_EQ(texts[9], "There is no record");
     EXPECT_EQ(texts[7], "Unsetting");
@@ -89,11 +92,12 @@ TEST_F(StatusRead, ThermocoupleLoggerHasTwelveCommandsAndNoAlarms)
     EXPECT_EQ(link.runs.back().frames.size(), 12);
     link.finish(GoodReplies(link.lastCodes(), QStringLiteral("KV810-TK")));
     const HardStatus s = core.GetHardStatus();
-    EXPECT_EQ(s[0].toText(), "KV810-TK");
-    EXPECT_EQ(s[30].toInt(), 5);
-    EXPECT_TRUE(s[19].isEmpty());
+    EXPECT_EQ(s[StatusSlot::Model].toText(), "KV810-TK");
+    EXPECT_EQ(s[StatusSlot::ShortestInterval].toInt(), 5);
+    EXPECT_TRUE(s[StatusSlot::UpperAlarmSwitch].isEmpty());
     // The thermocouple logger's start is one second earlier than reported.
-    EXPECT_EQ(DateTimeValue::ToParts(s[7].toDouble()), (DateTimeValue::Parts{2024, 12, 31, 9, 59, 59}));
+    EXPECT_EQ(DateTimeValue::ToParts(s[StatusSlot::RecordingStart].toDouble()),
+              (DateTimeValue::Parts{2024, 12, 31, 9, 59, 59}));
 }
 
 TEST_F(StatusRead, SettingDoneSaysSetItThenReadsTheStatus)
@@ -102,7 +106,7 @@ TEST_F(StatusRead, SettingDoneSaysSetItThenReadsTheStatus)
     protocol.Command_StatusList();
     protocol.Result_SettingDone(GoodReplies(protocol.QueuedCodes()));
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{"Set it"});
-    EXPECT_EQ(core.GetHardStatus()[0].toText(), "KV710-TH");
+    EXPECT_EQ(core.GetHardStatus()[StatusSlot::Model].toText(), "KV710-TH");
 }
 
 struct TextCase {

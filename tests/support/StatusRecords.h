@@ -8,14 +8,14 @@
 inline HardStatus StoppedLoggerStatus()
 {
     HardStatus s;
-    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    s[1] = StatusValue::text(QStringLiteral("1.02"));
-    s[2] = StatusValue::number(4);
-    s[3] = StatusValue::number(7);
-    s[4] = StatusValue::number(9);
-    s[5] = StatusValue::number(11);
-    s[6] = StatusValue::number(3.0);
-    s[10] = StatusValue::number(0);
-    s[18] = StatusValue::number(16);
+    s[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    s[StatusSlot::Firmware] = StatusValue::text(QStringLiteral("1.02"));
+    s[StatusSlot::RecordingState] = StatusValue::number(4);
+    s[StatusSlot::ReservationState] = StatusValue::number(7);
+    s[StatusSlot::BatteryState] = StatusValue::number(9);
+    s[StatusSlot::AbnormalEnd] = StatusValue::number(11);
+    s[StatusSlot::BatteryVoltage] = StatusValue::number(3.0);
+    s[StatusSlot::RecordCount] = StatusValue::number(0);
+    s[StatusSlot::DownloadMark] = StatusValue::number(16);
     return s;
 }

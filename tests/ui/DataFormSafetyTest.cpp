@@ -50,8 +50,8 @@ protected:
             channels[2].push_back(10.0 + i / 200.0);
         }
         HardStatus status{};
-        status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-        status[17] = StatusValue::text(QStringLiteral("AB12"));
+        status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+        status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
         core().DataFormOpen(channels, stamps, marks, DataFormDownload, status);
         return ShownForm();
     }

@@ -38,8 +38,8 @@ struct Download {
             channels[1].push_back(50.0 - i / 10.0);
             channels[2].push_back(10.0 + i / 20.0);
         }
-        status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-        status[17] = StatusValue::text(QStringLiteral("AB/2"));
+        status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+        status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB/2"));
     }
 };
 
@@ -321,7 +321,7 @@ TEST_F(DataFormTest, ARecordingCutShortComesBackUntilSavedOrDeclined)
         {
             RealTimeJournal journal;
             HardStatus status{};
-            status[17] = StatusValue::text(QStringLiteral("RT01"));
+            status[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("RT01"));
             ASSERT_TRUE(journal.Begin(QStringLiteral("1Second "), {{11, 20.0}}, 45356.5, 1, status)) << c.what;
             ASSERT_TRUE(journal.Append({{11, 20.5}}, 45356.5 + 1.0 / 86400, 0)) << c.what;
             journalPath = journal.path();

@@ -38,7 +38,7 @@ void OpenDownload(ApplicationCore& core, int samples = 60)
         channels[2].push_back(-20.0 + i / 20.0);
     }
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
     core.DataFormOpen(channels, stamps, marks, DataFormDownload, status);
 }
 
@@ -156,9 +156,9 @@ TEST_F(DataWindowViewTest, ARecordingShowsItsOwnRangeAndInformationFromTheFirstS
     DataForm* form = forms.last();
     form->RealStart(QStringLiteral("10Second "));
     HardStatus logger{};
-    logger[8] = StatusValue::number(1);
-    logger[9] = StatusValue::number(3);
-    logger[10] = StatusValue::number(389);
+    logger[StatusSlot::IntervalValue] = StatusValue::number(1);
+    logger[StatusSlot::IntervalUnit] = StatusValue::number(3);
+    logger[StatusSlot::RecordCount] = StatusValue::number(389);
     form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, logger);
     ASSERT_EQ(ShownForm(), form);
     // A real-time window opens whole and active like any other.

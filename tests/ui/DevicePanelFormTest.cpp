@@ -23,11 +23,11 @@ StatusValue num(double value)
 HardStatus StoppedLogger()
 {
     HardStatus s = StoppedLoggerStatus();
-    s[17] = StatusValue::text(QStringLiteral("AB12"));
-    s[19] = num(3);
-    s[20] = num(3);
-    s[29] = num(13);
-    s[30] = num(1);
+    s[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
+    s[StatusSlot::UpperAlarmSwitch] = num(3);
+    s[StatusSlot::LowerAlarmSwitch] = num(3);
+    s[StatusSlot::NextRecordMode] = num(13);
+    s[StatusSlot::ShortestInterval] = num(1);
     return s;
 }
 
@@ -126,18 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Stopped", true, [](HardStatus&) {},
                    "LogCommand_0 LogCommand_1 KelvarinInfoCommand RealCommand SettingCommand", "Download",
                    "Recording start"},
-        LayoutCase{"Recording", true, [](HardStatus& s) { s[2] = num(5); }, "LogCommand_1 KelvarinInfoCommand",
-                   "The record is stopped and download it", "Recording start"},
-        LayoutCase{"Paused", true, [](HardStatus& s) { s[2] = num(6); }, "LogCommand_1 KelvarinInfoCommand",
-                   "The record is stopped and download it", "Recording start"},
+        LayoutCase{"Recording", true, [](HardStatus& s) { s[StatusSlot::RecordingState] = num(5); },
+                   "LogCommand_1 KelvarinInfoCommand", "The record is stopped and download it",
+                   "Recording start"},
+        LayoutCase{"Paused", true, [](HardStatus& s) { s[StatusSlot::RecordingState] = num(6); },
+                   "LogCommand_1 KelvarinInfoCommand", "The record is stopped and download it",
+                   "Recording start"},
         LayoutCase{"ReservationOutranksRecording", true,
                    [](HardStatus& s) {
-                       s[2] = num(5);
-                       s[3] = num(8);
+                       s[StatusSlot::RecordingState] = num(5);
+                       s[StatusSlot::ReservationState] = num(8);
                    },
                    "LogCommand_1 KelvarinInfoCommand", "Reservation cancellation", "Recording start"},
         // The battery does not change the layout; it stops the start later.
-        LayoutCase{"BatteryExactlyLow", true, [](HardStatus& s) { s[6] = num(2.5); },
+        LayoutCase{"BatteryExactlyLow", true, [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(2.5); },
                    "LogCommand_0 LogCommand_1 KelvarinInfoCommand RealCommand SettingCommand", "Download",
                    "Recording start"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -145,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DevicePanelForm, DrawsTheStatusLinesAndSaysWhatTheyShow)
 {
     HardStatus status = StoppedLogger();
-    status[2] = num(5);
-    status[3] = num(8);
-    status[6] = num(2.5);
+    status[StatusSlot::RecordingState] = num(5);
+    status[StatusSlot::ReservationState] = num(8);
+    status[StatusSlot::BatteryVoltage] = num(2.5);
     Show(status);
     EXPECT_EQ(ValueOf(QStringLiteral("Voltage of battery")), QStringLiteral("Battery exchange"));
     auto* picture = panel->findChild<KelvarinStatusPicture*>(QStringLiteral("KelvarinStatusPicture"));
@@ -184,12 +186,12 @@ TEST_F(DevicePanelForm, TheBlockIsWideEnoughForItsLongestValue)
     Show(StoppedLogger());
     connected = true;
     HardStatus status = StoppedLogger();
-    status[2] = num(5);
-    status[7] = StatusValue::dateTime(46367.5);
-    status[8] = num(10);
-    status[9] = num(0);
-    status[10] = num(360);
-    status[11] = StatusValue::dateTime(46367.6);
+    status[StatusSlot::RecordingState] = num(5);
+    status[StatusSlot::RecordingStart] = StatusValue::dateTime(46367.5);
+    status[StatusSlot::IntervalValue] = num(10);
+    status[StatusSlot::IntervalUnit] = num(0);
+    status[StatusSlot::RecordCount] = num(360);
+    status[StatusSlot::WritePosition] = StatusValue::dateTime(46367.6);
     Show(status);
     auto* picture = panel->findChild<KelvarinStatusPicture*>(QStringLiteral("KelvarinStatusPicture"));
     QFont block = picture->font();
@@ -206,10 +208,10 @@ TEST_F(DevicePanelForm, TheBlockIsWideEnoughForItsLongestValue)
 TEST_F(DevicePanelForm, AnUnknownStateCodeLeavesTheButtonsAsTheyWere)
 {
     HardStatus status = StoppedLogger();
-    status[2] = num(5);
+    status[StatusSlot::RecordingState] = num(5);
     Show(status);
     const QString recording = Enabled();
-    status[2] = num(7);
+    status[StatusSlot::RecordingState] = num(7);
     Show(status);
     EXPECT_EQ(Enabled(), recording);
     EXPECT_FALSE(Drawn().lines.isEmpty()) << "the block is still drawn";
@@ -247,7 +249,7 @@ TEST_F(DevicePanelForm, FoldsTheSettingsAreaAndClosingOnlyHides)
 
     // A recording folds it again.
     HardStatus recording = StoppedLogger();
-    recording[2] = num(5);
+    recording[StatusSlot::RecordingState] = num(5);
     Show(recording);
     EXPECT_FALSE(panel->settingsUnfolded());
     EXPECT_EQ(panel->height(), folded);
@@ -262,9 +264,9 @@ TEST_F(DevicePanelForm, FoldsTheSettingsAreaAndClosingOnlyHides)
 TEST_F(DevicePanelForm, RecordStartAsksAboutUndownloadedDataThenChecksTheBattery)
 {
     HardStatus status = StoppedLogger();
-    status[10] = num(200);
-    status[18] = num(15);
-    status[6] = num(2.5);
+    status[StatusSlot::RecordCount] = num(200);
+    status[StatusSlot::DownloadMark] = num(15);
+    status[StatusSlot::BatteryVoltage] = num(2.5);
     Show(status);
 
     // No: go on, and the low battery stops with message 108; no dialog opens.
@@ -275,7 +277,7 @@ TEST_F(DevicePanelForm, RecordStartAsksAboutUndownloadedDataThenChecksTheBattery
 
     // A good battery opens the dialog.
     dialogs.messages.clear();
-    status[6] = num(2.6);
+    status[StatusSlot::BatteryVoltage] = num(2.6);
     Show(status);
     dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
     QTest::mouseClick(Button("LogCommand_0"), Qt::LeftButton);

@@ -28,7 +28,8 @@ TEST_F(DownloadWindowTest, DownloadOpensADataWindowWhileTheProgressDialogShows)
     ASSERT_TRUE(logger->start());
     logger->fillMemory(1500);
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !core().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }, 30000));
     EXPECT_TRUE(loggerLine->text().startsWith(QStringLiteral("KV710-TH")));
 
     struct Seen {
@@ -93,8 +94,9 @@ TEST_F(DownloadWindowTest, ADownloadOpensTheProgramsDataWindow)
     ASSERT_TRUE(logger->start());
     logger->fillMemory(300);
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
-    const QString name = core().GetHardStatus()[17].toText();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !core().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }, 30000));
+    const QString name = core().GetHardStatus()[StatusSlot::RecognitionName].toText();
 
     core().CommandModeStart(CommandZEQ02001::ModeStopDownload);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isVisible() && Idle(); }, 60000));

@@ -36,7 +36,7 @@ void OpenDownload(ApplicationCore& core)
         channels[1].push_back(50.0 - i / 12.0);
     }
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
     core.DataFormOpen(channels, stamps, marks, DataFormDownload, status);
 }
 

@@ -261,7 +261,8 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
 {
     ASSERT_TRUE(logger->start());
     adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !core().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }, 30000));
 
     ASSERT_TRUE(core().RealDataFormStart(QStringLiteral("1Second ")));
     ASSERT_FALSE(forms.isEmpty());

@@ -34,20 +34,20 @@ StatusValue num(double value)
 HardStatus SetupStatus()
 {
     HardStatus s;
-    s[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-    s[2] = num(4);
-    s[6] = num(3.0);
-    s[8] = num(10);
-    s[9] = num(0);
-    s[17] = StatusValue::text(QStringLiteral("AB12"));
-    s[19] = num(2);
-    s[20] = num(2);
-    s[21] = num(35);
-    s[22] = num(30);
-    s[23] = num(95);
-    s[24] = num(86);
-    s[29] = num(13);
-    s[30] = num(1);
+    s[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+    s[StatusSlot::RecordingState] = num(4);
+    s[StatusSlot::BatteryVoltage] = num(3.0);
+    s[StatusSlot::IntervalValue] = num(10);
+    s[StatusSlot::IntervalUnit] = num(0);
+    s[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("AB12"));
+    s[StatusSlot::UpperAlarmSwitch] = num(2);
+    s[StatusSlot::LowerAlarmSwitch] = num(2);
+    s[StatusSlot::UpperLimitC] = num(35);
+    s[StatusSlot::LowerLimitC] = num(30);
+    s[StatusSlot::UpperLimitF] = num(95);
+    s[StatusSlot::LowerLimitF] = num(86);
+    s[StatusSlot::NextRecordMode] = num(13);
+    s[StatusSlot::ShortestInterval] = num(1);
     return s;
 }
 
@@ -181,22 +181,22 @@ TEST_F(RecStartFormTest, AlarmArrowsPushTheOtherLimit)
         QTest::keyClick(upper, Qt::Key_Down);
     EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("19°C"));
     EXPECT_EQ(Text(QStringLiteral("AlarmLowerLabel")), QStringLiteral("14°C"));
-    EXPECT_EQ(form->workingCopy()[24].toDouble(), 57.2) << "the other unit follows";
+    EXPECT_EQ(form->workingCopy()[StatusSlot::LowerLimitF].toDouble(), 57.2) << "the other unit follows";
 
     Click(QStringLiteral("AlarmUpperOffOption"));
     EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("OFF"));
     EXPECT_FALSE(upper->isEnabled());
-    EXPECT_EQ(form->workingCopy()[19].toInt(), 3);
+    EXPECT_EQ(form->workingCopy()[StatusSlot::UpperAlarmSwitch].toInt(), 3);
 }
 
 TEST_F(RecStartFormTest, FahrenheitLimitsStopAtTheirBounds)
 {
     ApplicationStatus::SetTempMode(1);
     HardStatus status = SetupStatus();
-    status[21] = num(-262.0);
-    status[22] = num(-270.0);
-    status[23] = num(-439.6);
-    status[24] = num(-454.0);
+    status[StatusSlot::UpperLimitC] = num(-262.0);
+    status[StatusSlot::LowerLimitC] = num(-270.0);
+    status[StatusSlot::UpperLimitF] = num(-439.6);
+    status[StatusSlot::LowerLimitF] = num(-454.0);
     Open(status);
     Click(QStringLiteral("AlarmUpperVScrollDown"), 15);
     EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("-450.67°F"));
@@ -206,13 +206,13 @@ TEST_F(RecStartFormTest, FahrenheitLimitsStopAtTheirBounds)
 TEST_F(RecStartFormTest, AlarmsReadAsMinusFortyOrMissingAreShownSo)
 {
     HardStatus status = SetupStatus();
-    status[21] = num(-40);
-    status[23] = num(-40);
-    status[20] = StatusValue();
+    status[StatusSlot::UpperLimitC] = num(-40);
+    status[StatusSlot::UpperLimitF] = num(-40);
+    status[StatusSlot::LowerAlarmSwitch] = StatusValue();
     Open(status);
     EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("OFF"));
     EXPECT_TRUE(Control<QRadioButton>(QStringLiteral("AlarmUpperOffOption"))->isChecked());
-    EXPECT_EQ(form->workingCopy()[21].toDouble(), 35.0);
+    EXPECT_EQ(form->workingCopy()[StatusSlot::UpperLimitC].toDouble(), 35.0);
     EXPECT_FALSE(Control<QWidget>(QStringLiteral("AlarmLowerFrame"))->isEnabled()) << "no lower alarm";
     EXPECT_TRUE(Control<QWidget>(QStringLiteral("AlarmFrame"))->isEnabled());
 }
@@ -228,7 +228,7 @@ TEST_F(RecStartFormTest, ForbiddenNameCharactersAreRefused)
     EXPECT_EQ(name->text(), QStringLiteral("X"));
     QTest::keyClicks(name, QStringLiteral(" Y"));
     EXPECT_EQ(name->text(), QStringLiteral("X Y"));
-    EXPECT_EQ(form->workingCopy()[17].toText(), QStringLiteral("X Y"));
+    EXPECT_EQ(form->workingCopy()[StatusSlot::RecognitionName].toText(), QStringLiteral("X Y"));
     QTest::keyClicks(name, QStringLiteral("ZW"));
     EXPECT_EQ(name->text(), QStringLiteral("X YZ")) << "at most four characters";
 }
@@ -272,7 +272,7 @@ TEST_F(RecStartFormTest, AnUntickedReservationShowsNoTime)
 TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
 {
     HardStatus status = SetupStatus();
-    status[8] = num(45);
+    status[StatusSlot::IntervalValue] = num(45);
     Open(status);
     auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("45Second "));
@@ -280,10 +280,10 @@ TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
     EXPECT_EQ(combo->currentText(), QStringLiteral("45Minute"));
     combo->setCurrentIndex(combo->findText(QStringLiteral("240Minute")));
     emit combo->textActivated(combo->currentText());
-    EXPECT_EQ(form->workingCopy()[8].toInt(), 240);
+    EXPECT_EQ(form->workingCopy()[StatusSlot::IntervalValue].toInt(), 240);
     Click(QStringLiteral("IntervalUnitSecOption"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
-    EXPECT_EQ(form->workingCopy()[8].toInt(), 10);
+    EXPECT_EQ(form->workingCopy()[StatusSlot::IntervalValue].toInt(), 10);
 
     EXPECT_EQ(form->clockTimer().interval(), 10);
     EXPECT_TRUE(form->clockTimer().isActive());
@@ -304,7 +304,7 @@ TEST_F(RecStartFormTest, CancelHandsNothingOver)
     ExpectAccessible(form.data());
     core().SetRecordSetting({});
     Click(QStringLiteral("ActionCommand_1"));
-    EXPECT_TRUE(core().GetRecordSetting()[0].isEmpty());
+    EXPECT_TRUE(core().GetRecordSetting()[StatusSlot::Model].isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000)) << "the dialog is gone";
 }
 
@@ -340,7 +340,8 @@ protected:
         session->start();
         ASSERT_TRUE(logger->start());
         adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !core().GetHardStatus()[0].isEmpty() && Idle(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !core().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }, 30000));
         logger->clearReceivedFrames();
     }
 
@@ -388,7 +389,7 @@ TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
     Click(QStringLiteral("AlarmUpperOnOption"));
     Click(QStringLiteral("AlarmUpperVScrollUp"));
     const HardStatus setting = form->workingCopy();
-    EXPECT_EQ(setting[29].toInt(), 14);
+    EXPECT_EQ(setting[StatusSlot::NextRecordMode].toInt(), 14);
     Click(QStringLiteral("ActionCommand_0"));
 
     const QStringList frames = SettingFrames();
@@ -397,7 +398,10 @@ TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
     EXPECT_EQ(frames[1], QStringLiteral("43 01"));
     EXPECT_TRUE(frames[2].startsWith(QStringLiteral("01 ")));
     EXPECT_EQ(frames[3], QStringLiteral("18 ") + CommandZEQ02001::AlarmParameter(num(2), num(36)));
-    EXPECT_EQ(frames[4], QStringLiteral("19 ") + CommandZEQ02001::AlarmParameter(setting[20], setting[22]));
+    EXPECT_EQ(frames[4],
+              QStringLiteral("19 ")
+                  + CommandZEQ02001::AlarmParameter(setting[StatusSlot::LowerAlarmSwitch],
+                                                    setting[StatusSlot::LowerLimitC]));
     EXPECT_EQ(frames[5], QStringLiteral("11 001E"));
     EXPECT_TRUE(logger->state().recording);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();

@@ -114,9 +114,9 @@ TEST_F(SafeQuestions, UndownloadedRecordsDefaultToDownloadingFirstAndCancelStart
     auto* panel = new KelvarinBaseForm(core(), [&connected] { return connected; });
     mainForm->SetDevicePanel(panel);
     HardStatus status = StoppedLoggerStatus();
-    status[6] = StatusValue::number(3.0);
-    status[10] = StatusValue::number(200);
-    status[18] = StatusValue::number(15);
+    status[StatusSlot::BatteryVoltage] = StatusValue::number(3.0);
+    status[StatusSlot::RecordCount] = StatusValue::number(200);
+    status[StatusSlot::DownloadMark] = StatusValue::number(15);
     core().SetHardStatus(status);
     panel->UpdateKelvarinInfomation();
 

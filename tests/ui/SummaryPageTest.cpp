@@ -40,14 +40,14 @@ struct AlarmedDownload {
             channels[0].push_back(20.0 + i / 10.0);
             channels[1].push_back(50.0);
         }
-        status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
-        status[8] = StatusValue::number(1);
-        status[9] = StatusValue::number(1);
-        status[17] = StatusValue::text(name);
-        status[19] = StatusValue::number(2);
-        status[20] = StatusValue::number(2);
-        status[21] = StatusValue::number(25);
-        status[22] = StatusValue::number(21);
+        status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
+        status[StatusSlot::IntervalValue] = StatusValue::number(1);
+        status[StatusSlot::IntervalUnit] = StatusValue::number(1);
+        status[StatusSlot::RecognitionName] = StatusValue::text(name);
+        status[StatusSlot::UpperAlarmSwitch] = StatusValue::number(2);
+        status[StatusSlot::LowerAlarmSwitch] = StatusValue::number(2);
+        status[StatusSlot::UpperLimitC] = StatusValue::number(25);
+        status[StatusSlot::LowerLimitC] = StatusValue::number(21);
     }
 };
 

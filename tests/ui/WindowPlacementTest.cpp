@@ -23,7 +23,7 @@ void OpenDownload(ApplicationCore& core)
         channels[0].push_back(20.0 + i / 10.0);
     }
     HardStatus status{};
-    status[0] = StatusValue::text(QStringLiteral("KV710-TH"));
+    status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
     // As a download does: the work area is off while the window fills.
     core.ProgressStart(ApplicationStatus::ProgressDownload);
     core.DataFormOpen(channels, stamps, marks, DataFormDownload, status);
