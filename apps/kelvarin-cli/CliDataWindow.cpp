@@ -6,13 +6,9 @@
 #include "File.h"
 #include "LangageSet.h"
 #include "RealTimeJournal.h"
+#include "RealTimeWindow.h"
 
-namespace {
-
-} // namespace
-
-CliDataWindow::CliDataWindow(std::function<void()> closePort)
-    : m_closePort(std::move(closePort))
+CliDataWindow::CliDataWindow()
 {
     m_control.SetEnd([this] { RealEnd(); });
     m_control.SetJournalFailed([this](const QString& why) {
@@ -30,17 +26,15 @@ void CliDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
     m_filled = true;
     if (data_form_type == DataFormDownload && !m_downloadPath.isEmpty())
         m_downloadSaved = Save(m_downloadPath, &m_saveError);
-    if (data_form_type != DataFormRealtime || !m_control.recording())
+    if (data_form_type != DataFormRealtime || !RealTimeWindow::Recording(*this))
         return;
-    const RealInterval& interval = m_control.interval();
-    m_data.hard_stat[StatusSlot::IntervalValue] = StatusValue::number(interval.number);
-    m_data.hard_stat[StatusSlot::IntervalUnit] = StatusValue::number(interval.unit);
-    m_data.hard_stat[StatusSlot::RecordCount] = StatusValue::number(m_data.sample_count);
-    afterSample(m_control.FirstStored(channels, m_data.set_date.back(), m_data.hard_stat));
+    afterSample(m_control.FirstSample(channels, m_data.set_date.back(), m_data.hard_stat, m_data.sample_count));
 }
 
 void CliDataWindow::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
 {
+    if (!RealTimeWindow::Recording(*this))
+        return;
     const int mark = m_control.TakePendingMark();
     if (!m_data.OneDataSet(channels, stamp, mark))
         return;
@@ -52,7 +46,7 @@ void CliDataWindow::afterSample(RealTimeController::Next next)
     switch (next) {
     case RealTimeController::Next::CapacityReached:
         if (ApplicationCore* core = Core())
-            core->ShowMessage(LangageSet::GetMessageText(Msg::RealEnded));
+            core->ShowMessage(RealTimeWindow::CapacityReachedText());
         RealEnd();
         break;
     case RealTimeController::Next::End:
@@ -67,10 +61,7 @@ void CliDataWindow::afterSample(RealTimeController::Next next)
 
 void CliDataWindow::RealStart(const QString& realInterval)
 {
-    if (ApplicationCore* core = Core()) {
-        core->SetRealDataForm(this);
-        m_control.SetCore(core);
-    }
+    RealTimeWindow::Begin(*this, m_control);
     m_control.Start(realInterval, DataSet::RealtimeCapacity);
 }
 
@@ -82,11 +73,7 @@ void CliDataWindow::RequestEnd()
 
 void CliDataWindow::RealEnd()
 {
-    m_control.Stop();
-    if (m_closePort)
-        m_closePort();
-    if (ApplicationCore* core = Core(); core && core->GetRealDataForm() == this)
-        core->SetRealDataForm(nullptr);
+    RealTimeWindow::Finish(*this, m_control);
     m_data.TrimToCount();
 }
 

@@ -5,15 +5,13 @@
 #include "RealTimeController.h"
 
 #include <QString>
-#include <functional>
 
 // The data window of the command-line tool: it holds the data set of a download or of a
 // real-time recording and saves it as a CSV file. A real-time recording is timed by the
 // controller the program's data window uses, which also journals every sample.
 class CliDataWindow : public DataWindow {
 public:
-    // `closePort` closes the serial port when a real-time recording ends.
-    explicit CliDataWindow(std::function<void()> closePort);
+    CliDataWindow();
 
     void AllDataSet(const std::vector<std::vector<double>>& channels,
                     const std::vector<double>& set_date, const std::vector<int>& data_type,
@@ -53,7 +51,6 @@ private:
 
     DataSet m_data;
     bool m_filled = false;
-    std::function<void()> m_closePort;
     RealTimeController m_control;
     int m_readingLimit = DataSet::RealtimeCapacity;
     QString m_downloadPath;

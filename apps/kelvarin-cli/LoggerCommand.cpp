@@ -15,6 +15,7 @@
 #include "LoggerCore.h"
 #include "LoggerSession.h"
 #include "LangageSet.h"
+#include "NumberFormat.h"
 #include "PortTable.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ void LoggerFrontEnd::MessageOk(const QString& text, const QString& title)
 
 DataWindow* LoggerFrontEnd::CreateDataWindow()
 {
-    m_windows.push_back(std::make_unique<CliDataWindow>(m_closePort));
+    m_windows.push_back(std::make_unique<CliDataWindow>());
     m_windows.back()->SaveDownloadTo(m_downloadPath);
     return m_windows.back().get();
 }
@@ -124,16 +125,13 @@ QString IntervalText(int value, int unit)
     return QString::number(value) + LangageSet::GetStatusText(unit);
 }
 
-bool IntervalOffered(const HardStatus& status, int value, int unit)
-{
-    return ApplicationCore::IntervalComboSet(status, unit).contains(IntervalText(value, unit));
-}
-
 QString IntervalRangeText(const HardStatus& status)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^[0-9]+"));
     const QStringList seconds = ApplicationCore::IntervalComboSet(status, 0);
-    const QString shortest = seconds.isEmpty() ? QString() : leadingNumber.match(seconds.first()).captured();
+    const auto number = seconds.isEmpty() ? std::nullopt
+                                          : NumberFormat::LeadingNumber(seconds.first(), LeadingNumber::Form::Digits,
+                                                                        LeadingNumber::Blanks::None);
+    const QString shortest = number ? QString::number(number->value, 'f', 0) : QString();
     return QStringLiteral("%1s..59s or 1m..240m").arg(shortest);
 }
 
@@ -170,7 +168,6 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
         new Connection(frontEnd, std::move(logger), std::move(unit), timeLimitMs));
     KelvarinSession& session = connection->session();
     connection->app().SetTempMode(connection->m_unit.TempMode());
-    frontEnd.setPortCloser([&session] { session.engine().Port_Close(); });
     session.start();
     const AdapterDetection& detection = connection->detection();
     const ApplicationCore& core = connection->app();

@@ -33,15 +33,12 @@ public:
     // The messages shown since the first `from` ones.
     QStringList messagesSince(qsizetype from) const { return m_messages.mid(from); }
     CliDataWindow* window() const { return m_windows.empty() ? nullptr : m_windows.back().get(); }
-    // How a data window closes the serial port when its real-time recording ends.
-    void setPortCloser(std::function<void()> closePort) { m_closePort = std::move(closePort); }
     // The file every downloaded data window writes its data to before they are marked.
     void setDownloadPath(const QString& path) { m_downloadPath = path; }
 
 private:
     QStringList m_messages;
     std::vector<std::unique_ptr<CliDataWindow>> m_windows;
-    std::function<void()> m_closePort;
     QString m_downloadPath;
 };
 
@@ -68,8 +65,6 @@ private:
 
 // "10s" is ten seconds, "5m" five minutes: value and unit (0 seconds, 1 minutes).
 std::optional<std::pair<int, int>> ParseInterval(const QString& text);
-// Whether the interval is one the program offers for the logger of `status`.
-bool IntervalOffered(const HardStatus& status, int value, int unit);
 // The text the interval lists show for it ("10Second ", "5Minute").
 QString IntervalText(int value, int unit);
 QString IntervalRangeText(const HardStatus& status);

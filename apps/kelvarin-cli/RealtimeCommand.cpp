@@ -8,7 +8,8 @@
 #include "CommandControl.h"
 #include "DataSet.h"
 #include "KelvarinSession.h"
-#include "LangageSet.h"
+#include "RealTimeWindow.h"
+#include "RecordSetup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ int RealtimeCommand(const CliOptions& options)
     // The shortest interval depends on the model just read.
     ApplicationCore& core = connection->app();
     const HardStatus status = core.GetHardStatus();
-    if (!LoggerCommand::IntervalOffered(status, interval->first, interval->second)) {
+    if (!RecordSetup::IntervalOffered(status, interval->first, interval->second)) {
         CliOutput::Error(QStringLiteral("this logger measures every %1").arg(LoggerCommand::IntervalRangeText(status)));
         return ExitUsage;
     }
@@ -135,7 +136,7 @@ int RealtimeCommand(const CliOptions& options)
     const DataSet& data = window->data();
     // The end at 500000 readings is told with a message too, but it is no failure.
     QStringList failures = frontEnd.messagesSince(before);
-    failures.removeAll(LangageSet::GetMessageText(Msg::RealEnded));
+    failures.removeAll(RealTimeWindow::CapacityReachedText());
     const bool unplugged = connection->detection().GetConnectFlag() == 0;
     const bool failed = !failures.isEmpty() || unplugged;
     if (unplugged)

@@ -6,7 +6,6 @@
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "Clock.h"
-#include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "DevicePanel.h"
 #include "LangageSet.h"
@@ -25,11 +24,6 @@ namespace {
 
 using LoggerCommand::Connection;
 
-constexpr int NameLength = 4;
-constexpr int RecModeOneTime = 13;
-constexpr int RecModeLoop = 14;
-constexpr int SwitchOn = 2;
-constexpr int SwitchOff = 3;
 constexpr int ReservationRegistered = 8;
 constexpr int WordNoReservation = 7;
 constexpr int InfoClock = 19;
@@ -116,30 +110,29 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
 
 bool CheckName(const QString& name)
 {
-    if (RecordSetup::ForbiddenNameCharacter(name)) {
+    switch (RecordSetup::RecognitionNameFault(name)) {
+    case RecordSetup::NameFault::None:
+        return true;
+    case RecordSetup::NameFault::Forbidden:
         CliOutput::Error(CliOutput::Lines(RecordSetup::ForbiddenNameMessage()));
-        return false;
+        break;
+    case RecordSetup::NameFault::NotPrintable:
+        CliOutput::Error(QStringLiteral("the recognition name takes printable ASCII characters only"));
+        break;
+    case RecordSetup::NameFault::TooLong:
+        CliOutput::Error(QStringLiteral("the recognition name has at most %1 characters").arg(RecordSetup::RecognitionNameLength));
+        break;
     }
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-            CliOutput::Error(QStringLiteral("the recognition name takes printable ASCII characters only"));
-            return false;
-        }
-    }
-    if (name.size() > NameLength) {
-        CliOutput::Error(QStringLiteral("the recognition name has at most 4 characters"));
-        return false;
-    }
-    return true;
+    return false;
 }
 
 std::optional<int> RecModeOf(const QString& text)
 {
     const QString mode = text.trimmed().toLower();
     if (mode == u"loop")
-        return RecModeLoop;
+        return StatusWord::Loop;
     if (mode == u"onetime" || mode == u"one-time")
-        return RecModeOneTime;
+        return StatusWord::OneTime;
     return std::nullopt;
 }
 
@@ -215,25 +208,19 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMo
         setting[StatusSlot::NextRecordMode] =
             StatusValue::number(*RecModeOf(options.Value(QStringLiteral("mode"))));
     else
-        setting[StatusSlot::NextRecordMode] = StatusValue::number(
-            setting[StatusSlot::NextRecordMode].toInt() == RecModeLoop ? RecModeLoop : RecModeOneTime);
+        setting[StatusSlot::NextRecordMode] = StatusValue::number(RecordSetup::ShownRecordMode(setting));
 
-    // An interval the lists do not offer becomes 10 of its unit, as in the dialog.
-    int unit = setting[StatusSlot::IntervalUnit].toInt() == 1 ? 1 : 0;
-    int value = setting[StatusSlot::IntervalValue].toInt();
+    RecordSetup::Interval interval = RecordSetup::ShownInterval(setting);
     if (options.Has(QStringLiteral("interval"))) {
         const auto chosen = LoggerCommand::ParseInterval(options.Value(QStringLiteral("interval")));
-        value = chosen->first;
-        unit = chosen->second;
-        if (!LoggerCommand::IntervalOffered(setting, value, unit)) {
+        interval = {chosen->first, chosen->second};
+        if (!RecordSetup::IntervalOffered(setting, interval.value, interval.unit)) {
             CliOutput::Error(QStringLiteral("this logger records every %1").arg(LoggerCommand::IntervalRangeText(setting)));
             return false;
         }
-    } else if (!LoggerCommand::IntervalOffered(setting, value, unit)) {
-        value = 10;
     }
-    setting[StatusSlot::IntervalValue] = StatusValue::number(value);
-    setting[StatusSlot::IntervalUnit] = StatusValue::number(unit);
+    setting[StatusSlot::IntervalValue] = StatusValue::number(interval.value);
+    setting[StatusSlot::IntervalUnit] = StatusValue::number(interval.unit);
 
     RecordSetup::ApplyAlarmDefaults(setting);
     const AlarmChoice upper = *AlarmOf(options, QStringLiteral("alarm-high"));
@@ -245,26 +232,16 @@ bool PrepareRecording(const CliOptions& options, HardStatus& setting, int tempMo
         return false;
     }
     RecordSetup::AlarmLimits limits = RecordSetup::AlarmLimitsOf(setting);
-    if (tempMode == 1) {
-        limits.upperF = upper.limit.value_or(limits.upperF);
-        limits.lowerF = lower.limit.value_or(limits.lowerF);
-        limits.upperC = DataFormSupport::FahrenheitToCelsius(limits.upperF);
-        limits.lowerC = DataFormSupport::FahrenheitToCelsius(limits.lowerF);
-    } else {
-        limits.upperC = upper.limit.value_or(limits.upperC);
-        limits.lowerC = lower.limit.value_or(limits.lowerC);
-        limits.upperF = DataFormSupport::CelsiusToFahrenheit(limits.upperC);
-        limits.lowerF = DataFormSupport::CelsiusToFahrenheit(limits.lowerC);
-    }
+    RecordSetup::SetAlarmLimits(limits, upper.limit, lower.limit, tempMode);
     if ((upper.limit || lower.limit) && !RecordSetup::AlarmLimitsReachable(limits, tempMode)) {
         CliOutput::Error(AlarmRangeText(tempMode));
         return false;
     }
     RecordSetup::StoreAlarmLimits(setting, limits);
     if (upper.on)
-        setting[StatusSlot::UpperAlarmSwitch] = StatusValue::number(*upper.on ? SwitchOn : SwitchOff);
+        RecordSetup::SetAlarmSwitch(setting, true, *upper.on);
     if (lower.on)
-        setting[StatusSlot::LowerAlarmSwitch] = StatusValue::number(*lower.on ? SwitchOn : SwitchOff);
+        RecordSetup::SetAlarmSwitch(setting, false, *lower.on);
     return true;
 }
 
@@ -288,7 +265,7 @@ const QStringList RecordingOptions = {QStringLiteral("interval"), QStringLiteral
 int ClockCommand(const CliOptions& options)
 {
     SettingRun run;
-    run.mode = CommandZEQ02001::ModeClockSet;
+    run.mode = RecordSetup::CommandMode(RecordSetup::Setting::ClockSet);
     run.usage = QStringLiteral("clock [LOGGER OPTIONS]");
     run.print = [](const HardStatus& shown, int) {
         CliOutput::Out() << LangageSet::GetInfoTitle(InfoClock) << "  "
@@ -305,7 +282,7 @@ int ClockCommand(const CliOptions& options)
 int NameCommand(const CliOptions& options)
 {
     SettingRun run;
-    run.mode = CommandZEQ02001::ModeRecoNameSet;
+    run.mode = RecordSetup::CommandMode(RecordSetup::Setting::RecoNameSet);
     run.positionalCount = 1;
     run.usage = QStringLiteral("name TEXT [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckName(o.Positional().value(0)); };
@@ -320,7 +297,7 @@ int NameCommand(const CliOptions& options)
 int ModeCommand(const CliOptions& options)
 {
     SettingRun run;
-    run.mode = CommandZEQ02001::ModeRecModeSet;
+    run.mode = RecordSetup::CommandMode(RecordSetup::Setting::RecModeSet);
     run.positionalCount = 1;
     run.usage = QStringLiteral("mode loop|onetime [LOGGER OPTIONS]");
     run.precheck = [](const CliOptions& o) { return CheckRecMode(o.Positional().value(0)); };
@@ -335,7 +312,7 @@ int ModeCommand(const CliOptions& options)
 int StartCommand(const CliOptions& options)
 {
     SettingRun run;
-    run.mode = CommandZEQ02001::ModeRecStart;
+    run.mode = RecordSetup::CommandMode(RecordSetup::Setting::StartNow);
     run.ownOptions = RecordingOptions;
     run.usage = QStringLiteral("start [--interval 10s|5m] [--name TEXT] [--mode loop|onetime] "
                                "[--alarm-high T|off] [--alarm-low T|off] [--unit C|F] [--discard-records]");
@@ -351,7 +328,7 @@ int StartCommand(const CliOptions& options)
 int ReserveCommand(const CliOptions& options)
 {
     SettingRun run;
-    run.mode = CommandZEQ02001::ModeReserve;
+    run.mode = RecordSetup::CommandMode(RecordSetup::Setting::Reserve);
     run.ownOptions = RecordingOptions;
     run.ownOptions << QStringLiteral("at");
     run.usage = QStringLiteral("reserve --at \"yyyy/mm/dd hh:nn\" [--interval 10s|5m] [--name TEXT] "
@@ -374,9 +351,7 @@ int ReserveCommand(const CliOptions& options)
             CliOutput::Error(CliOutput::Lines(RecordSetup::ReservationRangeMessage(now)));
             return int(ExitUsage);
         }
-        setting[StatusSlot::ReservedStart] = StatusValue::dateTime(at);
-        setting[StatusSlot::ReservedIntervalValue] = setting[StatusSlot::IntervalValue];
-        setting[StatusSlot::ReservedIntervalUnit] = setting[StatusSlot::IntervalUnit];
+        RecordSetup::StoreReservation(setting, at);
         return int(ExitOk);
     };
     run.print = [](const HardStatus& shown, int tempMode) { LoggerCommand::PrintItems(shown, tempMode, {0, 7, 17, 18, 10, 14, 15}); };

@@ -6,6 +6,7 @@
 #include "KelvarinSession.h"
 #include "PacedLink.h"
 #include "RealTimeController.h"
+#include "RealTimeWindow.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 // A real-time recording of a thermocouple logger every 2 seconds, as the data window runs
@@ -27,11 +27,11 @@ namespace {
 // The engine's polling period of the design.
 constexpr int PollMs = 20;
 
-// The data window's part of a real-time recording, without its widgets.
+// The data window's part of a real-time recording, without its widgets: the rules both
+// front ends share.
 class RecordingWindow : public DataWindow {
 public:
-    explicit RecordingWindow(std::function<void()> closePort)
-        : m_closePort(std::move(closePort))
+    RecordingWindow()
     {
         control.SetEnd([this] { RealEnd(); });
     }
@@ -40,25 +40,25 @@ public:
                     const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat) override
     {
         data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
-        after(control.FirstStored(channels, data.set_date.back(), data.hard_stat));
+        if (data_form_type == DataFormRealtime && RealTimeWindow::Recording(*this))
+            after(control.FirstSample(channels, data.set_date.back(), data.hard_stat, data.sample_count));
     }
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override
     {
+        if (!RealTimeWindow::Recording(*this))
+            return;
         const int mark = control.TakePendingMark();
         if (data.OneDataSet(channels, stamp, mark))
             after(control.SampleStored(channels, stamp, mark, data.sample_count));
     }
     void RealStart(const QString& realInterval) override
     {
-        Core()->SetRealDataForm(this);
-        control.SetCore(Core());
+        RealTimeWindow::Begin(*this, control);
         control.Start(realInterval, DataSet::RealtimeCapacity);
     }
     void RealEnd() override
     {
-        control.Stop();
-        m_closePort();
-        Core()->SetRealDataForm(nullptr);
+        RealTimeWindow::Finish(*this, control);
         data.TrimToCount();
     }
     QString Caption() const override { return QStringLiteral("Realtime data"); }
@@ -73,8 +73,6 @@ private:
         if (next != RealTimeController::Next::Continue)
             RealEnd();
     }
-
-    std::function<void()> m_closePort;
 };
 
 void BM_RealTimeRecording(benchmark::State& state)
@@ -91,7 +89,7 @@ void BM_RealTimeRecording(benchmark::State& state)
     double cpuPercent = 0.0;
     std::vector<double> stamps;
     for (auto _ : state) {
-        RecordingWindow window([&engine] { engine.Port_Close(); });
+        RecordingWindow window;
         frontEnd.createWindow = [&window]() -> DataWindow* { return &window; };
         const double cpuBefore = ProcessCpuSeconds();
         QElapsedTimer wall;

@@ -4,8 +4,6 @@
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -43,10 +41,8 @@ double StatusValue::toDouble() const
     case Kind::DateTime:
         return m_number;
     case Kind::Text: {
-        static const QRegularExpression leadingNumber(
-            QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-        const QRegularExpressionMatch match = leadingNumber.match(m_text);
-        return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+        const auto number = NumberFormat::LeadingNumber(m_text);
+        return number ? number->value : 0.0;
     }
     }
     return 0.0;

@@ -1,5 +1,7 @@
 #include "NumberFormat.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,14 @@ QString Pattern(double value, QStringView pattern)
     if (value < 0 && !allZero)
         out.prepend(u'-');
     return out;
+}
+
+std::optional<::LeadingNumber::Number> LeadingNumber(QStringView text, ::LeadingNumber::Form form,
+                                                    ::LeadingNumber::Blanks blanks)
+{
+    const QByteArray latin1 = text.toLatin1();
+    return ::LeadingNumber::Read(std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())),
+                                 form, blanks);
 }
 
 } // namespace NumberFormat

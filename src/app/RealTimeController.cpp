@@ -5,8 +5,7 @@
 #include "CommandEngine.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-
-#include <QRegularExpression>
+#include "NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +38,9 @@ double nextWholeSecond(double now)
 
 RealInterval ParseRealInterval(const QString& text)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*([0-9]+(\\.[0-9]*)?)"));
-    const QRegularExpressionMatch match = leadingNumber.match(text);
+    const auto number = NumberFormat::LeadingNumber(text, LeadingNumber::Form::Decimal);
     RealInterval interval;
-    interval.number = match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    interval.number = number ? number->value : 0.0;
     interval.unit = text.contains(LangageSet::GetStatusText(MinutesWord)) ? 1 : 0;
     interval.days = interval.number * (interval.unit == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond);
     return interval;
@@ -183,6 +181,16 @@ RealTimeController::Next RealTimeController::FirstStored(const std::vector<std::
         m_state = State::Measuring;
     journalSample(channels, stamp, 1, &hardStat);
     return SampleStored({}, stamp, 0, 1);
+}
+
+RealTimeController::Next RealTimeController::FirstSample(const std::vector<std::vector<double>>& channels,
+                                                         double stamp, HardStatus& hardStat, qint32 sampleCount)
+{
+    // The panel and the saved file show the recording's interval, not the logger's memory.
+    hardStat[StatusSlot::IntervalValue] = StatusValue::number(m_interval.number);
+    hardStat[StatusSlot::IntervalUnit] = StatusValue::number(m_interval.unit);
+    hardStat[StatusSlot::RecordCount] = StatusValue::number(sampleCount);
+    return FirstStored(channels, stamp, hardStat);
 }
 
 RealTimeController::Next RealTimeController::SampleStored(const std::vector<std::vector<double>>& channels,

@@ -99,6 +99,10 @@ public:
     // After the window stored the first sample (the data window's hard_stat as it keeps it).
     Next FirstStored(const std::vector<std::vector<double>>& channels, double stamp,
                      const HardStatus& hardStat);
+    // The same for the first sample of a recording, whose data set's status record
+    // (`hardStat`) first takes the recording's interval and count of samples.
+    Next FirstSample(const std::vector<std::vector<double>>& channels, double stamp, HardStatus& hardStat,
+                     qint32 sampleCount);
     // After the window stored a later sample with `mark` (from TakePendingMark).
     Next SampleStored(const std::vector<std::vector<double>>& channels, double stamp, int mark,
                       qint32 sampleCount);

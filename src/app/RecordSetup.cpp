@@ -1,5 +1,6 @@
 #include "RecordSetup.h"
 
+#include "ApplicationCore.h"
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
@@ -283,6 +284,88 @@ double EstimatedEnd(double now, std::optional<double> reservation, int intervalV
     if (reservation)
         return *reservation + (PointCount - 1) * step;
     return now + PointCount * step;
+}
+
+quint16 CommandMode(Setting setting)
+{
+    constexpr quint16 ModeRecStart = 3;
+    constexpr quint16 ModeReserve = 7;
+    constexpr quint16 ModeClockSet = 9;
+    constexpr quint16 ModeRecoNameSet = 10;
+    constexpr quint16 ModeRecModeSet = 11;
+    switch (setting) {
+    case Setting::StartNow:
+        return ModeRecStart;
+    case Setting::Reserve:
+        return ModeReserve;
+    case Setting::ClockSet:
+        return ModeClockSet;
+    case Setting::RecoNameSet:
+        return ModeRecoNameSet;
+    case Setting::RecModeSet:
+        return ModeRecModeSet;
+    }
+    return ModeRecStart;
+}
+
+void StoreReservation(HardStatus& working, double start)
+{
+    working[StatusSlot::ReservedStart] = StatusValue::dateTime(start);
+    working[StatusSlot::ReservedIntervalValue] = working[StatusSlot::IntervalValue];
+    working[StatusSlot::ReservedIntervalUnit] = working[StatusSlot::IntervalUnit];
+}
+
+NameFault RecognitionNameFault(const QString& name)
+{
+    if (ForbiddenNameCharacter(name))
+        return NameFault::Forbidden;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return NameFault::NotPrintable;
+    }
+    return name.size() > RecognitionNameLength ? NameFault::TooLong : NameFault::None;
+}
+
+int ShownRecordMode(const HardStatus& working)
+{
+    const StatusValue& mode = working[StatusSlot::NextRecordMode];
+    return !mode.isEmpty() && mode.toDouble() == StatusWord::Loop ? StatusWord::Loop : StatusWord::OneTime;
+}
+
+bool IntervalOffered(const HardStatus& status, int value, int unit)
+{
+    return ApplicationCore::IntervalComboSet(status, unit).contains(QString::number(value) + LangageSet::GetStatusText(unit));
+}
+
+Interval ShownInterval(const HardStatus& working)
+{
+    constexpr int Fallback = 10;
+    Interval shown;
+    shown.unit = working[StatusSlot::IntervalUnit].toInt() == StatusWord::Seconds ? StatusWord::Seconds
+                                                                                  : StatusWord::Minutes;
+    shown.value = working[StatusSlot::IntervalValue].toInt();
+    if (!IntervalOffered(working, shown.value, shown.unit))
+        shown.value = Fallback;
+    return shown;
+}
+
+void SetAlarmSwitch(HardStatus& working, bool upper, bool on)
+{
+    working[upper ? StatusSlot::UpperAlarmSwitch : StatusSlot::LowerAlarmSwitch] =
+        StatusValue::number(on ? StatusWord::On : StatusWord::Off);
+}
+
+void SetAlarmLimits(AlarmLimits& limits, std::optional<double> upper, std::optional<double> lower, int tempMode)
+{
+    if (tempMode == 1) {
+        limits.upperF = upper.value_or(limits.upperF);
+        limits.lowerF = lower.value_or(limits.lowerF);
+        followFahrenheit(limits);
+    } else {
+        limits.upperC = upper.value_or(limits.upperC);
+        limits.lowerC = lower.value_or(limits.lowerC);
+        followCelsius(limits);
+    }
 }
 
 } // namespace RecordSetup

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // Rules of the record start dialog that the command-line tool shares: reservation range,
@@ -64,5 +65,39 @@ QString ForbiddenNameMessage();
 // End of a 15000-point recording: now + 15000 intervals, or the reservation + 14999.
 // unit 1 is minutes, anything else seconds.
 double EstimatedEnd(double now, std::optional<double> reservation, int intervalValue, int unit);
+
+// What the record start dialog, or one of its single-setting forms, sends to the logger.
+enum class Setting { StartNow = 0, Reserve = 1, ClockSet = 2, RecoNameSet = 3, RecModeSet = 4 };
+// The core's command mode that sends it, after the working copy was handed over.
+quint16 CommandMode(Setting setting);
+
+// A reservation: its start, with the recording's interval as the reserved interval.
+void StoreReservation(HardStatus& working, double start);
+
+inline constexpr int RecognitionNameLength = 4;
+enum class NameFault { None, Forbidden, NotPrintable, TooLong };
+// Forbidden characters first, then characters beyond printable ASCII, then the length.
+NameFault RecognitionNameFault(const QString& name);
+
+// The record mode the dialog shows and sends: StatusWord::Loop when the working copy holds
+// it, else StatusWord::OneTime.
+int ShownRecordMode(const HardStatus& working);
+
+struct Interval {
+    int value = 0;
+    int unit = StatusWord::Seconds; // StatusWord::Seconds or Minutes
+    bool operator==(const Interval&) const = default;
+};
+// Whether the interval lists offer `value` of `unit` to this logger (its shortest interval).
+bool IntervalOffered(const HardStatus& status, int value, int unit);
+// The interval the dialog shows for the working copy: minutes for any unit code but
+// seconds; a value the list does not offer becomes 10.
+Interval ShownInterval(const HardStatus& working);
+
+// An alarm switched on or off.
+void SetAlarmSwitch(HardStatus& working, bool upper, bool on);
+// Limits given in the unit in force (tempMode 1 Fahrenheit, else Celsius); the other unit
+// follows. A limit not given stays.
+void SetAlarmLimits(AlarmLimits& limits, std::optional<double> upper, std::optional<double> lower, int tempMode);
 
 } // namespace RecordSetup

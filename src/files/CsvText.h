@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LeadingNumber.h"
+
 #include <QByteArray>
 #include <optional>
 #include <string>
@@ -10,8 +12,16 @@ namespace CsvText {
 
 // Leading number of a text: optional sign, digits, "." and an exponent, stopping at the
 // first other character; blanks are skipped; no number gives 0. Empty when the number
-// does not fit a double.
-std::optional<double> LeadingNumber(std::string_view text);
+// does not fit a double. Inline, as it reads every field of a file.
+inline std::optional<double> LeadingNumber(std::string_view text)
+{
+    const auto number = ::LeadingNumber::Read(text, ::LeadingNumber::Form::Real, ::LeadingNumber::Blanks::Anywhere);
+    if (!number)
+        return 0.0;
+    if (!number->inRange)
+        return std::nullopt;
+    return number->value;
+}
 
 // A time stamp as written by this program or the Windows build: "yyyy/M/d H:m:s",
 // "M/d/yyyy h:m:s AM|PM", "yyyy-MM-dd HH:mm:ss" (or "T"), each with or without the time

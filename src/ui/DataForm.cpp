@@ -15,6 +15,7 @@
 #include "Module_Dialog.h"
 #include "PrintOutForm.h"
 #include "RealTimeJournal.h"
+#include "RealTimeWindow.h"
 #include "Settings.h"
 #include "SummaryPage.h"
 #include "Twips.h"
@@ -92,12 +93,6 @@ QPushButton* CommandButton(const QString& name, int text, QWidget* parent)
     button->setObjectName(name);
     button->setAccessibleName(button->text());
     return button;
-}
-
-void PanelUpdate(const ApplicationCore* core)
-{
-    if (core)
-        core->GetFrontEnd().UpdateKelvarinInfomation();
 }
 
 } // namespace
@@ -428,14 +423,11 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     m_layoutMode = 1;
     LayoutGraphs();
     if (recording) {
-        const RealInterval& interval = m_real.interval();
-        m_data.hard_stat[StatusSlot::IntervalValue] = StatusValue::number(interval.number);
-        m_data.hard_stat[StatusSlot::IntervalUnit] = StatusValue::number(interval.unit);
-        m_data.hard_stat[StatusSlot::RecordCount] = StatusValue::number(m_data.sample_count);
+        const RealTimeController::Next next =
+            m_real.FirstSample(channels, m_data.set_date.back(), m_data.hard_stat, m_data.sample_count);
         // The panel shows the recording's interval and count, not the logger's memory.
         SetCaption();
         m_data.saved = false;
-        const RealTimeController::Next next = m_real.FirstStored(channels, m_data.set_date.back(), m_data.hard_stat);
         ApplyFrameControls();
         MoveAutoScroll();
         ApplyAutoScroll();
@@ -469,7 +461,7 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
 
 bool DataForm::Recording() const
 {
-    return Core() && Core()->GetRealDataForm() == this;
+    return RealTimeWindow::Recording(*this);
 }
 
 void DataForm::AfterRealSample(RealTimeController::Next next)
@@ -478,7 +470,7 @@ void DataForm::AfterRealSample(RealTimeController::Next next)
     case RealTimeController::Next::CapacityReached:
         // The last sample is drawn before the message holds the window.
         m_navigator->RedrawAll();
-        Module_Dialog::Backend().MessageOk(this, Text(Msg::RealEnded), ApplicationStatus::GetAppTitle());
+        Module_Dialog::Backend().MessageOk(this, RealTimeWindow::CapacityReachedText(), ApplicationStatus::GetAppTitle());
         RealEnd();
         break;
     case RealTimeController::Next::End:
@@ -534,11 +526,7 @@ void DataForm::ApplyFrameControls()
 void DataForm::RealStart(const QString& realInterval)
 {
     m_data.data_form_type = DataFormRealtime;
-    if (ApplicationCore* core = Core()) {
-        core->SetRealDataForm(this);
-        m_real.SetCore(core);
-    }
-    PanelUpdate(Core());
+    RealTimeWindow::Begin(*this, m_real);
     m_realInterval->setText(realInterval);
     m_auto.Reset(AutoScrollWindow::WidthFor(ParseRealInterval(realInterval).days));
     m_real.Start(realInterval, m_realCapacity);
@@ -571,13 +559,7 @@ void DataForm::RealEnd()
 
 void DataForm::FinishRecording()
 {
-    m_real.Stop();
-    if (Recording()) {
-        ApplicationCore* core = Core();
-        core->PortClose();
-        core->SetRealDataForm(nullptr);
-        PanelUpdate(core);
-    }
+    RealTimeWindow::Finish(*this, m_real);
     m_data.TrimToCount();
     ApplyFrameControls();
     ApplyAutoScroll();

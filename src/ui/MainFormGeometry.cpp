@@ -1,22 +1,17 @@
 #include "MainFormGeometry.h"
 
-#include <QRegularExpression>
+#include "NumberFormat.h"
+
 #include <algorithm>
 
 namespace MainFormGeometry {
 
 std::optional<double> LeadingNumber(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
+    const auto number = NumberFormat::LeadingNumber(text);
+    if (!number || !number->inRange)
         return std::nullopt;
-    bool ok = false;
-    const double value = match.captured().trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return number->value;
 }
 
 QRect DefaultRect(const QRect& available)

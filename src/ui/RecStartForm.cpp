@@ -6,6 +6,7 @@
 #include "DateTimeValue.h"
 #include "FormParts.h"
 #include "LangageSet.h"
+#include "NumberFormat.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -42,12 +43,6 @@ constexpr int InfoUpperAlarm = 12;
 constexpr int InfoLowerAlarm = 13;
 constexpr int InfoReservation = 20;
 constexpr int InfoInterval = 3;
-
-constexpr quint16 ModeRecStart = 3;
-constexpr quint16 ModeReserve = 7;
-constexpr quint16 ModeClockSet = 9;
-constexpr quint16 ModeRecoNameSet = 10;
-constexpr quint16 ModeRecModeSet = 11;
 
 constexpr int ClockTimerMs = 10;
 constexpr int SingleWidthTwips = 3780;
@@ -231,7 +226,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     m_nameText = new QLineEdit(m_nameFrame);
     m_nameText->setObjectName(QStringLiteral("RecoNameText"));
     m_nameText->setAccessibleName(LangageSet::GetInfoTitle(InfoName));
-    m_nameText->setMaxLength(4);
+    m_nameText->setMaxLength(RecordSetup::RecognitionNameLength);
     m_nameText->setMaximumWidth(Twips::ToPixelsX(900, *this));
     m_nameText->installEventFilter(new SelectAllOnFocus(m_nameText));
     (new QVBoxLayout(m_nameFrame))->addWidget(m_nameText);
@@ -276,13 +271,12 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
         row->addWidget(alarm.arrows);
         alarmColumn->addWidget(alarm.frame);
         const bool upper = i == 0;
-        const StatusSlot switchSlot = upper ? StatusSlot::UpperAlarmSwitch : StatusSlot::LowerAlarmSwitch;
-        connect(alarm.on, &QRadioButton::clicked, this, [this, switchSlot] {
-            m_work[switchSlot] = StatusValue::number(CodeOn);
+        connect(alarm.on, &QRadioButton::clicked, this, [this, upper] {
+            RecordSetup::SetAlarmSwitch(m_work, upper, true);
             AlarmDisplay();
         });
-        connect(alarm.off, &QRadioButton::clicked, this, [this, switchSlot] {
-            m_work[switchSlot] = StatusValue::number(CodeOff);
+        connect(alarm.off, &QRadioButton::clicked, this, [this, upper] {
+            RecordSetup::SetAlarmSwitch(m_work, upper, false);
             AlarmDisplay();
         });
         connect(alarm.arrows, &ArrowControl::stepped, this, [this, upper](int delta) { StepAlarm(upper, delta); });
@@ -336,11 +330,8 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
         ShowInterval();
     });
     connect(m_intervalCombo, &QComboBox::textActivated, this, [this](const QString& item) {
-        // The number at the start of the item's text.
-        qsizetype digits = 0;
-        while (digits < item.size() && item.at(digits).isDigit())
-            ++digits;
-        m_work[StatusSlot::IntervalValue] = StatusValue::number(QStringView(item).left(digits).toInt());
+        const auto number = NumberFormat::LeadingNumber(item, LeadingNumber::Form::Digits, LeadingNumber::Blanks::None);
+        m_work[StatusSlot::IntervalValue] = StatusValue::number(number ? number->value : 0.0);
     });
 
     // Buttons
@@ -387,8 +378,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     m_work = m_core.GetHardStatus();
     m_nameText->setText(m_work[StatusSlot::RecognitionName].toText());
     connect(m_nameText, &QLineEdit::textEdited, this, &RecStartForm::NameEdited);
-    (HoldsCode(m_work[StatusSlot::NextRecordMode], CodeLoop) ? m_loopOption : m_oneTimeOption)
-        ->setChecked(true);
+    (RecordSetup::ShownRecordMode(m_work) == StatusWord::Loop ? m_loopOption : m_oneTimeOption)->setChecked(true);
     connect(m_oneTimeOption, &QRadioButton::clicked, this,
             [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(CodeOneTime); });
     connect(m_loopOption, &QRadioButton::clicked, this,
@@ -463,10 +453,10 @@ void RecStartForm::ShowClock()
 
 void RecStartForm::ShowInterval()
 {
-    const int unit = m_work[StatusSlot::IntervalUnit].toInt() == 0 ? 0 : 1;
-    (unit == 0 ? m_secondOption : m_minuteOption)->setChecked(true);
-    m_work[StatusSlot::IntervalValue] = StatusValue::number(FormParts::IntervalComboShow(
-        m_core, m_intervalCombo, unit, m_work[StatusSlot::IntervalValue].toInt()));
+    const RecordSetup::Interval shown = RecordSetup::ShownInterval(m_work);
+    (shown.unit == StatusWord::Seconds ? m_secondOption : m_minuteOption)->setChecked(true);
+    m_work[StatusSlot::IntervalValue] =
+        StatusValue::number(FormParts::IntervalComboShow(m_core, m_intervalCombo, shown.unit, shown.value));
 }
 
 void RecStartForm::NameEdited(const QString& name)
@@ -550,33 +540,16 @@ void RecStartForm::Ok()
         return;
     }
     m_core.SetRecordSetting(m_work);
-    switch (m_mode) {
-    case Mode::StartNow:
-        m_core.CommandModeStart(ModeRecStart);
-        break;
-    case Mode::Reserve: {
+    if (m_mode == Mode::Reserve) {
         const double now = Clock::Now();
         if (!RecordSetup::IsReservable(m_reservation, now)) {
             m_core.ShowMessage(RecordSetup::ReservationRangeMessage(now));
             ApplyReserveCheck();
             return;
         }
-        m_work[StatusSlot::ReservedStart] = StatusValue::dateTime(m_reservation);
-        m_work[StatusSlot::ReservedIntervalValue] = m_work[StatusSlot::IntervalValue];
-        m_work[StatusSlot::ReservedIntervalUnit] = m_work[StatusSlot::IntervalUnit];
+        RecordSetup::StoreReservation(m_work, m_reservation);
         m_core.SetRecordSetting(m_work);
-        m_core.CommandModeStart(ModeReserve);
-        break;
     }
-    case Mode::ClockSet:
-        m_core.CommandModeStart(ModeClockSet);
-        break;
-    case Mode::RecoNameSet:
-        m_core.CommandModeStart(ModeRecoNameSet);
-        break;
-    case Mode::RecModeSet:
-        m_core.CommandModeStart(ModeRecModeSet);
-        break;
-    }
+    m_core.CommandModeStart(RecordSetup::CommandMode(m_mode));
     accept();
 }

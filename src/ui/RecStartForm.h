@@ -54,7 +54,7 @@ class RecStartForm : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Mode { StartNow = 0, Reserve = 1, ClockSet = 2, RecoNameSet = 3, RecModeSet = 4 };
+    using Mode = RecordSetup::Setting;
 
     // Reads the logger's status from `core` and hands the setting back to it.
     RecStartForm(ApplicationCore& core, QWidget* owner);

@@ -1,20 +1,21 @@
 #include "SampleSpinBox.h"
 
 #include "DataSet.h"
+#include "NumberFormat.h"
 #include "PrintText.h"
+
+#include <limits>
 
 namespace {
 
 // The sample number at the start of a text, if the text starts with one.
-std::optional<int> LeadingNumber(const QString& text)
+std::optional<int> LeadingSampleNumber(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    qsizetype digits = 0;
-    while (digits < trimmed.size() && trimmed[digits].isDigit())
-        ++digits;
-    bool ok = false;
-    const int number = trimmed.left(digits).toInt(&ok);
-    return ok ? std::optional<int>(number) : std::nullopt;
+    const auto number =
+        NumberFormat::LeadingNumber(text.trimmed(), LeadingNumber::Form::Digits, LeadingNumber::Blanks::None);
+    if (!number || number->value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number->value);
 }
 
 } // namespace
@@ -38,12 +39,12 @@ QString SampleSpinBox::textFromValue(int value) const
 
 int SampleSpinBox::valueFromText(const QString& text) const
 {
-    return LeadingNumber(text).value_or(value());
+    return LeadingSampleNumber(text).value_or(value());
 }
 
 QValidator::State SampleSpinBox::validate(QString& input, int&) const
 {
-    const std::optional<int> number = LeadingNumber(input);
+    const std::optional<int> number = LeadingSampleNumber(input);
     if (!number)
         return QValidator::Intermediate;
     return *number >= minimum() && *number <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
