@@ -1,5 +1,8 @@
+#include "BenchMain.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #if defined(KELVARIN_BENCH_WIDGETS)
 #include <QApplication>
@@ -11,6 +14,21 @@ using BenchApplication = QGuiApplication;
 #include <QCoreApplication>
 using BenchApplication = QCoreApplication;
 #endif
+
+namespace {
+
+std::vector<std::function<void()>>& cleanUps()
+{
+    static std::vector<std::function<void()>> registered;
+    return registered;
+}
+
+} // namespace
+
+void AtBenchmarksEnd(std::function<void()> cleanUp)
+{
+    cleanUps().push_back(std::move(cleanUp));
+}
 
 // The main() of the benchmark programs that need no logger: settings and journals in
 // temporary folders; programs that paint run on the offscreen platform unless another one
@@ -30,6 +48,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    for (const auto& cleanUp : cleanUps())
+        cleanUp();
     benchmark::Shutdown();
     return 0;
 }

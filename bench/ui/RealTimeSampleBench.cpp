@@ -1,4 +1,5 @@
 #include "BenchData.h"
+#include "BenchMain.h"
 #include "DataForm.h"
 #include "GraphNavigator.h"
 #include "GuiFrontEnd.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -72,10 +74,15 @@ struct Recording {
     }
 };
 
+// Made at the first repetition and kept for the others; it goes before the application.
 Recording& Window()
 {
-    static Recording recording;
-    return recording;
+    static std::unique_ptr<Recording> recording;
+    if (!recording) {
+        recording = std::make_unique<Recording>();
+        AtBenchmarksEnd([] { recording.reset(); });
+    }
+    return *recording;
 }
 
 // One sample arriving: data set append, list row, automatic scroll, relayout and the redraw
