@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int DownloadedMark = 16;
 constexpr int RecordDigits = 8;
 const QString DataReadCode = QStringLiteral("21");
 
@@ -280,7 +279,7 @@ void CommandZEQ02001::Result_DownloadMark(const QStringList& replies)
     if (!replies.value(0).contains(QLatin1String("48")))
         return;
     HardStatus& s = WorkingHardStatus();
-    s[StatusSlot::DownloadMark] = StatusValue::number(DownloadedMark);
+    s[StatusSlot::DownloadMark] = StatusValue::number(StatusWord::Downloaded);
     m_core.SetHardStatus(s);
 }
 

@@ -104,7 +104,7 @@ bool CommandZEQ02001::alarm(QStringView field, StatusSlot switchSlot, StatusSlot
     if (!word)
         return false;
     constexpr int AlarmOn = 0x8000;
-    m_hardStatus[switchSlot] = number((*word & AlarmOn) ? 2 : 3);
+    m_hardStatus[switchSlot] = number((*word & AlarmOn) ? StatusWord::On : StatusWord::Off);
     if (field.left(4) == u"0000")
         return true;
     const double celsius = SENSIRION::TempConvert(*word & ~AlarmOn);
@@ -246,7 +246,7 @@ bool CommandZEQ02001::Reply_RecInterval(QStringView field)
     const auto value = HexAt(field, 3, 2);
     if (!value || *value < 1 || *value > 255)
         return false;
-    m_hardStatus[StatusSlot::IntervalUnit] = number(flagOn(field) ? 1 : 0);
+    m_hardStatus[StatusSlot::IntervalUnit] = number(flagOn(field) ? StatusWord::Minutes : StatusWord::Seconds);
     m_hardStatus[StatusSlot::IntervalValue] = number(*value);
     return true;
 }
@@ -263,7 +263,7 @@ bool CommandZEQ02001::Reply_Reserve(QStringView field)
     // Only day of month, hour and minute count; January holds every day 1..31.
     m_hardStatus[StatusSlot::ReservedStart] =
         StatusValue::dateTime(DateTimeValue::FromParts(1900, 1, *day, *hour, *minute));
-    m_hardStatus[StatusSlot::ReservedIntervalUnit] = number(field.mid(6, 2) == u"01" ? 1 : 0);
+    m_hardStatus[StatusSlot::ReservedIntervalUnit] = number(field.mid(6, 2) == u"01" ? StatusWord::Minutes : StatusWord::Seconds);
     m_hardStatus[StatusSlot::ReservedIntervalValue] = number(*value);
     return true;
 }
@@ -297,21 +297,21 @@ bool CommandZEQ02001::Reply_State(QStringView field)
     int recording = 0;
     switch (*bits & 0x03) {
     case 0:
-        recording = 4;
+        recording = StatusWord::Stopped;
         break;
     case 1:
-        recording = 5;
+        recording = StatusWord::Recording;
         break;
     case 2:
-        recording = 6;
+        recording = StatusWord::Paused;
         break;
     default:
         return false;
     }
     m_hardStatus[StatusSlot::RecordingState] = number(recording);
-    m_hardStatus[StatusSlot::ReservationState] = number((*bits & 0x04) ? 8 : 7);
-    m_hardStatus[StatusSlot::BatteryState] = number((*bits & 0x08) ? 10 : 9);
-    m_hardStatus[StatusSlot::AbnormalEnd] = number((*bits & 0x10) ? 12 : 11);
+    m_hardStatus[StatusSlot::ReservationState] = number((*bits & 0x04) ? StatusWord::Reserved : StatusWord::NoReservation);
+    m_hardStatus[StatusSlot::BatteryState] = number((*bits & 0x08) ? StatusWord::VoltageLow : StatusWord::BatteryNormal);
+    m_hardStatus[StatusSlot::AbnormalEnd] = number((*bits & 0x10) ? StatusWord::BatteryAbnormalEnd : StatusWord::NoAbnormality);
     return true;
 }
 
@@ -323,9 +323,9 @@ bool CommandZEQ02001::Reply_LoopState(QStringView field)
     if (*wraps > 4)
         wraps = 0;
     if (flagOn(field)) {
-        m_hardStatus[StatusSlot::StoredMode] = number(14);
+        m_hardStatus[StatusSlot::StoredMode] = number(StatusWord::Loop);
     } else {
-        m_hardStatus[StatusSlot::StoredMode] = number(13);
+        m_hardStatus[StatusSlot::StoredMode] = number(StatusWord::OneTime);
         wraps = 0;
     }
     m_hardStatus[StatusSlot::LoopWrapCount] = number(*wraps);
@@ -360,13 +360,13 @@ bool CommandZEQ02001::Reply_DownloadFlag(QStringView field)
     const auto flag = HexAt(field, 1, 2);
     if (!flag)
         return false;
-    m_hardStatus[StatusSlot::DownloadMark] = number(*flag != 0 ? 16 : 15);
+    m_hardStatus[StatusSlot::DownloadMark] = number(*flag != 0 ? StatusWord::Downloaded : StatusWord::NotDownloaded);
     return true;
 }
 
 bool CommandZEQ02001::Reply_RecMode(QStringView field)
 {
-    m_hardStatus[StatusSlot::NextRecordMode] = number(flagOn(field) ? 14 : 13);
+    m_hardStatus[StatusSlot::NextRecordMode] = number(flagOn(field) ? StatusWord::Loop : StatusWord::OneTime);
     return true;
 }
 

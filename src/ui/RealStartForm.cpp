@@ -2,6 +2,7 @@
 
 #include "ApplicationCore.h"
 #include "FormParts.h"
+#include "HardStatus.h"
 #include "LangageSet.h"
 
 #include <QComboBox>
@@ -11,13 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int StatusSecond = 0;
-constexpr int StatusMinute = 1;
-
-} // namespace
 
 RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -31,9 +25,9 @@ RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
 
     auto* frame = new QGroupBox(LangageSet::GetMessageText(Msg::IntervalFrame), this);
     frame->setObjectName(QStringLiteral("IntervalFrame"));
-    m_secondOption = new QRadioButton(LangageSet::GetStatusText(StatusSecond), frame);
+    m_secondOption = new QRadioButton(LangageSet::GetStatusText(StatusWord::Seconds), frame);
     m_secondOption->setObjectName(QStringLiteral("IntervalUnitSecOption"));
-    m_minuteOption = new QRadioButton(LangageSet::GetStatusText(StatusMinute), frame);
+    m_minuteOption = new QRadioButton(LangageSet::GetStatusText(StatusWord::Minutes), frame);
     m_minuteOption->setObjectName(QStringLiteral("IntervalUnitMinOption"));
     m_combo = new QComboBox(frame);
     m_combo->setObjectName(QStringLiteral("IntervalCombo"));

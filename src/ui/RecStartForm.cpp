@@ -28,13 +28,6 @@ using RecordSetup::ReservePart;
 
 namespace {
 
-constexpr int CodeOn = 2;
-constexpr int CodeOff = 3;
-constexpr int CodeOneTime = 13;
-constexpr int CodeLoop = 14;
-constexpr int StatusSecond = 0;
-constexpr int StatusMinute = 1;
-
 constexpr int InfoClock = 19;
 constexpr int InfoName = 0;
 constexpr int InfoRecordMode = 10;
@@ -234,8 +227,8 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     // Record mode
     m_recModeFrame = MakeFrame(this, QStringLiteral("RecModeFrame"), LangageSet::GetInfoTitle(InfoRecordMode));
     m_oneTimeOption = MakeOption(m_recModeFrame, QStringLiteral("RecModeOneTimeOption"),
-                                 LangageSet::GetStatusText(CodeOneTime));
-    m_loopOption = MakeOption(m_recModeFrame, QStringLiteral("RecModelLoopOption"), LangageSet::GetStatusText(CodeLoop));
+                                 LangageSet::GetStatusText(StatusWord::OneTime));
+    m_loopOption = MakeOption(m_recModeFrame, QStringLiteral("RecModelLoopOption"), LangageSet::GetStatusText(StatusWord::Loop));
     auto* modeRow = new QHBoxLayout(m_recModeFrame);
     modeRow->addWidget(m_oneTimeOption);
     modeRow->addWidget(m_loopOption);
@@ -249,9 +242,9 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
         AlarmControls& alarm = m_alarm[i];
         alarm.frame = MakeFrame(m_alarmFrame, QStringLiteral("Alarm%1Frame").arg(side), title);
         alarm.off = MakeOption(alarm.frame, QStringLiteral("Alarm%1OffOption").arg(side),
-                               LangageSet::GetStatusText(CodeOff));
+                               LangageSet::GetStatusText(StatusWord::Off));
         alarm.on = MakeOption(alarm.frame, QStringLiteral("Alarm%1OnOption").arg(side),
-                              LangageSet::GetStatusText(CodeOn));
+                              LangageSet::GetStatusText(StatusWord::On));
         alarm.off->setAccessibleName(title + QLatin1Char(' ') + alarm.off->text());
         alarm.on->setAccessibleName(title + QLatin1Char(' ') + alarm.on->text());
         alarm.label = new QLabel(alarm.frame);
@@ -305,9 +298,9 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     // Interval
     m_intervalFrame = MakeFrame(this, QStringLiteral("IntervalFrame"), LangageSet::GetInfoTitle(InfoInterval));
     m_secondOption = MakeOption(m_intervalFrame, QStringLiteral("IntervalUnitSecOption"),
-                                LangageSet::GetStatusText(StatusSecond));
+                                LangageSet::GetStatusText(StatusWord::Seconds));
     m_minuteOption = MakeOption(m_intervalFrame, QStringLiteral("IntervalUnitMinOption"),
-                                LangageSet::GetStatusText(StatusMinute));
+                                LangageSet::GetStatusText(StatusWord::Minutes));
     m_intervalCombo = new QComboBox(m_intervalFrame);
     m_intervalCombo->setObjectName(QStringLiteral("IntervalCombo"));
     m_intervalCombo->setAccessibleName(LangageSet::GetInfoTitle(InfoInterval));
@@ -380,9 +373,9 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     connect(m_nameText, &QLineEdit::textEdited, this, &RecStartForm::NameEdited);
     (RecordSetup::ShownRecordMode(m_work) == StatusWord::Loop ? m_loopOption : m_oneTimeOption)->setChecked(true);
     connect(m_oneTimeOption, &QRadioButton::clicked, this,
-            [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(CodeOneTime); });
+            [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(StatusWord::OneTime); });
     connect(m_loopOption, &QRadioButton::clicked, this,
-            [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(CodeLoop); });
+            [this] { m_work[StatusSlot::NextRecordMode] = StatusValue::number(StatusWord::Loop); });
     ShowInterval();
     RecordSetup::ApplyAlarmDefaults(m_work);
     AlarmDisplay();
@@ -480,7 +473,7 @@ void RecStartForm::AlarmDisplay()
         AlarmControls& alarm = m_alarm[i];
         const StatusValue& state = m_work[switchSlots[i]];
         const bool present = !state.isEmpty();
-        const bool on = HoldsCode(state, CodeOn);
+        const bool on = HoldsCode(state, StatusWord::On);
         for (QWidget* control : {static_cast<QWidget*>(alarm.frame), static_cast<QWidget*>(alarm.off),
                                  static_cast<QWidget*>(alarm.on), static_cast<QWidget*>(alarm.label)})
             control->setEnabled(present);
@@ -489,7 +482,7 @@ void RecStartForm::AlarmDisplay()
             continue;
         (on ? alarm.on : alarm.off)->setChecked(true);
         alarm.label->setText(on ? QString::number(m_work[limitSlots[i]].toDouble(), 'g', 15) + sign
-                                : LangageSet::GetStatusText(CodeOff));
+                                : LangageSet::GetStatusText(StatusWord::Off));
     }
     m_alarmFrame->setEnabled(!m_work[StatusSlot::UpperAlarmSwitch].isEmpty()
                              || !m_work[StatusSlot::LowerAlarmSwitch].isEmpty());
