@@ -278,11 +278,11 @@ QStringList ApplicationCore::IntervalComboSet(const HardStatus& status, int unit
     if (unit == 0) {
         // An interval of 0 seconds is no interval; before any status read the shortest interval is empty.
         const int shortest = std::max(1, status[StatusSlot::ShortestInterval].toInt());
-        const QString word = LangageSet::GetStatusText(0);
+        const QString word = LangageSet::GetStatusText(StatusWord::Seconds);
         for (int seconds = shortest; seconds <= 59; ++seconds)
             entries << QString::number(seconds) + word;
     } else {
-        const QString word = LangageSet::GetStatusText(1);
+        const QString word = LangageSet::GetStatusText(StatusWord::Minutes);
         for (int minutes = 1; minutes <= 240; ++minutes)
             entries << QString::number(minutes) + word;
     }

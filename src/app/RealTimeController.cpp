@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int RealTimerMs = 100;
-constexpr int MinutesWord = 1;
 constexpr quint16 ModeRealFirst = 13;
 constexpr quint16 ModeRealNext = 14;
 constexpr int MarkPauseEnd = 2;
@@ -41,7 +40,7 @@ RealInterval ParseRealInterval(const QString& text)
     const auto number = NumberFormat::LeadingNumber(text, LeadingNumber::Form::Decimal);
     RealInterval interval;
     interval.number = number ? number->value : 0.0;
-    interval.unit = text.contains(LangageSet::GetStatusText(MinutesWord)) ? 1 : 0;
+    interval.unit = text.contains(LangageSet::GetStatusText(StatusWord::Minutes)) ? 1 : 0;
     interval.days = interval.number * (interval.unit == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond);
     return interval;
 }
@@ -294,10 +293,10 @@ RealFrameControls RealTimeController::FrameControls() const
         break;
     case State::Waiting:
     case State::Measuring:
-        controls = {m_state == State::Measuring, Msg::TemporaryStop, true, 93, true, false, true, true};
+        controls = {m_state == State::Measuring, Msg::TemporaryStop, true, Msg::End, true, false, true, true};
         break;
     case State::Paused:
-        controls = {true, Msg::RecordingRestart, true, 93, true, true, false, std::nullopt};
+        controls = {true, Msg::RecordingRestart, true, Msg::End, true, true, false, std::nullopt};
         break;
     }
     return controls;

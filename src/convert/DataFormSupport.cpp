@@ -23,6 +23,11 @@ bool IsFahrenheitKind(double kind)
     return kind == static_cast<double>(KindTemperatureF) || kind == static_cast<double>(KindDewPointF);
 }
 
+bool IsTemperatureKind(double kind)
+{
+    return kind == static_cast<double>(KindTemperatureC) || kind == static_cast<double>(KindTemperatureF);
+}
+
 int TempModeOf(const std::vector<std::vector<double>>& channels)
 {
     const bool fahrenheit = std::any_of(channels.begin(), channels.end(), [](const std::vector<double>& c) {

@@ -24,6 +24,8 @@ double CelsiusToFahrenheit(double celsius);
 double FahrenheitToCelsius(double fahrenheit);
 double Round2(double value);
 bool IsFahrenheitKind(double kind);
+// Temperature in either unit; dew points and humidity are not.
+bool IsTemperatureKind(double kind);
 // 1 when a channel (kind in element 0) holds Fahrenheit values, else 0: the unit a data set
 // was taken in.
 int TempModeOf(const std::vector<std::vector<double>>& channels);

@@ -1,19 +1,17 @@
 #include "ChannelSummary.h"
 
+#include "DataFormSupport.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace ChannelSummary {
 namespace {
 
-constexpr int TemperatureCelsius = 11;
-constexpr int TemperatureFahrenheit = 12;
-constexpr int DewPointFahrenheit = 15;
 constexpr double KelvinOffset = 273.15;
 constexpr double SecondsPerDay = 86400.0;
 constexpr double BreakFactor = 1.5;
 constexpr int IntervalSampleCount = 1000;
-constexpr int MinuteUnit = 1;
 constexpr double MaxTermTable = 1 << 20;
 
 double ToKelvin(double value, bool fahrenheit)
@@ -109,22 +107,12 @@ double Shown(double value)
     return std::round(hundredths + std::copysign(1e-7, hundredths)) / 100.0;
 }
 
-bool IsTemperature(int kind)
-{
-    return kind == TemperatureCelsius || kind == TemperatureFahrenheit;
-}
-
-bool IsFahrenheit(int kind)
-{
-    return kind == TemperatureFahrenheit || kind == DewPointFahrenheit;
-}
-
 std::optional<double> MeanKineticTemperature(const double* values, std::int32_t count, int kind,
                                              double activationEnergyKj)
 {
-    if (count < 1 || !IsTemperature(kind) || !(activationEnergyKj > 0.0))
+    if (count < 1 || !DataFormSupport::IsTemperatureKind(kind) || !(activationEnergyKj > 0.0))
         return std::nullopt;
-    const bool fahrenheit = IsFahrenheit(kind);
+    const bool fahrenheit = DataFormSupport::IsFahrenheitKind(kind);
     const double a = activationEnergyKj * 1000.0 / GasConstant; // kelvin
     const double lowest = *std::min_element(values, values + count);
     const double highest = *std::max_element(values, values + count);
@@ -163,7 +151,7 @@ double RecordIntervalSeconds(const DataSet& data)
     const StatusValue& value = data.hard_stat[StatusSlot::IntervalValue];
     if (value.isNumber() && value.toDouble() > 0.0)
         return value.toDouble()
-            * (data.hard_stat[StatusSlot::IntervalUnit].toInt() == MinuteUnit ? 60.0 : 1.0);
+            * (data.hard_stat[StatusSlot::IntervalUnit].toInt() == StatusWord::Minutes ? 60.0 : 1.0);
     std::vector<double> steps;
     const std::int32_t last = std::min(data.sample_count, IntervalSampleCount + 1);
     for (std::int32_t j = 2; j <= last; ++j) {

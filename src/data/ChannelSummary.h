@@ -49,10 +49,6 @@ struct Options {
 // The value as the program shows it: two decimals, halves away from zero.
 double Shown(double value);
 
-// Temperature channels (not dew point, not humidity) have a mean kinetic temperature.
-bool IsTemperature(int kind);
-bool IsFahrenheit(int kind);
-
 // The mean kinetic temperature of values[0..count) in the unit of `kind` (°C or °F);
 // nothing for an empty range, a non-temperature kind or an energy that is not positive.
 std::optional<double> MeanKineticTemperature(const double* values, std::int32_t count, int kind,

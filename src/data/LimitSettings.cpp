@@ -13,15 +13,12 @@ namespace {
 
 constexpr char Section[] = "Limits";
 constexpr char ActivationEnergyKey[] = "ActivationEnergy";
-constexpr int Humidity = 13;
-constexpr int DewPointCelsius = 14;
-constexpr int DewPointFahrenheit = 15;
 
 QString Family(int kind)
 {
-    if (kind == Humidity)
+    if (kind == DataFormSupport::KindHumidity)
         return QStringLiteral("Humidity");
-    if (kind == DewPointCelsius || kind == DewPointFahrenheit)
+    if (kind == DataFormSupport::KindDewPointC || kind == DataFormSupport::KindDewPointF)
         return QStringLiteral("DewPoint");
     return QStringLiteral("Temperature");
 }
@@ -67,7 +64,7 @@ std::vector<ChannelLimits> Initial(const DataSet& data)
     std::vector<ChannelLimits> limits(data.channels.size());
     for (std::size_t i = 0; i < data.channels.size(); ++i) {
         const int kind = static_cast<int>(data.channels[i].view.kind);
-        const bool fahrenheit = ChannelSummary::IsFahrenheit(kind);
+        const bool fahrenheit = DataFormSupport::IsFahrenheitKind(kind);
         const QString key = KeyOf(data, kind);
         const QString stored = key.isEmpty() ? QString() : Settings::Read(QString::fromLatin1(Section), key);
         if (const std::optional<ChannelLimits> remembered = FromText(stored); remembered && !stored.isEmpty()) {
@@ -76,7 +73,7 @@ std::vector<ChannelLimits> Initial(const DataSet& data)
                 limits[i].low = Convert(limits[i].low, DataFormSupport::CelsiusToFahrenheit);
                 limits[i].high = Convert(limits[i].high, DataFormSupport::CelsiusToFahrenheit);
             }
-        } else if (data.data_form_type == DataFormDownload && ChannelSummary::IsTemperature(kind)) {
+        } else if (data.data_form_type == DataFormDownload && DataFormSupport::IsTemperatureKind(kind)) {
             limits[i].high = AlarmValue(data.hard_stat, StatusSlot::UpperAlarmSwitch,
                                         fahrenheit ? StatusSlot::UpperLimitF : StatusSlot::UpperLimitC);
             limits[i].low = AlarmValue(data.hard_stat, StatusSlot::LowerAlarmSwitch,
@@ -94,7 +91,7 @@ void Remember(const DataSet& data, const std::vector<ChannelLimits>& limits)
         if (key.isEmpty())
             continue;
         ChannelLimits celsius = limits[i];
-        if (ChannelSummary::IsFahrenheit(kind)) {
+        if (DataFormSupport::IsFahrenheitKind(kind)) {
             celsius.low = Convert(celsius.low, DataFormSupport::FahrenheitToCelsius);
             celsius.high = Convert(celsius.high, DataFormSupport::FahrenheitToCelsius);
         }

@@ -33,7 +33,6 @@ enum InfoItem : int {
     InfoFirmwareVersion = 6,
 };
 
-constexpr int MinuteWord = 1;
 // A field quoted in a refusal is cut to this many characters.
 constexpr qsizetype QuotedFieldChars = 40;
 
@@ -225,7 +224,7 @@ bool BuildStatus(const std::vector<std::string_view>& infoLines, HardStatus& sta
                 return false;
             status[StatusSlot::IntervalValue] = StatusValue::number(*interval);
             status[StatusSlot::IntervalUnit] = StatusValue::number(
-                Vocabulary::FirstFound(words.statusWords, value) == MinuteWord ? 1.0 : 0.0);
+                Vocabulary::FirstFound(words.statusWords, value) == StatusWord::Minutes ? 1.0 : 0.0);
             break;
         }
         case InfoModelName:
