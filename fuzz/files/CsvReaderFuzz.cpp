@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (channel.size() != out.set_date.size() || channel[0] < 11 || channel[0] > 15)
                 std::abort();
         }
-        if (out.hard_stat[28].toText() != QLatin1String("fuzz.csv"))
+        if (out.hard_stat[StatusSlot::SourceFile].toText() != QLatin1String("fuzz.csv"))
             std::abort();
     }
     return 0;

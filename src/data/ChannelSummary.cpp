@@ -13,6 +13,9 @@ constexpr double SecondsPerDay = 86400.0;
 constexpr double BreakFactor = 1.5;
 constexpr int IntervalSampleCount = 1000;
 constexpr double MaxTermTable = 1 << 20;
+// Hundredths are counted in 64 bits; values of a larger size (a hostile file can hold
+// 1e104 °C) skip the table.
+constexpr double MaxTabledValue = 1e12;
 
 double ToKelvin(double value, bool fahrenheit)
 {
@@ -126,21 +129,25 @@ std::optional<double> MeanKineticTemperature(const double* values, std::int32_t 
     // costs one exponential, kept by its hundredths. Other values are computed as they come.
     const double first = std::floor(lowest * 100.0) - 1.0;
     const double span = std::ceil(highest * 100.0) + 1.0 - first + 1.0;
-    std::vector<double> terms(span < std::min<double>(count, MaxTermTable) ? static_cast<std::size_t>(span) : 0, -1.0);
+    const bool tabled = span < std::min<double>(count, MaxTermTable) && std::abs(lowest) < MaxTabledValue
+        && std::abs(highest) < MaxTabledValue;
+    std::vector<double> terms(tabled ? static_cast<std::size_t>(span) : 0, -1.0);
     double sum = 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
         const double x = values[i];
-        // Truncation after adding a half: no library call, and exact for the values kept.
-        const auto hundredths = static_cast<double>(static_cast<std::int64_t>(x * 100.0 + (x < 0.0 ? -0.5 : 0.5)));
-        const double slot = hundredths - first;
-        if (hundredths / 100.0 == x && slot >= 0.0 && slot < static_cast<double>(terms.size())) {
-            double& kept = terms[static_cast<std::size_t>(slot)];
-            if (kept < 0.0)
-                kept = term(x);
-            sum += kept;
-        } else {
-            sum += term(x);
+        if (tabled) {
+            // Truncation after adding a half: no library call, and exact for the values kept.
+            const auto hundredths = static_cast<double>(static_cast<std::int64_t>(x * 100.0 + (x < 0.0 ? -0.5 : 0.5)));
+            const double slot = hundredths - first;
+            if (hundredths / 100.0 == x && slot >= 0.0 && slot < static_cast<double>(terms.size())) {
+                double& kept = terms[static_cast<std::size_t>(slot)];
+                if (kept < 0.0)
+                    kept = term(x);
+                sum += kept;
+                continue;
+            }
         }
+        sum += term(x);
     }
     const double kelvin = a / (shift - std::log(sum / count));
     return FromKelvin(kelvin, fahrenheit);

@@ -217,6 +217,15 @@ TEST(ChannelSummaryTest, OnlyTemperatureChannelsHaveAMeanKineticTemperature)
     EXPECT_FALSE(ChannelSummary::MeanKineticTemperature(values.data(), 2, 11, 0.0).has_value());
 }
 
+// A hostile file may hold values whose hundredths overflow a 64-bit count.
+TEST(ChannelSummaryTest, ValuesFarBeyondAnySensorHaveTheirMeanKineticTemperature)
+{
+    const std::vector<double> values{1e104, 1e104};
+    const std::optional<double> mkt = ChannelSummary::MeanKineticTemperature(values.data(), 2, 11);
+    ASSERT_TRUE(mkt.has_value());
+    EXPECT_DOUBLE_EQ(*mkt, 1e104);
+}
+
 TEST(ChannelSummaryTest, FahrenheitFileHasFigures)
 {
     DataSet data = LimitFixture(Break::None, 12);
