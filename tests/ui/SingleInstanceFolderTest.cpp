@@ -301,6 +301,24 @@ TEST_F(SingleInstanceFolderTest, AFolderOthersCouldReachIsNeverUsed)
     }
 }
 
+TEST_F(SingleInstanceFolderTest, WhenNeitherFolderIsSafeBothAreNamed)
+{
+    const QString runtimeFolder = scratch.filePath(QStringLiteral("run"));
+    const QString temporary = scratch.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    const QString fallback = QDir(temporary).filePath(QStringLiteral("runtime-") + UserName());
+    ASSERT_TRUE(HostileFolders[0].make(Name(runtimeFolder), {}));
+    ASSERT_TRUE(PrivateFolderWithMode(Name(fallback), 0777));
+    EnvironmentChange environment;
+    environment.Set("XDG_RUNTIME_DIR", runtimeFolder);
+    environment.Set("TMPDIR", temporary);
+
+    const SingleInstance instance;
+    EXPECT_FALSE(instance.HasFolder());
+    EXPECT_EQ(instance.problem(), QStringLiteral("\"%1\" belongs to another user; \"%2\" is open to other users (mode 0777)")
+                                      .arg(runtimeFolder, fallback));
+}
+
 // With no safe folder the program starts without the hand-over and says why once; a second
 // start then runs on its own too, as nothing tells where a first one would listen.
 TEST_F(SingleInstanceFolderTest, WithoutASafeFolderTheProgramStartsAndSaysWhyOnce)
