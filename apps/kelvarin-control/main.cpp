@@ -86,7 +86,7 @@ int main(int argc, char** argv)
 
     const QStringList files = FileArguments(options.Positional());
     SingleInstance instance;
-    if (!instance.Claim()) {
+    if (instance.HasFolder() && !instance.Claim()) {
         QCoreApplication handOver(argc, argv);
         QString error;
         if (!instance.HandOver(files, error)) {
@@ -134,8 +134,10 @@ int main(int argc, char** argv)
                          if (!paths.isEmpty())
                              mainForm.OpenFiles(paths);
                      });
-    if (!instance.Listen())
-        QTextStream(stderr) << "kelvarin-control: a second start cannot hand its files to this one\n";
+    if (!instance.Listen()) {
+        QTextStream(stderr) << "kelvarin-control: a second start cannot hand its files to this one: "
+                            << instance.problem() << '\n';
+    }
     if (!files.isEmpty())
         mainForm.OpenFiles(files);
     const TestClicks testClicks;

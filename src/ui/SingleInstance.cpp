@@ -1,14 +1,17 @@
 #include "SingleInstance.h"
 
 #include "HandOverMessage.h"
+#include "SingleInstanceFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,12 +20,14 @@ constexpr char SocketName[] = "kelvarin-control.socket";
 constexpr char Answer = '1';
 constexpr int RelistenMs = 1000;
 
-QString Folder(const QString& given)
+// The private folder keeps other users out, but root, or a folder opened up by hand,
+// could still let one in: the process at the other end must be this user's.
+bool PeerIsThisUser(qintptr descriptor)
 {
-    if (!given.isEmpty())
-        return given;
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && size == sizeof peer && peer.uid == ::geteuid();
 }
 
 int Remaining(const QDeadlineTimer& deadline)
@@ -34,11 +39,16 @@ int Remaining(const QDeadlineTimer& deadline)
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent)
-    , m_folder(Folder(folder))
-    , m_lock(QDir(m_folder).filePath(QString::fromLatin1(LockName)))
 {
-    // Only a lock whose program is gone is stale, however old it is.
-    m_lock.setStaleLockTime(0);
+    const SingleInstanceFolder checked =
+        folder.isEmpty() ? SingleInstanceFolder::ForUser() : SingleInstanceFolder::Checked(folder);
+    m_folder = checked.path;
+    m_problem = checked.problem;
+    if (HasFolder()) {
+        m_lock = std::make_unique<QLockFile>(lockPath());
+        // Only a lock whose program is gone is stale, however old it is.
+        m_lock->setStaleLockTime(0);
+    }
     m_relisten.setInterval(RelistenMs);
     connect(&m_relisten, &QTimer::timeout, this, &SingleInstance::KeepListening);
 }
@@ -51,22 +61,22 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::lockPath() const
 {
-    return QDir(m_folder).filePath(QString::fromLatin1(LockName));
+    return HasFolder() ? QDir(m_folder).filePath(QString::fromLatin1(LockName)) : QString();
 }
 
 QString SingleInstance::socketPath() const
 {
-    return QDir(m_folder).filePath(QString::fromLatin1(SocketName));
+    return HasFolder() ? QDir(m_folder).filePath(QString::fromLatin1(SocketName)) : QString();
 }
 
 bool SingleInstance::Claim()
 {
-    return m_lock.isLocked() || m_lock.tryLock(0);
+    return m_lock && (m_lock->isLocked() || m_lock->tryLock(0));
 }
 
 bool SingleInstance::Listen()
 {
-    if (!m_lock.isLocked())
+    if (!m_lock || !m_lock->isLocked())
         return false;
     if (!m_server) {
         m_server = std::make_unique<QLocalServer>();
@@ -79,7 +89,11 @@ bool SingleInstance::Listen()
     // A socket left by a crashed program (or by this one's stopped listener) is in the way;
     // the lock says it is not in use.
     QLocalServer::removeServer(socketPath());
-    return m_server->listen(socketPath());
+    if (!m_server->listen(socketPath())) {
+        m_problem = m_server->errorString();
+        return false;
+    }
+    return true;
 }
 
 bool SingleInstance::IsListening() const
@@ -98,6 +112,11 @@ void SingleInstance::serve()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Connections that hold on make way for a new one: a hand-over takes milliseconds.
         m_open.removeAll(nullptr);
         while (m_open.size() >= MaxConnections) {
@@ -150,6 +169,11 @@ bool SingleInstance::HandOver(const QStringList& paths, QString& error, int limi
         return false;
     }
 
+    if (!HasFolder()) {
+        error = m_problem;
+        return false;
+    }
+
     const QDeadlineTimer deadline(limitMs);
     QLocalSocket socket;
     // The first program may still be starting and not listen yet.
@@ -162,6 +186,10 @@ bool SingleInstance::HandOver(const QStringList& paths, QString& error, int limi
             return false;
         }
         QThread::msleep(20);
+    }
+    if (!PeerIsThisUser(socket.socketDescriptor())) {
+        error = QStringLiteral("the program listening on \"%1\" belongs to another user").arg(socketPath());
+        return false;
     }
     socket.write(message);
     bool answered = socket.waitForBytesWritten(Remaining(deadline));
