@@ -7,6 +7,7 @@
 #include "GraphDraw.h"
 #include "PrintText.h"
 #include "RecDataPrintOut.h"
+#include "SafeOutput.h"
 
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -116,10 +117,15 @@ int PrintCommand(const CliOptions& options)
         job.dates = &dates;
     }
 
-    const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, caption);
+    SafeOutput file(output);
+    if (!file.open()) {
+        ReportCannotWrite(output, file.reason());
+        return ExitFailure;
+    }
+    const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(file, caption);
     const RecDataPrintOut::PrintResult result = RecDataPrintOut::Print(*writer, job);
-    if (!result.ok) {
-        CliOutput::Error(QStringLiteral("%1 could not be written").arg(output));
+    if (!result.ok || !file.commit()) {
+        ReportCannotWrite(output, file.reason().isEmpty() ? QStringLiteral("the print could not be made") : file.reason());
         return ExitFailure;
     }
     CliOutput::Out() << output << ": " << result.pages << (result.pages == 1 ? " page\n" : " pages\n");

@@ -346,6 +346,14 @@ bool PrintList(PageWriter& writer, const PrintJob& job, const Progress& progress
     return true;
 }
 
+std::unique_ptr<QPdfWriter> Prepared(std::unique_ptr<QPdfWriter> writer, const QString& title)
+{
+    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer->setTitle(title);
+    writer->setCreator(QStringLiteral("Kelvarin Control"));
+    return writer;
+}
+
 bool PrintBody(PageWriter& writer, const PrintJob& job, const Progress& progress)
 {
     if (!PrintInfo(writer, job))
@@ -389,11 +397,12 @@ std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>
 
 std::unique_ptr<QPdfWriter> NewPdfWriter(const QString& path, const QString& title)
 {
-    auto writer = std::make_unique<QPdfWriter>(path);
-    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer->setTitle(title);
-    writer->setCreator(QStringLiteral("Kelvarin Control"));
-    return writer;
+    return Prepared(std::make_unique<QPdfWriter>(path), title);
+}
+
+std::unique_ptr<QPdfWriter> NewPdfWriter(QIODevice& device, const QString& title)
+{
+    return Prepared(std::make_unique<QPdfWriter>(&device), title);
 }
 
 std::vector<bool> WindowDisplay(const DataSet& data)

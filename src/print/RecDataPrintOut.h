@@ -10,6 +10,7 @@
 
 class DataSet;
 struct DateView;
+class QIODevice;
 class QPagedPaintDevice;
 class QPdfWriter;
 
@@ -64,5 +65,7 @@ std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>
 // A PDF file to print into: A4 portrait, the whole page printable. The file is written
 // when printing begins.
 std::unique_ptr<QPdfWriter> NewPdfWriter(const QString& path, const QString& title);
+// The same into an open device, which must outlive the writer.
+std::unique_ptr<QPdfWriter> NewPdfWriter(QIODevice& device, const QString& title);
 
 } // namespace RecDataPrintOut
