@@ -1,13 +1,13 @@
 #include "CliCommand.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
-#include "PlotPage.h"
 
 #include "DataFormSupport.h"
 #include "DataSet.h"
 #include "DateTimeValue.h"
 #include "DateView.h"
 #include "LangageSet.h"
+#include "PlotPage.h"
 #include "SafeOutput.h"
 
 #include <QDateTime>

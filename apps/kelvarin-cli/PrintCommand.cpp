@@ -4,7 +4,6 @@
 
 #include "DataSet.h"
 #include "DateView.h"
-#include "GraphDraw.h"
 #include "PrintText.h"
 #include "RecDataPrintOut.h"
 #include "SafeOutput.h"
@@ -107,15 +106,8 @@ int PrintCommand(const CliOptions& options)
         job.info_text = PrintText::RangeInfo(job.info_text, data, job.first, job.last);
     }
     DateView dates;
-    if (!list) {
-        const std::vector<bool> displayed = RecDataPrintOut::WindowDisplay(data);
-        DataGraph::DateViewInit(dates, data);
-        DataGraph::GraphDrawAll(data, dates, displayed, graphSize);
-        job.graph_image = RecDataPrintOut::DisplayedGraphs(data, displayed);
-        // Drawn again as lines and text at the PDF's resolution.
-        job.data = &data;
-        job.dates = &dates;
-    }
+    if (!list)
+        RecDataPrintOut::GraphsAsOpened(job, data, dates, graphSize);
 
     SafeOutput file(output);
     if (!file.open()) {

@@ -98,11 +98,29 @@ qint64 SafeOutput::writeData(const char* data, qint64 size)
 {
     if (m_failed || m_fd < 0)
         return -1;
+    if (m_pending.size() + size > PendingBytes && !WritePending())
+        return -1;
+    if (size < PendingBytes) {
+        m_pending.append(data, size);
+        return size;
+    }
     if (!WriteThrough(m_fd, QByteArrayView(data, size))) {
         Fail(errno);
         return -1;
     }
     return size;
+}
+
+bool SafeOutput::WritePending()
+{
+    if (m_pending.isEmpty())
+        return true;
+    if (!WriteThrough(m_fd, m_pending)) {
+        Fail(errno);
+        return false;
+    }
+    m_pending.clear();
+    return true;
 }
 
 bool SafeOutput::commit()
@@ -113,7 +131,7 @@ bool SafeOutput::commit()
         Discard();
         return false;
     }
-    if (m_failed) {
+    if (m_failed || !WritePending()) {
         Discard();
         return false;
     }
@@ -168,6 +186,7 @@ void SafeOutput::Fail(int error)
 
 void SafeOutput::Discard()
 {
+    m_pending.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

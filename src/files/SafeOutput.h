@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
 // An output file of either program (CSV, PDF, PNG) that replaces its target only once the
 // whole new file is on the disk. The bytes go into a new file beside the target with
-// write(2); commit() syncs it, renames it over the target and syncs the folder. Until then
-// the target stays as it was, and an output that fails or is dropped leaves no file behind.
+// write(2), gathered into pieces of PendingBytes (a PDF writer hands over a few bytes at a
+// time); commit() writes the rest, syncs the file, renames it over the target and syncs the
+// folder. Until then the target stays as it was, and an output that fails or is dropped
+// leaves no file behind.
 //
 // The first failed write is kept: a QPdfWriter or QImageWriter writing into this device
 // ignores or hides write errors, commit() does not. reason() gives the system's reason
@@ -41,6 +44,9 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    static constexpr qsizetype PendingBytes = 64 * 1024;
+
+    bool WritePending();
     // Keeps the first failure with the system's text for errno.
     void Fail(int error);
     void Discard();
@@ -48,6 +54,7 @@ private:
     QString m_target;    // the file replaced: a link's target for a symbolic link
     QString m_temporary; // the new file until it is renamed
     int m_fd = -1;
+    QByteArray m_pending;
     QString m_reason;
     bool m_failed = false;
 };

@@ -102,7 +102,7 @@ TEST_P(SafeOutputOnAFullDisk, TheFirstFailureIsKeptAndTheEarlierFileStays)
 
     SafeOutput output(path);
     ASSERT_TRUE(output.open());
-    const QByteArray piece(4096, 'p');
+    const QByteArray piece(32 * 1024, 'p');
     int refused = 0;
     for (int i = 0; i < 8; ++i)
         refused += output.write(piece) < 0 ? 1 : 0;
