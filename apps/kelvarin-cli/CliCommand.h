@@ -34,6 +34,11 @@ struct Command {
 bool OpenDataFile(const QString& path, DataSet& data);
 // "kelvarin-cli: The file was not able to be saved: PATH: WHY" on stderr.
 void ReportNotSaved(const QString& path, const QString& why);
+// "kelvarin-cli: cannot write "PATH": WHY" on stderr.
+void ReportCannotWrite(const QString& path, const QString& why);
+// Whether a file can be written at `path`; when not, says why on stderr. Checked before a
+// command that produces the file starts its work.
+bool OutputPlaceUsable(const QString& path);
 
 // Every command of the program, in the order the help lists them.
 const std::vector<Command>& Commands();

@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "File.h"
 #include "LangageSet.h"
+#include "SafeOutput.h"
 
 #include <QDir>
 
@@ -31,6 +32,20 @@ void ReportNotSaved(const QString& path, const QString& why)
     CliOutput::Error(
         QStringLiteral("%1: %2: %3")
             .arg(LangageSet::GetMessageText(Msg::NotSaved), QDir::toNativeSeparators(path), why));
+}
+
+void ReportCannotWrite(const QString& path, const QString& why)
+{
+    CliOutput::Error(QStringLiteral("cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+bool OutputPlaceUsable(const QString& path)
+{
+    QString why;
+    if (SafeOutput::CanWrite(path, &why))
+        return true;
+    ReportCannotWrite(path, why);
+    return false;
 }
 
 } // namespace Cli

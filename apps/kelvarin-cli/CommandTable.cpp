@@ -114,8 +114,9 @@ const std::vector<Command>& Commands()
                         "               setting of the program)\n"
                         "A progress bar is shown on stderr when it is a terminal.\n")
              + CliSession::OptionsHelp()
-             + QStringLiteral("\nExit status: 0 done, 1 no data, download or link failure (a file\n"
-                              "written before the downloaded mark failed is kept), 2 wrong arguments."),
+             + QStringLiteral("\nExit status: 0 done, 1 no data, download or link failure, or FILE.csv\n"
+                              "cannot be written (a file written before the downloaded mark failed is\n"
+                              "kept), 2 wrong arguments."),
          &DownloadCommand, {QStringLiteral("o"), QStringLiteral("unit")}},
         {QStringLiteral("realtime"),
          QStringLiteral("-o FILE.csv [--interval 10s|5m] [--count N] [--unit C|F]"),
@@ -134,7 +135,8 @@ const std::vector<Command>& Commands()
                         "written. After a crash, \"recover\" saves what the journal holds.\n")
              + CliSession::OptionsHelp()
              + QStringLiteral("\nExit status: 0 done, 1 no reading or a failed reading (the readings\n"
-                              "taken before are written), 2 wrong arguments."),
+                              "taken before are written) or FILE.csv cannot be written, 2 wrong\n"
+                              "arguments."),
          &RealtimeCommand, {QStringLiteral("interval"), QStringLiteral("count"), QStringLiteral("o"),
                             QStringLiteral("unit")}},
         {QStringLiteral("recover"), QStringLiteral("[-o FILE.csv [NUMBER]]"),

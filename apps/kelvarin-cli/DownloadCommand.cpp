@@ -8,25 +8,11 @@
 #include "LangageSet.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Cli {
 namespace {
 
 using LoggerCommand::Connection;
-
-// A folder that cannot take the file is refused before anything is sent, so the logger
-// does not even stop its recording for a download that cannot be kept.
-bool OutputPlaceUsable(const QString& path)
-{
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    if (file.isDir() || !folder.isDir() || !folder.isWritable()) {
-        CliOutput::Error(QStringLiteral("cannot write \"%1\"").arg(path));
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -40,8 +26,10 @@ int DownloadCommand(const CliOptions& options)
         CliOutput::Error(QStringLiteral("-o FILE.csv is needed"));
         return ExitUsage;
     }
+    // Refused before anything is sent, so the logger does not even stop its recording for a
+    // download that cannot be kept.
     if (!OutputPlaceUsable(path))
-        return ExitUsage;
+        return ExitFailure;
     LoggerFrontEnd frontEnd(LoggerCommand::AnswerFrom(options));
     // The data window writes the file as soon as the data arrive; the downloaded mark
     // follows only once the file is on disk, so data that could not be saved stay

@@ -1,18 +1,18 @@
 #include "CliCommand.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
-#include "PlotPage.h"
 
 #include "DataFormSupport.h"
 #include "DataSet.h"
 #include "DateTimeValue.h"
 #include "DateView.h"
 #include "LangageSet.h"
+#include "PlotPage.h"
+#include "SafeOutput.h"
 
 #include <QDateTime>
 #include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <optional>
 
 namespace Cli {
@@ -149,13 +149,16 @@ int PlotCommand(const CliOptions& options)
     if (!(dates.view_end > dates.view_start))
         return Refuse(QStringLiteral("the time view is empty: --from must lie before --to (without --to, before the last sample)"));
 
+    SafeOutput file(output);
+    if (!file.open()) {
+        ReportCannotWrite(output, file.reason());
+        return ExitFailure;
+    }
     const QImage page = PlotPage::Render(data, dates, channels, size);
-    QSaveFile target(output);
-    QImageWriter writer(&target, "png");
-    if (!target.open(QIODevice::WriteOnly) || !writer.write(page) || !target.commit()) {
-        CliOutput::Error(QStringLiteral("could not write %1: %2")
-                             .arg(output, writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                                                      : target.errorString()));
+    QImageWriter writer(&file, "png");
+    // A failed write may look like success to the image writer; the file knows better.
+    if (!writer.write(page) || !file.commit()) {
+        ReportCannotWrite(output, file.reason().isEmpty() ? writer.errorString() : file.reason());
         return ExitFailure;
     }
 

@@ -4,9 +4,9 @@
 
 #include "DataSet.h"
 #include "DateView.h"
-#include "GraphDraw.h"
 #include "PrintText.h"
 #include "RecDataPrintOut.h"
+#include "SafeOutput.h"
 
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -106,20 +106,18 @@ int PrintCommand(const CliOptions& options)
         job.info_text = PrintText::RangeInfo(job.info_text, data, job.first, job.last);
     }
     DateView dates;
-    if (!list) {
-        const std::vector<bool> displayed = RecDataPrintOut::WindowDisplay(data);
-        DataGraph::DateViewInit(dates, data);
-        DataGraph::GraphDrawAll(data, dates, displayed, graphSize);
-        job.graph_image = RecDataPrintOut::DisplayedGraphs(data, displayed);
-        // Drawn again as lines and text at the PDF's resolution.
-        job.data = &data;
-        job.dates = &dates;
-    }
+    if (!list)
+        RecDataPrintOut::GraphsAsOpened(job, data, dates, graphSize);
 
-    const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, caption);
+    SafeOutput file(output);
+    if (!file.open()) {
+        ReportCannotWrite(output, file.reason());
+        return ExitFailure;
+    }
+    const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(file, caption);
     const RecDataPrintOut::PrintResult result = RecDataPrintOut::Print(*writer, job);
-    if (!result.ok) {
-        CliOutput::Error(QStringLiteral("%1 could not be written").arg(output));
+    if (!result.ok || !file.commit()) {
+        ReportCannotWrite(output, file.reason().isEmpty() ? QStringLiteral("the print could not be made") : file.reason());
         return ExitFailure;
     }
     CliOutput::Out() << output << ": " << result.pages << (result.pages == 1 ? " page\n" : " pages\n");

@@ -12,7 +12,6 @@
 #include "RecordSetup.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <csignal>
@@ -74,11 +73,8 @@ int RealtimeCommand(const CliOptions& options)
         CliOutput::Error(QStringLiteral("-o FILE.csv is needed"));
         return ExitUsage;
     }
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (QFileInfo(path).isDir() || !folder.isDir() || !folder.isWritable()) {
-        CliOutput::Error(QStringLiteral("cannot write \"%1\"").arg(path));
-        return ExitUsage;
-    }
+    if (!OutputPlaceUsable(path))
+        return ExitFailure;
     const auto interval = LoggerCommand::ParseInterval(
         options.Has(QStringLiteral("interval")) ? options.Value(QStringLiteral("interval"))
                                                 : QStringLiteral("10s"));

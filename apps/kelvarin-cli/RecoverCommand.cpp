@@ -9,7 +9,6 @@
 #include "RealTimeJournal.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -77,11 +76,12 @@ int RecoverCommand(const CliOptions& options)
     }
 
     const QString path = options.Value(QStringLiteral("o"));
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (path.isEmpty() || QFileInfo(path).isDir() || !folder.isDir() || !folder.isWritable()) {
-        CliOutput::Error(QStringLiteral("cannot write \"%1\"").arg(path));
+    if (path.isEmpty()) {
+        CliOutput::Error(QStringLiteral("-o FILE.csv is needed"));
         return ExitUsage;
     }
+    if (!OutputPlaceUsable(path))
+        return ExitFailure;
     if (journals.isEmpty()) {
         CliOutput::Error(QStringLiteral("no real-time recording left to recover"));
         return ExitFailure;

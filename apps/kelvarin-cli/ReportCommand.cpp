@@ -9,6 +9,7 @@
 #include "RecDataPrintOut.h"
 #include "ReportPrintOut.h"
 #include "ReportText.h"
+#include "SafeOutput.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -233,11 +234,16 @@ int ReportCommand(const CliOptions& options)
         job.print_date = DateTimeValue::FromQDateTime(QDateTime::currentDateTime());
         job.activation_energy = summaryOptions.activation_energy;
         job.figures = &figures;
-        const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(output, QStringLiteral("Report ") + file);
+        SafeOutput pdf(output);
+        if (!pdf.open()) {
+            ReportCannotWrite(output, pdf.reason());
+            return ExitFailure;
+        }
+        const std::unique_ptr<QPdfWriter> writer = RecDataPrintOut::NewPdfWriter(pdf, QStringLiteral("Report ") + file);
         // Paper needs no finer line than this; a finer one only makes the file bigger and slower.
         writer->setResolution(ReportResolution);
-        if (!ReportPrintOut::Print(*writer, job, data).ok) {
-            CliOutput::Error(QStringLiteral("%1 could not be written").arg(output));
+        if (!ReportPrintOut::Print(*writer, job, data).ok || !pdf.commit()) {
+            ReportCannotWrite(output, pdf.reason().isEmpty() ? QStringLiteral("the report could not be made") : pdf.reason());
             return ExitFailure;
         }
         if (!options.Has(QStringLiteral("json"))) {

@@ -3,13 +3,9 @@
 #include "CsvText.h"
 #include "DataFormSupport.h"
 #include "LangageSet.h"
-#include "WriteThrough.h"
+#include "SafeOutput.h"
 
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace File {
 namespace {
@@ -86,30 +82,7 @@ bool CsvFileSave(const QString& path,
             return false;
         }
     }
-    const QByteArray bytes = CsvFileBytes(add_data, set_date, data_form_type, hard_stat);
-
-    // The earlier file is replaced only once the new one is completely on disk. The bytes
-    // go straight to the new file with write(2) and fsync(2): QSaveFile's own buffer would
-    // hold a small file until commit(), which neither checks that buffer's flush nor the
-    // sync, and a full disk would pass unnoticed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (why)
-            *why = file.errorString();
-        return false;
-    }
-    if (!WriteThrough(file.handle(), bytes) || ::fsync(file.handle()) != 0) {
-        if (why)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (why)
-            *why = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeOutput::Write(path, CsvFileBytes(add_data, set_date, data_form_type, hard_stat), why);
 }
 
 } // namespace File

@@ -193,23 +193,27 @@ bool PrintVectorGraph(PageWriter& writer, const PrintJob& job, int channel, QSiz
 bool PrintGraphs(PageWriter& writer, const PrintJob& job, const Progress& progress)
 {
     PrintLayout& layout = writer.Layout();
-    const auto count = std::count_if(job.graph_image.begin(), job.graph_image.end(),
-                                     [](const QImage& image) { return !image.isNull(); });
+    const bool vectors = job.data != nullptr && job.dates != nullptr;
+    std::vector<QSize> shown = vectors ? job.graph_size : std::vector<QSize>();
+    if (shown.empty()) {
+        for (const QImage& image : job.graph_image)
+            shown.push_back(image.isNull() ? QSize() : image.size());
+    }
+    const auto count = std::count_if(shown.begin(), shown.end(), [](QSize size) { return !size.isEmpty(); });
     Report(progress, 0);
     int done = 0;
     const double width = layout.right - layout.left;
     const double pageRoom = layout.bottom - layout.top;
-    const bool vectors = job.data != nullptr && job.dates != nullptr;
-    for (std::size_t channel = 0; channel < job.graph_image.size(); ++channel) {
-        const QImage& image = job.graph_image[channel];
-        if (image.isNull())
+    for (std::size_t channel = 0; channel < shown.size(); ++channel) {
+        if (shown[channel].isEmpty())
             continue;
         if (vectors) {
-            if (!PrintVectorGraph(writer, job, static_cast<int>(channel), image.size()))
+            if (!PrintVectorGraph(writer, job, static_cast<int>(channel), shown[channel]))
                 return false;
             Report(progress, Percent(++done, static_cast<double>(count)));
             continue;
         }
+        const QImage& image = job.graph_image[channel];
         // Every graph spans the printable width; one taller than a page shrinks to fit it.
         QSizeF size(width, width * image.height() / image.width());
         if (size.height() > pageRoom)
@@ -346,6 +350,14 @@ bool PrintList(PageWriter& writer, const PrintJob& job, const Progress& progress
     return true;
 }
 
+std::unique_ptr<QPdfWriter> Prepared(std::unique_ptr<QPdfWriter> writer, const QString& title)
+{
+    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer->setTitle(title);
+    writer->setCreator(QStringLiteral("Kelvarin Control"));
+    return writer;
+}
+
 bool PrintBody(PageWriter& writer, const PrintJob& job, const Progress& progress)
 {
     if (!PrintInfo(writer, job))
@@ -376,6 +388,22 @@ int ListPageCount(const PrintLayout& layout, const PrintJob& job)
     return writer.Page();
 }
 
+void GraphsAsOpened(PrintJob& job, DataSet& data, DateView& dates, QSize size)
+{
+    DataGraph::DateViewInit(dates, data);
+    const std::vector<bool> displayed = WindowDisplay(data);
+    job.graph_image.clear();
+    job.graph_size.clear();
+    for (std::size_t i = 0; i < data.channels.size(); ++i) {
+        data.channels[i].view.graph_image = QImage();
+        if (displayed[i])
+            data.UpdateViewStatistics(static_cast<int>(i), dates.view_start, dates.view_end);
+        job.graph_size.push_back(displayed[i] ? size : QSize());
+    }
+    job.data = &data;
+    job.dates = &dates;
+}
+
 std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>& displayed)
 {
     std::vector<QImage> images;
@@ -389,11 +417,12 @@ std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>
 
 std::unique_ptr<QPdfWriter> NewPdfWriter(const QString& path, const QString& title)
 {
-    auto writer = std::make_unique<QPdfWriter>(path);
-    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer->setTitle(title);
-    writer->setCreator(QStringLiteral("Kelvarin Control"));
-    return writer;
+    return Prepared(std::make_unique<QPdfWriter>(path), title);
+}
+
+std::unique_ptr<QPdfWriter> NewPdfWriter(QIODevice& device, const QString& title)
+{
+    return Prepared(std::make_unique<QPdfWriter>(&device), title);
 }
 
 std::vector<bool> WindowDisplay(const DataSet& data)

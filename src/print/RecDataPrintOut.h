@@ -3,6 +3,7 @@
 #include "PrintLayout.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 class DataSet;
 struct DateView;
+class QIODevice;
 class QPagedPaintDevice;
 class QPdfWriter;
 
@@ -28,6 +30,9 @@ struct PrintJob {
     bool print_info = true;
     QString info_text;               // lines separated by CR LF or LF
     std::vector<QImage> graph_image; // graph print: one per channel, null when not displayed
+    // Graph print drawn as lines: the size each channel's graph is shown in, which gives its
+    // proportions, empty when it is not displayed. Without it the pictures' sizes count.
+    std::vector<QSize> graph_size;
     // Graph print: the window's time view. With it and `data` each displayed graph is drawn
     // as lines and text at the device's resolution (its picture only gives the proportions);
     // without it the pictures themselves are printed.
@@ -57,6 +62,13 @@ int ListPageCount(const PrintLayout& layout, const PrintJob& job);
 // The channels a newly opened data window shows: all but the dew point.
 std::vector<bool> WindowDisplay(const DataSet& data);
 
+// The graph print of a data set as a newly opened data window shows it (the channels of
+// WindowDisplay over the whole time range), each graph `size` logical pixels, drawn as
+// lines from the samples. No picture is rendered, so the print takes memory for its
+// samples, not for the number or the size of its graphs. `dates` gets the view and must
+// live as long as the job.
+void GraphsAsOpened(PrintJob& job, DataSet& data, DateView& dates, QSize size);
+
 // The graphs of the channels whose display box is ticked: element i of `displayed` tells
 // for channel i (missing elements count as displayed).
 std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>& displayed = {});
@@ -64,5 +76,7 @@ std::vector<QImage> DisplayedGraphs(const DataSet& data, const std::vector<bool>
 // A PDF file to print into: A4 portrait, the whole page printable. The file is written
 // when printing begins.
 std::unique_ptr<QPdfWriter> NewPdfWriter(const QString& path, const QString& title);
+// The same into an open device, which must outlive the writer.
+std::unique_ptr<QPdfWriter> NewPdfWriter(QIODevice& device, const QString& title);
 
 } // namespace RecDataPrintOut

@@ -695,8 +695,11 @@ bool DataForm::FileSaveCommand()
     const QString path = Module_Dialog::SaveFileSelect(this, m_data.default_file_name);
     if (path.isEmpty())
         return false;
-    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type, m_data.hard_stat)) {
-        Module_Dialog::Backend().MessageOk(this, Text(Msg::NotSaved), ApplicationStatus::GetAppTitle());
+    QString why;
+    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type, m_data.hard_stat,
+                           &why)) {
+        Module_Dialog::Backend().MessageOk(this, Text(Msg::NotSaved) + QStringLiteral(": ") + why,
+                                           ApplicationStatus::GetAppTitle());
         return false;
     }
     m_data.saved = true;

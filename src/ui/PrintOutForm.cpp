@@ -11,6 +11,7 @@
 #include "PrinterBackend.h"
 #include "RecDataPrintOut.h"
 #include "ReportPrintOut.h"
+#include "SafeOutput.h"
 #include "SampleSpinBox.h"
 
 #include <QCheckBox>
@@ -338,14 +339,37 @@ void PrintOutForm::RefreshPageEstimate()
     m_pageEstimate->setAccessibleName(m_pageEstimate->text());
 }
 
-std::unique_ptr<QPagedPaintDevice> PrintOutForm::OpenDevice()
+std::unique_ptr<QPagedPaintDevice> PrintOutForm::OpenDevice(std::unique_ptr<SafeOutput>& file)
 {
     if (m_printerCombo->currentText() != PdfEntryText())
         return Printers().OpenPrinter(m_printerCombo->currentText());
     const QString path = Module_Dialog::PdfFileSelect(this, m_data ? m_data->default_file_name : QString());
     if (path.isEmpty())
         return nullptr;
-    return Printing::NewPdfWriter(path, windowTitle());
+    auto output = std::make_unique<SafeOutput>(path);
+    if (!output->open()) {
+        TellNotPrinted(output->reason());
+        return nullptr;
+    }
+    std::unique_ptr<QPagedPaintDevice> device = Printing::NewPdfWriter(*output, windowTitle());
+    file = std::move(output);
+    return device;
+}
+
+bool PrintOutForm::Finished(bool printed, std::unique_ptr<QPagedPaintDevice> device, SafeOutput* file)
+{
+    device.reset();
+    if (printed && (!file || file->commit()))
+        return true;
+    TellNotPrinted(file ? file->reason() : QString());
+    return false;
+}
+
+void PrintOutForm::TellNotPrinted(const QString& reason)
+{
+    QString text = QStringLiteral("The print could not be made on \"%1\"").arg(m_printerCombo->currentText());
+    text += reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason;
+    Module_Dialog::Backend().MessageOk(this, text, ApplicationStatus::GetAppTitle());
 }
 
 void PrintOutForm::SetPrinting(bool printing)
@@ -367,20 +391,15 @@ void PrintOutForm::Print()
     // A number still being typed is taken as typed.
     m_startBox->interpretText();
     m_endBox->interpretText();
-    std::unique_ptr<QPagedPaintDevice> device = OpenDevice();
+    std::unique_ptr<SafeOutput> file;
+    std::unique_ptr<QPagedPaintDevice> device = OpenDevice(file);
     if (!device)
         return;
 
     if (m_tab == ReportPrintOut::ReportPrint) {
         const bool reported = PrintReport(*device);
-        device.reset();
-        if (!reported) {
-            Module_Dialog::Backend().MessageOk(
-                this, QStringLiteral("The print could not be made on \"%1\".").arg(m_printerCombo->currentText()),
-                ApplicationStatus::GetAppTitle());
-            return;
-        }
-        accept();
+        if (Finished(reported, std::move(device), file.get()))
+            accept();
         return;
     }
 
@@ -401,15 +420,9 @@ void PrintOutForm::Print()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     const bool printed = Printing::Print(*device, job, progress).ok;
-    device.reset();
     SetPrinting(false);
-    if (!printed) {
-        Module_Dialog::Backend().MessageOk(
-            this, QStringLiteral("The print could not be made on \"%1\".").arg(m_printerCombo->currentText()),
-            ApplicationStatus::GetAppTitle());
-        return;
-    }
-    accept();
+    if (Finished(printed, std::move(device), file.get()))
+        accept();
 }
 
 bool PrintOutForm::PrintReport(QPagedPaintDevice& device)

@@ -17,6 +17,7 @@ class QPagedPaintDevice;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class SafeOutput;
 class SampleSpinBox;
 
 // The print dialog of a data window: graph print or list print of a chosen range, the
@@ -53,8 +54,13 @@ private:
     void RefreshInfoText();
     void RefreshPageEstimate();
     void Print();
-    // The device of the chosen entry; null when the user cancelled the PDF file choice.
-    std::unique_ptr<QPagedPaintDevice> OpenDevice();
+    // The device of the chosen entry; for the PDF file entry `file` gets the file it writes
+    // into. Null when the user cancelled the file choice or the file cannot be made there.
+    std::unique_ptr<QPagedPaintDevice> OpenDevice(std::unique_ptr<SafeOutput>& file);
+    // Lets the device go (a printer sends its job then) and puts the PDF file in place; a
+    // print that failed is told with the system's reason.
+    bool Finished(bool printed, std::unique_ptr<QPagedPaintDevice> device, SafeOutput* file);
+    void TellNotPrinted(const QString& reason);
     void SetPrinting(bool printing);
     bool PrintReport(QPagedPaintDevice& device);
 

@@ -280,7 +280,9 @@ TEST_F(CliLogger, DownloadIntoAFolderThatDoesNotExistSendsNothing)
 {
     StartLogger(SimModel::KV710_TH);
     const CliTest::Result r = CliTest::RunServing(Port() + QStringList{"download", "-o", Path("missing/x.csv")});
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot write \"%1\": No such file or directory").arg(Path("missing/x.csv"))))
+        << r.err.toStdString();
     EXPECT_TRUE(logger->receivedFrames().isEmpty());
 }
 

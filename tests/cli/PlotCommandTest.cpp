@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BadDate", {"-o", "OUT", "--from", "yesterday"}, 2, "--from takes a date"},
         RefusalCase{"FromAfterTo", {"-o", "OUT", "--from", "2024/03/06", "--to", "2024/03/05"}, 2,
                     "the time view is empty"},
-        RefusalCase{"OutputFolderMissing", {"-o", "/nonexistent-folder/x.png"}, 1, "could not write"}),
+        RefusalCase{"OutputFolderMissing", {"-o", "/nonexistent-folder/x.png"}, 1,
+                    "cannot write \"/nonexistent-folder/x.png\": No such file or directory"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(PlotCommandTest, AFileThatIsNotOpenedIsRefusedAsCsvInfoRefusesIt)

@@ -89,6 +89,47 @@ TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
     EXPECT_GT(line, page.width() / 4);
 }
 
+// A data set printed as a newly opened window shows it renders no picture: the print's
+// memory follows the samples, not the number or the size of its graphs. It prints the
+// graphs, the pages and the statistics a print from the window's pictures does.
+TEST_F(VectorPrintTest, GraphsAsOpenedRenderNoPicture)
+{
+    const QSize size(4000, 1500);
+    DataSet data = PrintTest::MinuteData(240, 3);
+    DateView dates;
+    PrintJob job;
+    job.info_text = PrintText::DataInfo(data, QStringLiteral("Oven test"));
+    RecDataPrintOut::GraphsAsOpened(job, data, dates, size);
+
+    EXPECT_TRUE(job.graph_image.empty());
+    for (const ChannelData& channel : data.channels)
+        EXPECT_TRUE(channel.view.graph_image.isNull()) << DataGraph::ChannelName(channel.view).toStdString();
+    EXPECT_EQ(job.graph_size, (std::vector<QSize>{size, size, QSize()})) << "the dew point is not shown at first";
+    ASSERT_TRUE(Print(job).ok);
+    const QStringList pages = PdfText::Pages(PdfPath());
+    const QString text = pages.join(QString());
+    EXPECT_EQ(PdfText::ImageCount(PdfPath()), 0);
+    EXPECT_TRUE(text.contains(DataGraph::ChannelName(data.channels[0].view)));
+    EXPECT_TRUE(text.contains(DataGraph::ChannelName(data.channels[1].view)));
+    EXPECT_FALSE(text.contains(DataGraph::ChannelName(data.channels[2].view)));
+    // Each graph's statistics line: 20.00 to 32.25 for the temperature, 30.00 to 42.25 for
+    // the humidity.
+    for (const char* value : {"20.00", "32.25", "30.00", "42.25"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(value))) << value;
+
+    DataSet pictured = PrintTest::MinuteData(240, 3);
+    DateView shown;
+    DataGraph::DateViewInit(shown, pictured);
+    DataGraph::GraphDrawAll(pictured, shown, RecDataPrintOut::WindowDisplay(pictured), size);
+    PrintJob fromPictures = job;
+    fromPictures.graph_size.clear();
+    fromPictures.graph_image = RecDataPrintOut::DisplayedGraphs(pictured);
+    fromPictures.data = &pictured;
+    fromPictures.dates = &shown;
+    ASSERT_TRUE(Print(fromPictures).ok);
+    EXPECT_EQ(PdfText::Pages(PdfPath()).size(), pages.size());
+}
+
 TEST_F(VectorPrintTest, TheListCarriesRightAlignedRowNumbers)
 {
     const DataSet data = PrintTest::MinuteData(30, 2);

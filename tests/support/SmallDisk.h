@@ -52,6 +52,15 @@ public:
         return static_cast<qint64>(status.f_bavail) * static_cast<qint64>(status.f_frsize);
     }
 
+    // Mounts the disk again read-only: its files stay, nothing can be made or changed.
+    bool MakeReadOnly()
+    {
+        return m_mounted
+               && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs",
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
+                      == 0;
+    }
+
     // Takes room with a filler file until at most `bytes` stay free.
     bool FillLeaving(qint64 bytes)
     {

@@ -77,8 +77,11 @@ TEST_F(DataFormSafety, SaveOntoAFullDiskSaysSoAndKeepsTheWindowUnsaved)
     QTest::mouseClick(Control<QAbstractButton>(form, QStringLiteral("FileSaveCommand")), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(u'|').toStdString();
     EXPECT_TRUE(dialogs.messages.front().startsWith(QStringLiteral("AB12.csv already exists.")));
-    EXPECT_EQ(dialogs.messages.back(), QStringLiteral("The file was not able to be saved"));
+    EXPECT_EQ(dialogs.messages.back(), QStringLiteral("The file was not able to be saved: No space left on device"));
     EXPECT_EQ(ReadAll(path), earlier);
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("filler-")); });
+    EXPECT_EQ(left, QStringList{QStringLiteral("AB12.csv")}) << "no temporary file is left";
     EXPECT_FALSE(form->Data().saved);
     EXPECT_TRUE(form->isVisible());
 

@@ -245,7 +245,8 @@ TEST_F(DataFormTest, TheSaveQuestionKeepsTheWindowUnlessSavedOrDeclined)
                 << c.what << " " << dialogs.saveStarts.value(0).toStdString();
         }
         EXPECT_EQ(QFile::exists(folder.filePath(QStringLiteral("saved.csv"))), c.written) << c.what;
-        EXPECT_EQ(dialogs.messages.contains(QStringLiteral("The file was not able to be saved")), c.failureReported)
+        EXPECT_EQ(dialogs.messages.contains(QStringLiteral("The file was not able to be saved: No such file or directory")),
+                  c.failureReported)
             << c.what;
         if (!c.closes) {
             EXPECT_TRUE(form->isVisible()) << c.what;

@@ -6,11 +6,14 @@
 #include "PrintText.h"
 #include "PrinterBackend.h"
 #include "RecDataPrintOut.h"
+#include "ReportPrintOut.h"
 #include "SampleSpinBox.h"
 #include "ScriptedFileDialogs.h"
+#include "SmallDisk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -362,6 +365,66 @@ TEST_F(PrintOutFormTest, AFailedPrintIsReportedAndTheDialogStays)
     EXPECT_TRUE(m_dialogs.messages.front().contains(QStringLiteral("missing/Office")));
     EXPECT_TRUE(Control<QPushButton>("OKCommand")->isEnabled());
 }
+
+struct PdfFailureCase {
+    const char* name;
+    int tab;
+    bool readOnly; // else full
+    const char* reason;
+};
+
+void PrintTo(const PdfFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PrintOutFormPdfFailure : public PrintOutFormTest, public ::testing::WithParamInterface<PdfFailureCase> {};
+
+// A PDF file that cannot be written is no print: the dialog says why and stays, and the
+// earlier file of that name is kept byte for byte, with nothing beside it.
+TEST_P(PrintOutFormPdfFailure, IsToldWithTheReasonAndKeepsTheEarlierFile)
+{
+    const PdfFailureCase& c = GetParam();
+    FilePrinters printers({}, QString(), m_folder.path());
+    SmallDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const QString path = disk.filePath(QStringLiteral("print.pdf"));
+    const QByteArray earlier = "the earlier print";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    ASSERT_TRUE(c.readOnly ? disk.MakeReadOnly() : disk.FillLeaving(0));
+
+    const DataSet data = PrintTest::MinuteData(400, 3);
+    Open(c.tab, data);
+    m_dialogs.fileAnswers = {path};
+    m_dialogs.questionAnswers = {true}; // replace the earlier file
+    ClickPrint();
+
+    EXPECT_NE(m_form.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_form.isVisible());
+    ASSERT_EQ(m_dialogs.messages.size(), 1) << m_dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(m_dialogs.messages.front(),
+              QStringLiteral("The print could not be made on \"PDF file\": ") + QString::fromUtf8(c.reason));
+    EXPECT_TRUE(Control<QPushButton>("OKCommand")->isEnabled());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("filler-")); });
+    EXPECT_EQ(left, QStringList{QStringLiteral("print.pdf")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrintOutFormPdfFailure,
+    ::testing::Values(PdfFailureCase{"GraphPrintOnAFullDisk", RecDataPrintOut::GraphPrint, false, "No space left on device"},
+                      PdfFailureCase{"ListPrintOnAFullDisk", RecDataPrintOut::ListPrint, false, "No space left on device"},
+                      PdfFailureCase{"ReportOnAFullDisk", ReportPrintOut::ReportPrint, false, "No space left on device"},
+                      PdfFailureCase{"ListPrintOnAReadOnlyDisk", RecDataPrintOut::ListPrint, true,
+                                     "Read-only file system"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintOutFormTest, RangeChoiceServesHalfAMillionSamples)
 {

@@ -57,8 +57,13 @@ QImage Render(DataSet& data, DateView& dates, const std::vector<int>& channels, 
     for (int i = 0; i < count; ++i) {
         const int top = GraphTop(size.height(), i, count);
         const int height = GraphTop(size.height(), i + 1, count) - top;
-        DataGraph::GraphDraw(data, dates, channels[static_cast<std::size_t>(i)], QSize(size.width(), height));
-        painter.drawImage(0, top, data.channels[static_cast<std::size_t>(channels[static_cast<std::size_t>(i)])].view.graph_image);
+        const int channel = channels[static_cast<std::size_t>(i)];
+        DataGraph::GraphDraw(data, dates, channel, QSize(size.width(), height));
+        // Once on the page a graph's own picture is not needed: besides the page there is
+        // never more than one, however many graphs it holds.
+        QImage& picture = data.channels[static_cast<std::size_t>(channel)].view.graph_image;
+        painter.drawImage(0, top, picture);
+        picture = QImage();
     }
     return page;
 }

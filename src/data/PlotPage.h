@@ -19,7 +19,8 @@ std::vector<int> DefaultChannels(const DataSet& data);
 // Whether `count` graphs fit into a page of `size`; when not, the smallest page that does.
 std::optional<QSize> TooSmall(QSize size, int count);
 
-// Draws the channels (0-based, in the order given) over `dates`.
+// Draws the channels (0-based, in the order given) over `dates`. The channels keep no
+// picture of their own afterwards.
 QImage Render(DataSet& data, DateView& dates, const std::vector<int>& channels, QSize size);
 
 } // namespace PlotPage
