@@ -147,12 +147,7 @@ bool RealTimeJournal::Begin(const QString& intervalText,
                             const std::vector<std::vector<double>>& channels, double stamp,
                             int mark, const HardStatus& hardStat)
 {
-    const QString folder = Folder();
-    if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create the journal folder %1").arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    const QString path = claimName(folder, QStringLiteral("realtime"));
+    const QString path = claimName(QStringLiteral("realtime"));
     if (path.isEmpty())
         return false;
     auto file = std::make_unique<QFile>(path);
@@ -176,12 +171,7 @@ bool RealTimeJournal::WriteDownload(const std::vector<std::vector<double>>& chan
                                     const std::vector<double>& set_date, const std::vector<int>& data_type,
                                     const HardStatus& hardStat)
 {
-    const QString folder = Folder();
-    if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create the journal folder %1").arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    const QString path = claimName(folder, QStringLiteral("download"));
+    const QString path = claimName(QStringLiteral("download"));
     if (path.isEmpty())
         return false;
 
@@ -199,7 +189,7 @@ bool RealTimeJournal::WriteDownload(const std::vector<std::vector<double>>& chan
     file.close();
     if (reason.isEmpty() && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
         reason = systemReason();
-    if (reason.isEmpty() && !syncFolder(folder))
+    if (reason.isEmpty() && !syncFolder(QFileInfo(path).absolutePath()))
         reason = systemReason();
     if (!reason.isEmpty()) {
         QFile::remove(part);
@@ -215,8 +205,13 @@ bool RealTimeJournal::WriteDownload(const std::vector<std::vector<double>>& chan
     return true;
 }
 
-QString RealTimeJournal::claimName(const QString& folder, const QString& prefix)
+QString RealTimeJournal::claimName(const QString& prefix)
 {
+    const QString folder = Folder();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot create the journal folder %1").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
     const QString stem = QStringLiteral("%1-%2-%3")
                              .arg(prefix, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
                              .arg(QCoreApplication::applicationPid());

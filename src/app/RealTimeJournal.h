@@ -81,9 +81,9 @@ public:
 
     // For the windowed program at start-up: each journal found becomes a data window of
     // its data (real-time or downloaded), not yet saved. The window holds its journal (Hold)
-    // and removes it once its data are saved or the user declined to save them. A journal whose window the front
-    // end did not make or that cannot be read stays on disk and is listed in `unopened`, with
-    // the reason in `reasons` where there is one.
+    // and removes it once its data are saved or the user declined to save them. A journal
+    // whose window the front end did not make or that cannot be read stays on disk and is
+    // listed in `unopened`, with the reason in `reasons` where there is one.
     struct Opened {
         DataWindow* window = nullptr;
         QString path;
@@ -93,9 +93,9 @@ public:
 
 private:
     bool writeLine(const QByteArray& line);
-    // Locks a new journal name of the folder beginning with `prefix`; "" with m_error when
-    // none can be had.
-    QString claimName(const QString& folder, const QString& prefix);
+    // Makes the folder and locks a new journal name in it beginning with `prefix`; "" with
+    // m_error when none can be had.
+    QString claimName(const QString& prefix);
 
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QLockFile> m_lock;
