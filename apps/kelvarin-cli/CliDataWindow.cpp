@@ -88,7 +88,7 @@ double CliDataWindow::DataSettingProgressRatio() const
     return m_filled ? 100.0 : 0.0;
 }
 
-bool CliDataWindow::DownloadSecured() const
+bool CliDataWindow::SecureDownload()
 {
     return m_downloadPath.isEmpty() || m_downloadSaved;
 }

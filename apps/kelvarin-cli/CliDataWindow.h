@@ -22,7 +22,7 @@ public:
     QString Caption() const override;
     double DataSettingProgressRatio() const override;
     // A download handed over after SaveDownloadTo is secured once its file is written.
-    bool DownloadSecured() const override;
+    bool SecureDownload() override;
 
     // The user's end (Ctrl-C): after the reading under way.
     void RequestEnd();

@@ -140,13 +140,15 @@ const std::vector<Command>& Commands()
          &RealtimeCommand, {QStringLiteral("interval"), QStringLiteral("count"), QStringLiteral("o"),
                             QStringLiteral("unit")}},
         {QStringLiteral("recover"), QStringLiteral("[-o FILE.csv [NUMBER]]"),
-         QStringLiteral("Lists or saves real-time recordings that ended without being saved."),
+         QStringLiteral("Lists or saves real-time recordings and downloads that ended without being saved."),
          QStringLiteral("A real-time recording (in the program's data window or in \"realtime\")\n"
-                        "journals every reading. A journal left behind by a crash or a power cut\n"
-                        "is listed, numbered, with its first and last reading, their count, the\n"
-                        "interval and the logger model; one still being written is not listed.\n"
-                        "  -o FILE.csv  save the journal's readings as real-time data (the only\n"
-                        "               journal, or the one NUMBER names) and remove the journal\n"
+                        "journals every reading; a download into the program's data window is\n"
+                        "journalled whole until it is saved. A journal left behind by a crash or a\n"
+                        "power cut is listed, numbered, with its first and last reading, their\n"
+                        "count, the interval (or \"downloaded\") and the logger model; one still\n"
+                        "being written or held by a running program is not listed.\n"
+                        "  -o FILE.csv  save the journal's data as real-time or download data (the\n"
+                        "               only journal, or the one NUMBER names) and remove the journal\n"
                         "A line the crash cut off is left out.\n"
                         "Exit status: 0 done (also when nothing is left to recover), 1 no journal\n"
                         "to save or the file not written, 2 wrong arguments."),

@@ -39,7 +39,8 @@ QString Stamp(double value)
     return DateTimeValue::Format(value, LangageSet::GetMessageText(Msg::DateTimePattern));
 }
 
-// "1  2024/03/05 13:22:07 - 2024/03/05 14:22:05  1800 readings  every 2Second   KV810-TK  path"
+// "1  2024/03/05 13:22:07 - 2024/03/05 14:22:05  1800 readings  every 2Second   KV810-TK  path",
+// or for a download "... 360 records  downloaded  KV710-TH  path".
 void List(const QStringList& journals)
 {
     QTextStream& out = CliOutput::Out();
@@ -52,9 +53,12 @@ void List(const QStringList& journals)
         out << (i + 1) << "  ";
         QString why;
         if (const auto data = RealTimeJournal::Read(journals.at(i), &why)) {
-            out << Stamp(data->set_date[1]) << " - " << Stamp(data->set_date.back()) << "  "
-                << data->sampleCount() << " readings  every " << data->intervalText.trimmed() << "  "
-                << data->hard_stat[StatusSlot::Model].toText();
+            out << Stamp(data->set_date[1]) << " - " << Stamp(data->set_date.back()) << "  ";
+            if (data->data_form_type == DataFormDownload)
+                out << data->sampleCount() << " records  downloaded  ";
+            else
+                out << data->sampleCount() << " readings  every " << data->intervalText.trimmed() << "  ";
+            out << data->hard_stat[StatusSlot::Model].toText();
         } else {
             out << '(' << why << ')';
         }
@@ -108,14 +112,15 @@ int RecoverCommand(const CliOptions& options)
         CliOutput::Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(journal), why));
         return ExitFailure;
     }
-    if (!File::CsvFileSave(path, data->channels, data->set_date, DataFormRealtime, data->hard_stat, &why)) {
+    if (!File::CsvFileSave(path, data->channels, data->set_date, data->data_form_type, data->hard_stat, &why)) {
         ReportNotSaved(path, why);
         CliOutput::Error(QStringLiteral("the journal %1 is kept").arg(QDir::toNativeSeparators(journal)));
         return ExitFailure;
     }
     // Saved: the journal has done its work.
     RealTimeJournal::Discard(journal);
-    CliOutput::Out() << data->sampleCount() << " readings written to " << QDir::toNativeSeparators(path) << '\n';
+    CliOutput::Out() << data->sampleCount() << (data->data_form_type == DataFormDownload ? " records" : " readings")
+                     << " written to " << QDir::toNativeSeparators(path) << '\n';
     CliOutput::Out().flush();
     return ExitOk;
 }

@@ -111,6 +111,8 @@ public:
     void Adopt(DataWindow* window);
     // A data window that goes away is forgotten (see DataWindow).
     void Forget(DataWindow* window);
+    // The data windows of this logger, oldest first.
+    const std::vector<DataWindow*>& DataWindows() const { return m_windows; }
 
 private:
     DeviceProtocol* protocolOfCurrentDevice() const;

@@ -43,10 +43,50 @@ QString UndownloadedQuestion()
         + LangageSet::GetMessageText(Msg::DownloadIt);
 }
 
+DataWindow* UnsavedDownloadOf(const ApplicationCore& core, const HardStatus& status)
+{
+    if (status[StatusSlot::RecordCount].toDouble() <= 0)
+        return nullptr;
+    const std::vector<DataWindow*>& windows = core.DataWindows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        const std::optional<HardStatus> downloaded = (*window)->DownloadedStatus();
+        // A new recording changes the start, a longer one the count; the name, the clock
+        // or the next record mode may change without touching the records.
+        if (!downloaded || (*downloaded)[StatusSlot::Model] != status[StatusSlot::Model]
+            || (*downloaded)[StatusSlot::RecordingStart] != status[StatusSlot::RecordingStart]
+            || (*downloaded)[StatusSlot::RecordCount] != status[StatusSlot::RecordCount])
+            continue;
+        return (*window)->DataSaved() ? nullptr : *window;
+    }
+    return nullptr;
+}
+
+QString UnsavedDownloadQuestion(const QString& caption)
+{
+    const QString newLine = QStringLiteral("\r\n");
+    return QStringLiteral(" '") + caption + QStringLiteral("' is not saved.") + newLine
+        + LangageSet::GetMessageText(Msg::PreviousDataLost) + newLine + LangageSet::GetMessageText(Msg::SaveQuestion);
+}
+
 StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
                           const std::function<UndownloadedAnswer(const QString& question)>& ask)
 {
-    if (HasUndownloadedRecords(status)) {
+    bool recordsInWindow = false;
+    if (const DataWindow* window = UnsavedDownloadOf(core, status)) {
+        switch (core.AskYesNoCancel(UnsavedDownloadQuestion(window->Caption()))) {
+        case QuestionAnswer::Yes:
+            // Looked up again: the question let other events run.
+            if (DataWindow* unsaved = UnsavedDownloadOf(core, status); unsaved && !unsaved->SaveData())
+                return StartCheck::Stopped;
+            break;
+        case QuestionAnswer::No:
+            break;
+        case QuestionAnswer::Cancel:
+            return StartCheck::Stopped;
+        }
+        recordsInWindow = true;
+    }
+    if (!recordsInWindow && HasUndownloadedRecords(status)) {
         // Without someone to answer, nothing that loses data happens.
         const UndownloadedAnswer answer = ask ? ask(UndownloadedQuestion()) : UndownloadedAnswer::Stop;
         if (answer == UndownloadedAnswer::Download)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class ApplicationCore;
+class DataWindow;
 
 // Rules of the device panel (KelvarinBaseForm) that need no widget, so the panel and the
 // command-line tool share them.
@@ -24,6 +25,14 @@ bool BatteryLow(const HardStatus& status);
 // Message 69, CR LF, message 79, CR LF, message 43.
 QString UndownloadedQuestion();
 
+// The newest data window that holds a download of the records the logger holds now (the same
+// model, recording start and record count), when its data are not saved: a record start
+// clears the logger's copy. nullptr when there is none or its data are saved.
+DataWindow* UnsavedDownloadOf(const ApplicationCore& core, const HardStatus& status);
+// Asked before a record start clears those records: the window's caption in apostrophes as
+// the save question has it, "is not saved.", CR LF, message 79, CR LF, message 51.
+QString UnsavedDownloadQuestion(const QString& caption);
+
 // How the user answers the undownloaded-data question.
 enum class UndownloadedAnswer {
     Download, // download first instead of starting
@@ -37,9 +46,12 @@ enum class StartCheck {
     Stopped,    // the user stopped, or the battery is low (message 108 shown)
 };
 
-// The checks of LogCommand 0 before a recording is set up: first the undownloaded-data
-// question (asked through `ask` only when such records exist), then the low battery, which
-// stops with message 108 in a message box of the core.
+// The checks of LogCommand 0 before a recording is set up. First, when a data window holds
+// the logger's records unsaved (UnsavedDownloadOf), the core asks whether to save them: Yes
+// runs the window's save and goes on once they are saved, No goes on, Cancel stops. Those
+// records are then accounted for; otherwise the undownloaded-data question comes (asked
+// through `ask` only when such records exist). Last the low battery, which stops with
+// message 108 in a message box of the core.
 StartCheck Log_StartCheck(ApplicationCore& core, const HardStatus& status,
                           const std::function<UndownloadedAnswer(const QString& question)>& ask);
 

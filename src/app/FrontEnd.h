@@ -3,6 +3,7 @@
 #include "HardStatus.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class ApplicationCore;
@@ -30,10 +31,20 @@ public:
     virtual void RealEnd() = 0;
     virtual QString Caption() const = 0;
     virtual double DataSettingProgressRatio() const = 0;
-    // After AllDataSet of a download: whether its data are safe, so that the logger may mark
-    // them as downloaded. A window keeps them (its save question guards them); a window that
-    // writes them to a file says so only once the file is on disk.
-    virtual bool DownloadSecured() const { return true; }
+    // After AllDataSet of a download from the logger, before the logger marks it as
+    // downloaded: makes its data safe and says whether they are, so that the mark follows
+    // only then. The program's window writes them to its journal; the command-line tool's
+    // writes its file.
+    virtual bool SecureDownload() { return true; }
+
+    // For a window of downloaded data (also one recovered from its journal): the status
+    // record they came with; nullopt for other data.
+    virtual std::optional<HardStatus> DownloadedStatus() const { return std::nullopt; }
+    // The data are saved in a file (or came from one).
+    virtual bool DataSaved() const { return true; }
+    // The window's save command (its file chooser, then the file): true once the data are
+    // saved.
+    virtual bool SaveData() { return false; }
 
 private:
     friend class ApplicationCore;

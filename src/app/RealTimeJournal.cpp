@@ -17,7 +17,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +28,12 @@ constexpr char Magic[] = "KelvarinJournal 1";
 constexpr char IntervalKey[] = "interval ";
 constexpr char StatusKey[] = "status ";
 constexpr char KindsKey[] = "kinds ";
+// Absent in the journal of a real-time recording, which came first.
+constexpr char DataKey[] = "data ";
+constexpr char DownloadData[] = "download";
 constexpr char Suffix[] = ".journal";
+constexpr char PartSuffix[] = ".part";
+constexpr int DataFormDownload = 0;
 constexpr int DataFormRealtime = 1;
 // A recording holds at most 500,000 samples of at most about 100 bytes a line, after a head
 // of a few hundred bytes; a larger file is no journal of this program and is not read.
@@ -90,12 +97,39 @@ HardStatus statusOf(const QByteArray& text)
     return status;
 }
 
-QByteArray sampleLine(const std::vector<std::vector<double>>& channels, double stamp, int mark)
+// The sample at `index` of the channels.
+QByteArray sampleLine(const std::vector<std::vector<double>>& channels, std::size_t index, double stamp, int mark)
 {
     QByteArray line = numberText(stamp) + '\t' + QByteArray::number(mark);
     for (const std::vector<double>& channel : channels)
-        line += '\t' + numberText(channel.size() > 1 ? channel[1] : 0.0);
+        line += '\t' + numberText(channel.size() > index ? channel[index] : 0.0);
     return line + '\n';
+}
+
+QByteArray statusAndKinds(const HardStatus& status, const std::vector<std::vector<double>>& channels)
+{
+    QByteArrayList kinds;
+    for (const std::vector<double>& channel : channels)
+        kinds << numberText(channel.empty() ? 0.0 : channel[0]);
+    return StatusKey + statusText(status) + '\n' + KindsKey + kinds.join(' ') + '\n';
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A renamed file is only on the disk once its folder is.
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 QString lockPath(const QString& journal)
@@ -113,49 +147,97 @@ bool RealTimeJournal::Begin(const QString& intervalText,
                             const std::vector<std::vector<double>>& channels, double stamp,
                             int mark, const HardStatus& hardStat)
 {
-    const QString folder = Folder();
-    if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create the journal folder %1").arg(QDir::toNativeSeparators(folder));
+    const QString path = claimName(QStringLiteral("realtime"));
+    if (path.isEmpty())
         return false;
-    }
-    const QString name = QStringLiteral("realtime-%1-%2%3")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QLatin1String(Suffix));
-    const QString path = QDir(folder).filePath(name);
-    auto lock = std::make_unique<QLockFile>(lockPath(path));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        m_error = QStringLiteral("cannot lock the journal %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(path), file->errorString());
+        m_lock.reset();
         return false;
     }
     m_file = std::move(file);
-    m_lock = std::move(lock);
     m_channelCount = channels.size();
     m_failed = false;
     m_error.clear();
 
     QByteArray head = QByteArray(Magic) + '\n';
     head += IntervalKey + QUrl::toPercentEncoding(intervalText) + '\n';
-    head += StatusKey + statusText(hardStat) + '\n';
-    QByteArrayList kinds;
-    for (const std::vector<double>& channel : channels)
-        kinds << numberText(channel.empty() ? 0.0 : channel[0]);
-    head += KindsKey + kinds.join(' ') + '\n';
-    return writeLine(head + sampleLine(channels, stamp, mark));
+    head += statusAndKinds(hardStat, channels);
+    return writeLine(head + sampleLine(channels, 1, stamp, mark));
+}
+
+bool RealTimeJournal::WriteDownload(const std::vector<std::vector<double>>& channels,
+                                    const std::vector<double>& set_date, const std::vector<int>& data_type,
+                                    const HardStatus& hardStat)
+{
+    const QString path = claimName(QStringLiteral("download"));
+    if (path.isEmpty())
+        return false;
+
+    QByteArray text = QByteArray(Magic) + '\n' + DataKey + DownloadData + '\n' + statusAndKinds(hardStat, channels);
+    for (std::size_t i = 1; i < set_date.size(); ++i)
+        text += sampleLine(channels, i, set_date[i], i < data_type.size() ? data_type[i] : 0);
+
+    const QString part = path + QLatin1String(PartSuffix);
+    QFile file(part);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        reason = file.errorString();
+    else if (!WriteThrough(file.handle(), text) || ::fdatasync(file.handle()) != 0)
+        reason = systemReason();
+    file.close();
+    if (reason.isEmpty() && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        reason = systemReason();
+    if (reason.isEmpty() && !syncFolder(QFileInfo(path).absolutePath()))
+        reason = systemReason();
+    if (!reason.isEmpty()) {
+        QFile::remove(part);
+        QFile::remove(path);
+        m_lock.reset();
+        m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return false;
+    }
+    m_file = std::make_unique<QFile>(path);
+    m_channelCount = channels.size();
+    m_failed = false;
+    m_error.clear();
+    return true;
+}
+
+QString RealTimeJournal::claimName(const QString& prefix)
+{
+    const QString folder = Folder();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot create the journal folder %1").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    const QString stem = QStringLiteral("%1-%2-%3")
+                             .arg(prefix, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                             .arg(QCoreApplication::applicationPid());
+    // Two downloads within one second get names of their own.
+    constexpr int MaxTries = 100;
+    QString path;
+    for (int n = 1; n <= MaxTries; ++n) {
+        path = QDir(folder).filePath((n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n)) + QLatin1String(Suffix));
+        auto lock = std::make_unique<QLockFile>(lockPath(path));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0) && !QFileInfo::exists(path)) {
+            m_lock = std::move(lock);
+            return path;
+        }
+    }
+    m_error = QStringLiteral("cannot lock the journal %1").arg(QDir::toNativeSeparators(path));
+    return {};
 }
 
 bool RealTimeJournal::Append(const std::vector<std::vector<double>>& channels, double stamp,
                              int mark)
 {
-    if (!m_file || m_failed)
+    // A download is written once, and left closed.
+    if (!m_file || !m_file->isOpen() || m_failed)
         return false;
-    return writeLine(sampleLine(channels, stamp, mark));
+    return writeLine(sampleLine(channels, 1, stamp, mark));
 }
 
 bool RealTimeJournal::writeLine(const QByteArray& line)
@@ -163,13 +245,24 @@ bool RealTimeJournal::writeLine(const QByteArray& line)
     // One write per line and the data on the disk before the next reading.
     if (WriteThrough(m_file->handle(), line) && ::fdatasync(m_file->handle()) == 0)
         return true;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(m_file->fileName()), reason);
+    m_error = QStringLiteral("cannot write the journal %1: %2")
+                  .arg(QDir::toNativeSeparators(m_file->fileName()), systemReason());
     // The line after a torn one would be lost with it and later lines would hide the gap:
     // the journal stops at its first failure and keeps what it holds until the data are
     // saved.
     m_failed = true;
     return false;
+}
+
+void RealTimeJournal::Hold(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(lockPath(path));
+    lock->setStaleLockTime(0);
+    // Unlocked only when another program took it since it was found; it is removed all the same.
+    m_lock = lock->tryLock(0) ? std::move(lock) : nullptr;
+    m_file = std::make_unique<QFile>(path);
+    m_failed = false;
+    m_error.clear();
 }
 
 void RealTimeJournal::Remove()
@@ -197,6 +290,15 @@ QString RealTimeJournal::FailureNotice(const QString& error)
 {
     QString notice = error + QStringLiteral(". The recording goes on without crash protection: a crash or power "
                                             "cut now loses the readings not yet saved.");
+    if (!notice.isEmpty())
+        notice[0] = notice[0].toUpper();
+    return notice;
+}
+
+QString RealTimeJournal::DownloadFailureNotice(const QString& error)
+{
+    QString notice = error + QStringLiteral(". The downloaded data are not protected against a crash until they are "
+                                            "saved, and the logger keeps them marked as not downloaded.");
     if (!notice.isEmpty())
         notice[0] = notice[0].toUpper();
     return notice;
@@ -249,7 +351,11 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
     bool kindsRead = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
-        if (line.startsWith(IntervalKey)) {
+        if (line.startsWith(DataKey) && !kindsRead) {
+            if (line.mid(qsizetype(sizeof(DataKey)) - 1) != DownloadData)
+                return refuse(QStringLiteral("a journal of data this program does not know"));
+            data.data_form_type = DataFormDownload;
+        } else if (line.startsWith(IntervalKey)) {
             data.intervalText = QUrl::fromPercentEncoding(line.mid(qsizetype(sizeof(IntervalKey)) - 1));
         } else if (line.startsWith(StatusKey)) {
             data.hard_stat = statusOf(line.mid(qsizetype(sizeof(StatusKey)) - 1));
@@ -280,8 +386,10 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
     }
     if (data.sampleCount() < 1)
         return refuse(QStringLiteral("holds no reading"));
-    // The status was written with the first sample; the dates are those of the samples read.
-    data.hard_stat[StatusSlot::RecordCount] = StatusValue::number(data.sampleCount());
+    // A recording's status was written with its first sample; the dates are those of the
+    // samples read. A download's was written with all of them.
+    if (data.data_form_type == DataFormRealtime)
+        data.hard_stat[StatusSlot::RecordCount] = StatusValue::number(data.sampleCount());
     data.hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(data.set_date[1]);
     data.hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(data.set_date.back());
     return data;
@@ -310,7 +418,7 @@ std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationC
         if (!data)
             leave(path, why);
         else if (DataWindow* window = core.DataFormOpen(data->channels, data->set_date, data->data_type,
-                                                       DataFormRealtime, data->hard_stat))
+                                                       data->data_form_type, data->hard_stat))
             opened.push_back({window, path});
         else
             leave(path, QString());

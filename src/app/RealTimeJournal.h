@@ -15,7 +15,8 @@ class QLockFile;
 
 // While a real-time recording runs, every sample also goes to a journal file in the user's
 // data folder, written through to the disk, so a crash or a power cut loses nothing that
-// was measured. A normal end removes it; the next start offers what it finds.
+// was measured. A download waiting to be saved is kept there too, whole. Saving the data,
+// or the user's choice not to, removes it; the next start offers what it finds.
 class RealTimeJournal {
 public:
     RealTimeJournal();
@@ -31,6 +32,14 @@ public:
     // One more sample; on disk before it returns. After a failed write the journal takes
     // no more samples (error() says why).
     bool Append(const std::vector<std::vector<double>>& channels, double stamp, int mark);
+    // A download not saved yet, all of it at once: written beside its name, on the disk,
+    // then renamed, so that a journal found is a whole download. False (with error()) when
+    // it cannot be written; then nothing is left behind.
+    bool WriteDownload(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
+                       const std::vector<int>& data_type, const HardStatus& hardStat);
+    // A journal left behind whose data a window now shows: held (locked, so no other program
+    // offers it) until Remove().
+    void Hold(const QString& path);
     // The data are saved or the user declined to: the journal goes.
     void Remove();
 
@@ -41,6 +50,9 @@ public:
     // What the user is told once when the journal cannot be written (`error` as error()
     // gives it): the recording goes on, without crash protection.
     static QString FailureNotice(const QString& error);
+    // The same for a download whose journal cannot be written: the logger is then not told
+    // that its records were downloaded.
+    static QString DownloadFailureNotice(const QString& error);
 
     // ---- recovery -------------------------------------------------------------------------
 
@@ -53,7 +65,8 @@ public:
 
     struct Recovered {
         QString path;
-        QString intervalText;
+        int data_form_type = 1;                    // 1 real-time, 0 download
+        QString intervalText;                      // of a real-time recording
         std::vector<std::vector<double>> channels; // each 0..n, element 0 the kind
         std::vector<double> set_date;              // 0..n
         std::vector<int> data_type;                // 0..n
@@ -67,10 +80,10 @@ public:
     static bool Discard(const QString& path);
 
     // For the windowed program at start-up: each journal found becomes a data window of
-    // real-time data, not yet saved. The window removes its journal with Discard() once
-    // its data are saved or the user declined to save them. A journal whose window the front
-    // end did not make or that cannot be read stays on disk and is listed in `unopened`, with
-    // the reason in `reasons` where there is one.
+    // its data (real-time or downloaded), not yet saved. The window holds its journal (Hold)
+    // and removes it once its data are saved or the user declined to save them. A journal
+    // whose window the front end did not make or that cannot be read stays on disk and is
+    // listed in `unopened`, with the reason in `reasons` where there is one.
     struct Opened {
         DataWindow* window = nullptr;
         QString path;
@@ -80,6 +93,9 @@ public:
 
 private:
     bool writeLine(const QByteArray& line);
+    // Makes the folder and locks a new journal name in it beginning with `prefix`; "" with
+    // m_error when none can be had.
+    QString claimName(const QString& prefix);
 
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QLockFile> m_lock;

@@ -258,7 +258,7 @@ public:
     void DataConvert_TH();
     void DataConvert_TK();
     // Conversion, the channel list in the download's unit, the data window, arrays freed. False
-    // when the window has not secured the data (DataWindow::DownloadSecured).
+    // when the window has not secured the data (DataWindow::SecureDownload).
     bool DataSet_TH();
     bool DataSet_TK();
 

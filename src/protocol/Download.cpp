@@ -82,10 +82,10 @@ bool CommandZEQ02001::dataSet(bool humidityModel)
     const std::vector<std::vector<double>> channels = channelList(humidityModel);
     m_unit.reset();
     const RecordArrays& r = m_records;
-    const DataWindow* window = m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
+    DataWindow* window = m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
     DataArray_Redim(0);
     m_core.ProgressEnd();
-    return window == nullptr || window->DownloadSecured();
+    return window == nullptr || window->SecureDownload();
 }
 
 QStringList CommandZEQ02001::DataReadParameters(int recordCount)

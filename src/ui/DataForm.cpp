@@ -709,7 +709,25 @@ bool DataForm::FileSaveCommand()
 
 void DataForm::SetRecoveredJournal(const QString& path)
 {
-    m_journal = path;
+    m_journal.Hold(path);
+}
+
+bool DataForm::SecureDownload()
+{
+    if (m_journal.WriteDownload(m_data.ChannelArrays(), m_data.set_date, m_data.data_type, m_data.hard_stat))
+        return true;
+    // Shown once the download has ended, so the box holds up no command.
+    QMetaObject::invokeMethod(this, [this, why = m_journal.error()] {
+        Module_Dialog::Backend().MessageOk(this, RealTimeJournal::DownloadFailureNotice(why), ApplicationStatus::GetAppTitle());
+    }, Qt::QueuedConnection);
+    return false;
+}
+
+std::optional<HardStatus> DataForm::DownloadedStatus() const
+{
+    if (m_data.data_form_type != DataFormDownload || m_data.sample_count < 1)
+        return std::nullopt;
+    return m_data.hard_stat;
 }
 
 std::vector<DataForm*> DataForm::OpenRecoveredJournals(ApplicationCore& core, QWidget* owner)
@@ -729,7 +747,7 @@ std::vector<DataForm*> DataForm::OpenRecoveredJournals(ApplicationCore& core, QW
             names << QFileInfo(path).fileName();
         Module_Dialog::Backend().MessageOk(
             owner,
-            QStringLiteral("%1 recording(s) that a crash cut short could not be opened:\r\n%2\r\n"
+            QStringLiteral("%1 recording(s) or download(s) that a crash left unsaved could not be opened:\r\n%2\r\n"
                            "They stay in %3; \"kelvarin-cli recover\" restores them.")
                 .arg(QString::number(unopened.size()), FileNameList::Shortened(names, reasons),
                      QDir::toNativeSeparators(RealTimeJournal::Folder())),
@@ -741,8 +759,7 @@ std::vector<DataForm*> DataForm::OpenRecoveredJournals(ApplicationCore& core, QW
 void DataForm::DiscardJournal()
 {
     m_real.DataSettled();
-    if (!m_journal.isEmpty())
-        RealTimeJournal::Discard(std::exchange(m_journal, QString()));
+    m_journal.Remove();
 }
 
 QString DataForm::PrintInfoText() const

@@ -5,8 +5,10 @@
 #include "DataSet.h"
 #include "DateView.h"
 #include "RealTimeController.h"
+#include "RealTimeJournal.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class ApplicationCore;
@@ -55,18 +57,27 @@ public:
     void RealEnd() override;
     QString Caption() const override { return windowTitle(); }
     double DataSettingProgressRatio() const override { return m_progress; }
+    // Keeps the download in the journal until its data are saved or the user chose not to
+    // save them; false (and the user is told) when the journal cannot be written.
+    bool SecureDownload() override;
+    std::optional<HardStatus> DownloadedStatus() const override;
+    bool DataSaved() const override { return m_data.saved; }
+    bool SaveData() override { return FileSaveCommand(); }
 
     // Sets channel `kind_num`'s display check box as a click would.
     void DataDispCheckValue(int kind_num, int val);
     // The save command: asks for the file and writes it; true when the data were saved.
     bool FileSaveCommand();
     void PrintOutCommand();
-    // The journal of a crashed recording these data came from; it is removed once the data
-    // are saved or the user chose not to save them.
+    // The journal of a crashed recording or download these data came from; the window holds
+    // it until the data are saved or the user chose not to save them, and then removes it.
     void SetRecoveredJournal(const QString& path);
+    // The journal the window holds: of the download it took or of the data it recovered;
+    // empty when it holds none.
+    QString Journal() const { return m_journal.path(); }
 
-    // The journals of recordings a crash cut short, each opened as an unsaved data window of
-    // `core`. Journals that gave no window stay on disk, and the user is told so in a
+    // The journals of recordings and downloads a crash left unsaved, each opened as an unsaved
+    // data window of `core`. Journals that gave no window stay on disk, and the user is told so in a
     // message owned by `owner`.
     static std::vector<DataForm*> OpenRecoveredJournals(ApplicationCore& core, QWidget* owner = nullptr);
 
@@ -123,7 +134,7 @@ private:
     // 0 while a data set is set up; 1 after loading, 3 after a real-time sample.
     int m_layoutMode = 0;
     double m_progress = 0.0;
-    QString m_journal;
+    RealTimeJournal m_journal;
     QString m_panelTitle;
     RealTimeController m_real;
     AutoScrollWindow m_auto;

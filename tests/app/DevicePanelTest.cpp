@@ -424,4 +424,137 @@ TEST(SettingsArea, CaptionFollowsTheFold)
     EXPECT_EQ(DevicePanel::SettingCommandText(true), 6);
 }
 
+// ---- a download still unsaved in a window ------------------------------------------------
+
+// A window of downloaded data, as the core sees it; its save succeeds or fails as told.
+class DownloadWindow : public RecordingDataWindow {
+public:
+    DownloadWindow(ApplicationCore& core, const HardStatus& status, QString title)
+        : m_status(status)
+    {
+        caption = std::move(title);
+        core.Adopt(this);
+    }
+    std::optional<HardStatus> DownloadedStatus() const override { return m_status; }
+    bool DataSaved() const override { return saved; }
+    bool SaveData() override
+    {
+        ++saves;
+        saved = saveSucceeds;
+        return saved;
+    }
+
+    bool saved = false;
+    bool saveSucceeds = true;
+    int saves = 0;
+
+private:
+    HardStatus m_status;
+};
+
+// Answers Yes, No or Cancel from a script, as the windows' question does.
+class ThreeWayFrontEnd : public RecordingFrontEnd {
+public:
+    QuestionAnswer MessageYesNoCancel(const QString& text, const QString& title) override
+    {
+        messages.append({text, title, true});
+        return answers.isEmpty() ? QuestionAnswer::Cancel : answers.takeFirst();
+    }
+    QList<QuestionAnswer> answers;
+};
+
+HardStatus HoldingRecords()
+{
+    HardStatus s = StoppedLogger();
+    Recording(s);
+    s[StatusSlot::RecordingState] = num(4);
+    s[StatusSlot::DownloadMark] = num(16);
+    return s;
+}
+
+struct UnsavedCase {
+    const char* name;
+    std::function<void(HardStatus& logger)> change; // the logger since the download
+    bool windowSaved;
+    bool saveSucceeds;
+    std::optional<QuestionAnswer> answer; // unset: not asked
+    int saves;
+    StartCheck result;
+    bool batteryMessage = false;
+};
+
+void PrintTo(const UnsavedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnsavedDownloadTest : public ::testing::TestWithParam<UnsavedCase> {};
+
+TEST_P(UnsavedDownloadTest, AsksToSaveTheOnlyCopyBeforeAStartClearsTheLogger)
+{
+    const UnsavedCase& c = GetParam();
+    ThreeWayFrontEnd frontEnd;
+    ApplicationCore core(frontEnd);
+    HardStatus logger = HoldingRecords();
+    HardStatus older = logger;
+    older[StatusSlot::RecordingStart] = StatusValue::dateTime(Day(2024, 3, 1, 9, 0, 0));
+    DownloadWindow earlier(core, older, QStringLiteral("Download data - earlier"));
+    DownloadWindow window(core, logger, QStringLiteral("Download data - Recognition name:AB12"));
+    window.saved = c.windowSaved;
+    window.saveSucceeds = c.saveSucceeds;
+    if (c.answer)
+        frontEnd.answers = {*c.answer};
+    if (c.change)
+        c.change(logger);
+
+    bool undownloadedAsked = false;
+    const StartCheck result = DevicePanel::Log_StartCheck(core, logger, [&](const QString&) {
+        undownloadedAsked = true;
+        return UndownloadedAnswer::Stop;
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(window.saves, c.saves);
+    EXPECT_EQ(earlier.saves, 0) << "the records of an earlier recording are not the logger's";
+    EXPECT_FALSE(undownloadedAsked) << "the records the logger holds are in the window";
+    EXPECT_EQ(frontEnd.messageCount(QStringLiteral("Battery exchange")), c.batteryMessage ? 1 : 0);
+    QList<RecordingFrontEnd::Message> questions;
+    for (const RecordingFrontEnd::Message& message : frontEnd.messages) {
+        if (message.question)
+            questions << message;
+    }
+    if (!c.answer) {
+        EXPECT_TRUE(questions.isEmpty());
+        return;
+    }
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].text,
+              QStringLiteral(" 'Download data - Recognition name:AB12' is not saved.\r\n"
+                             "When the record is started, the previous data is lost \r\n"
+                             "Is data saved?"));
+    EXPECT_EQ(questions[0].title, QStringLiteral("Kelvarin Control"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsavedDownloadTest,
+    ::testing::Values(
+        UnsavedCase{"SavedFirstThenStarts", {}, false, true, QuestionAnswer::Yes, 1, StartCheck::OpenDialog},
+        UnsavedCase{"ASaveThatFailsOrIsCancelledStartsNothing", {}, false, false, QuestionAnswer::Yes, 1,
+                    StartCheck::Stopped},
+        UnsavedCase{"NoStartsWithoutSaving", {}, false, true, QuestionAnswer::No, 0, StartCheck::OpenDialog},
+        UnsavedCase{"CancelOrEscapeStartsNothing", {}, false, true, QuestionAnswer::Cancel, 0, StartCheck::Stopped},
+        UnsavedCase{"ASavedWindowAsksNothing", {}, true, true, std::nullopt, 0, StartCheck::OpenDialog},
+        UnsavedCase{"ANewRecordingSinceAsksNothing",
+                    [](HardStatus& s) { s[StatusSlot::RecordingStart] = StatusValue::dateTime(Day(2024, 3, 6, 8, 0, 0)); },
+                    false, true, std::nullopt, 0, StartCheck::OpenDialog},
+        UnsavedCase{"ARenamedLoggerStillHoldsTheRecords",
+                    [](HardStatus& s) { s[StatusSlot::RecognitionName] = StatusValue::text(QStringLiteral("NEW1")); },
+                    false, true, QuestionAnswer::Cancel, 0, StartCheck::Stopped},
+        UnsavedCase{"NotMarkedDownloadedAsksOnlyAboutTheWindow",
+                    [](HardStatus& s) { s[StatusSlot::DownloadMark] = num(15); }, false, true, QuestionAnswer::No, 0,
+                    StartCheck::OpenDialog},
+        UnsavedCase{"ThenTheBatteryIsChecked",
+                    [](HardStatus& s) { s[StatusSlot::BatteryVoltage] = num(2.2); }, false, true, QuestionAnswer::No,
+                    0, StartCheck::Stopped, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

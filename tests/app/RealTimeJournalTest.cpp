@@ -2,9 +2,11 @@
 
 #include "ApplicationCore.h"
 #include "RecordingFrontEnd.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -198,6 +200,145 @@ TEST_F(Journal, LeftBehindJournalsOpenAsRealTimeWindows)
     EXPECT_TRUE(QFile::exists(path)) << "kept until the window's data are saved";
     EXPECT_TRUE(RealTimeJournal::Discard(path));
     EXPECT_TRUE(RealTimeJournal::Find().isEmpty());
+}
+
+// ---- downloads ----------------------------------------------------------------------------
+
+// 2500 records of a humidity logger as the download hands them to its window.
+struct Download {
+    std::vector<std::vector<double>> channels{{11}, {13}, {14}};
+    std::vector<double> set_date{0};
+    std::vector<int> data_type{0};
+    HardStatus status = WindowStatus();
+
+    Download()
+    {
+        for (int i = 1; i <= 2500; ++i) {
+            channels[0].push_back(20.0 + i / 100.0);
+            channels[1].push_back(40.0 + (i % 7) * 0.25);
+            channels[2].push_back(-i / 3.0);
+            set_date.push_back(45356.5 + i * 2.0 / 86400);
+            data_type.push_back(i == 1 ? 1 : 0);
+        }
+        status[StatusSlot::RecordCount] = StatusValue::number(2500);
+        status[StatusSlot::DownloadMark] = StatusValue::number(15);
+        status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
+        status[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date.back());
+    }
+};
+
+TEST_F(Journal, ADownloadIsKeptWholeAndReadBackAsDownloadData)
+{
+    const Download download;
+    QString path;
+    {
+        RealTimeJournal journal;
+        ASSERT_TRUE(journal.WriteDownload(download.channels, download.set_date, download.data_type, download.status))
+            << journal.error().toStdString();
+        path = journal.path();
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("download-"))) << path.toStdString();
+        EXPECT_TRUE(RealTimeJournal::Find().isEmpty()) << "not offered while its window holds it";
+        EXPECT_FALSE(journal.Append({{11, 1}, {13, 2}, {14, 3}}, 45400.0, 0)) << "a download is written once";
+    }
+    EXPECT_EQ(QDir(RealTimeJournal::Folder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()})
+        << "nothing else left beside it";
+    ASSERT_EQ(RealTimeJournal::Find(), QStringList{path});
+    const std::optional<RealTimeJournal::Recovered> data = RealTimeJournal::Read(path);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data_form_type, 0);
+    EXPECT_EQ(data->channels, download.channels);
+    EXPECT_EQ(data->set_date, download.set_date);
+    EXPECT_EQ(data->data_type, download.data_type);
+    EXPECT_EQ(data->hard_stat, download.status);
+
+    RecordingFrontEnd frontEnd;
+    ApplicationCore core(frontEnd);
+    const std::vector<RealTimeJournal::Opened> opened = RealTimeJournal::OpenRecovered(core);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(frontEnd.windows.size(), 1u);
+    EXPECT_EQ(frontEnd.windows[0]->allDataSets.at(0).dataFormType, 0) << "opens as download data";
+    EXPECT_EQ(frontEnd.windows[0]->allDataSets.at(0).setDate.size(), 2501u);
+}
+
+TEST_F(Journal, AHeldJournalIsNotOfferedAndGoesWithRemove)
+{
+    const Download download;
+    QString path;
+    {
+        RealTimeJournal journal;
+        ASSERT_TRUE(journal.WriteDownload(download.channels, download.set_date, download.data_type, download.status));
+        path = journal.path();
+    }
+    RealTimeJournal held;
+    held.Hold(path);
+    EXPECT_TRUE(RealTimeJournal::Find().isEmpty()) << "a window shows its data";
+    EXPECT_EQ(held.path(), path);
+    held.Remove();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(RealTimeJournal::Folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Journal, TwoDownloadsInOneSecondKeepJournalsOfTheirOwn)
+{
+    const Download download;
+    RealTimeJournal first;
+    RealTimeJournal second;
+    ASSERT_TRUE(first.WriteDownload(download.channels, download.set_date, download.data_type, download.status));
+    ASSERT_TRUE(second.WriteDownload(download.channels, download.set_date, download.data_type, download.status));
+    EXPECT_NE(first.path(), second.path());
+    EXPECT_TRUE(RealTimeJournal::Read(first.path()));
+    EXPECT_TRUE(RealTimeJournal::Read(second.path()));
+}
+
+// A journal as the program wrote them before downloads were kept: still a real-time recording.
+TEST_F(Journal, AJournalOfEarlierVersionsStillRecovers)
+{
+    ASSERT_TRUE(QDir().mkpath(RealTimeJournal::Folder()));
+    const QString path = QDir(RealTimeJournal::Folder()).filePath(QStringLiteral("realtime-20240305-132207-4711.journal"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray status = "t:KV710-TH";
+    for (int slot = 1; slot < HardStatusSlotCount; ++slot)
+        status += slot == 17 ? "\tt:AB12" : "\t";
+    file.write("KelvarinJournal 1\ninterval 2Second%20\nstatus " + status + "\nkinds 11 13 14\n"
+               "45356.5\t1\t20.25\t50.5\t10.25\n45356.500023148148\t0\t20.5\t51\t10.5\n");
+    file.close();
+    const std::optional<RealTimeJournal::Recovered> data = RealTimeJournal::Read(path);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data_form_type, 1);
+    EXPECT_EQ(data->intervalText, QStringLiteral("2Second "));
+    EXPECT_EQ(data->sampleCount(), 2);
+    EXPECT_EQ(data->hard_stat[StatusSlot::RecognitionName].toText(), QStringLiteral("AB12"));
+    EXPECT_EQ(data->hard_stat[StatusSlot::RecordCount], StatusValue::number(2));
+}
+
+TEST_F(Journal, AJournalOfUnknownDataIsNotReadAsSomethingElse)
+{
+    ASSERT_TRUE(QDir().mkpath(RealTimeJournal::Folder()));
+    const QString path = QDir(RealTimeJournal::Folder()).filePath(QStringLiteral("later.journal"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("KelvarinJournal 1\ndata archive\nstatus \nkinds 11\n45356.5\t1\t20.25\n");
+    file.close();
+    QString why;
+    EXPECT_FALSE(RealTimeJournal::Read(path, &why));
+    EXPECT_EQ(why, QStringLiteral("a journal of data this program does not know"));
+}
+
+// A full disk leaves no journal and no piece of one: the caller does not mark the download.
+TEST_F(Journal, ADownloadThatDoesNotFitLeavesNothing)
+{
+    SmallDisk disk(64, RealTimeJournal::Folder());
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure().toStdString();
+    const Download download;
+    RealTimeJournal journal;
+    EXPECT_FALSE(journal.WriteDownload(download.channels, download.set_date, download.data_type, download.status));
+    EXPECT_TRUE(journal.error().contains(QStringLiteral("No space left on device"))) << journal.error().toStdString();
+    EXPECT_FALSE(journal.isOpen());
+    EXPECT_TRUE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_TRUE(RealTimeJournal::DownloadFailureNotice(journal.error()).contains(QStringLiteral("not downloaded")));
 }
 
 } // namespace

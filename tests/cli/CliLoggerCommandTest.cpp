@@ -604,6 +604,48 @@ TEST(CliRecover, OntoAFullDiskFailsAndKeepsTheJournalUntilASaveSucceeds)
     EXPECT_TRUE(Journals(dataHome).isEmpty());
 }
 
+// A download the program's window never saved, its journal left by a crash beside a
+// recording's: listed as downloaded, and saved as download data with every record.
+TEST(CliRecover, ADownloadLeftBehindIsListedAndSavedAsDownloadData)
+{
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(LeaveJournal(dataHome, QStringLiteral("realtime-20240305-132207-11.journal")));
+    QByteArray status = "t:KV710-TH";
+    for (int slot = 1; slot < HardStatusSlotCount; ++slot)
+        status += slot == 10 ? "\tn:4" : slot == 17 ? "\tt:DL01" : "\t";
+    ASSERT_TRUE(WriteAll(QDir(JournalFolder(dataHome)).filePath(QStringLiteral("download-20240306-090000-12.journal")),
+                         "KelvarinJournal 1\ndata download\nstatus " + status + "\nkinds 11 13 14\n"
+                         "45357.5\t1\t20.5\t50\t9.5\n45357.50011574074\t0\t20.75\t51\t10\n"
+                         "45357.50023148148\t0\t21\t52\t10.5\n45357.50034722222\t0\t21.25\t53\t11\n"));
+
+    const CliTest::Result list = CliTest::RunServing({"recover"}, {}, dataHome.path());
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const QStringList lines = list.out.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << list.out.toStdString();
+    QString number;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("download-"))) {
+            EXPECT_TRUE(line.contains(QStringLiteral("4 records  downloaded  KV710-TH"))) << line.toStdString();
+            number = line.section(u' ', 0, 0);
+        } else {
+            EXPECT_TRUE(line.contains(QStringLiteral("3 readings  every 2Second"))) << line.toStdString();
+        }
+    }
+    ASSERT_FALSE(number.isEmpty());
+
+    const QString path = dataHome.filePath(QStringLiteral("downloaded.csv"));
+    const CliTest::Result saved = CliTest::RunServing({"recover", "-o", path, number}, {}, dataHome.path());
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.contains(QStringLiteral("4 records written to"))) << saved.out.toStdString();
+    EXPECT_TRUE(ReadAll(path).startsWith("Download data")) << "saved as download data";
+    File::CsvData file;
+    ASSERT_TRUE(File::CsvFileRead(path, file));
+    ASSERT_EQ(file.set_date.size(), 5u) << "every record";
+    EXPECT_EQ(file.channels.at(0).at(4), 21.25);
+    EXPECT_EQ(Journals(dataHome), QStringList{QStringLiteral("realtime-20240305-132207-11.journal")})
+        << "the saved journal goes, the other stays";
+}
+
 TEST(CliRecover, AJournalLinkedToDevZeroIsNamedAndDoesNotStopTheOthers)
 {
     QTemporaryDir dataHome;

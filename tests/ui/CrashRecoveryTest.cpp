@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 constexpr int JournalHeadLines = 4; // magic, interval, status, kinds
@@ -52,22 +54,46 @@ protected:
         program.start(QStringLiteral(KELVARIN_CONTROL_PATH), {QStringLiteral("--demo")});
     }
 
-    QStringList Journals() const
+    QString JournalFolder() const { return Folder("data") + QStringLiteral("/Kelvarin Control/journal"); }
+
+    // The journals of one kind: "realtime" or "download".
+    QStringList Journals(const QString& kind) const
     {
-        return QDir(Folder("data") + QStringLiteral("/Kelvarin Control/journal"))
-            .entryList({QStringLiteral("*.journal")}, QDir::Files);
+        return QDir(JournalFolder()).entryList({kind + QStringLiteral("-*.journal")}, QDir::Files);
     }
 
-    // The samples of the one journal: its complete lines after the head.
+    // The samples of the one real-time journal (the download before the recording has its
+    // own): its complete lines after the head.
     int JournalledSamples() const
     {
-        const QStringList journals = Journals();
+        const QStringList journals = Journals(QStringLiteral("realtime"));
         if (journals.size() != 1)
             return -1;
-        QFile file(Folder("data") + QStringLiteral("/Kelvarin Control/journal/") + journals.front());
+        QFile file(JournalFolder() + QLatin1Char('/') + journals.front());
         if (!file.open(QIODevice::ReadOnly))
             return -1;
         return static_cast<int>(file.readAll().count('\n')) - JournalHeadLines;
+    }
+
+    // Starts the program again and waits for its note on the data set it recovered whose
+    // caption begins with `caption`: the caption and the count of samples.
+    QRegularExpressionMatch Recovered(QProcess& program, const QString& caption, QString& log) const
+    {
+        StartProgram(program, QString());
+        if (!program.waitForStarted(10000))
+            return {};
+        const QRegularExpression recovered(QStringLiteral("recovered \"(%1[^\"]*)\" with (\\d+) samples").arg(caption));
+        QRegularExpressionMatch match;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                program.waitForReadyRead(50);
+                log += QString::fromLocal8Bit(program.readAllStandardError());
+                match = recovered.match(log);
+                return match.hasMatch() || program.state() == QProcess::NotRunning;
+            },
+            30000);
+        End(program);
+        return ended ? match : QRegularExpressionMatch();
     }
 
     static void End(QProcess& program)
@@ -96,24 +122,39 @@ TEST_F(CrashRecovery, ARecordingKilledMidwayComesBackAtTheNextStartWithEverySamp
     ASSERT_GE(journalled, SamplesBeforeCrash);
 
     QProcess second;
-    StartProgram(second, QString());
-    ASSERT_TRUE(second.waitForStarted(10000));
     QString log;
-    const QRegularExpression recovered(QStringLiteral("recovered \"(Realtime data - [^\"]*)\" with (\\d+) samples"));
-    QRegularExpressionMatch match;
-    const bool ended = QTest::qWaitFor(
-        [&] {
-            second.waitForReadyRead(50);
-            log += QString::fromLocal8Bit(second.readAllStandardError());
-            match = recovered.match(log);
-            return match.hasMatch() || second.state() == QProcess::NotRunning;
-        },
-        30000);
-    End(second);
-    ASSERT_TRUE(ended && match.hasMatch()) << log.toStdString();
+    const QRegularExpressionMatch match = Recovered(second, QStringLiteral("Realtime data - "), log);
+    ASSERT_TRUE(match.hasMatch()) << log.toStdString();
     EXPECT_EQ(match.captured(2).toInt(), journalled) << log.toStdString();
     EXPECT_TRUE(match.captured(1).contains(QStringLiteral("Recognition name:"))) << log.toStdString();
     EXPECT_EQ(JournalledSamples(), journalled) << "the journal stays until the window's data are saved";
+}
+
+TEST_F(CrashRecovery, ADownloadKilledBeforeItWasSavedComesBackAtTheNextStartWithEveryRecord)
+{
+    QProcess first;
+    // Stop the demo logger's recording and download it into a window, never saved.
+    StartProgram(first, QStringLiteral("LogCommand_1"));
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const bool kept = QTest::qWaitFor([&] { return Journals(QStringLiteral("download")).size() == 1; }, 60000);
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    ASSERT_TRUE(kept) << QString::fromLocal8Bit(first.readAllStandardError()).toStdString();
+    const QString journal = JournalFolder() + QLatin1Char('/') + Journals(QStringLiteral("download")).front();
+    const std::optional<RealTimeJournal::Recovered> downloaded = RealTimeJournal::Read(journal);
+    ASSERT_TRUE(downloaded);
+    // The status read before the blocks: every record the logger held.
+    const int records = downloaded->hard_stat[StatusSlot::RecordCount].toInt();
+    ASSERT_GT(records, 0);
+    EXPECT_EQ(downloaded->sampleCount(), records);
+
+    QProcess second;
+    QString log;
+    const QRegularExpressionMatch match = Recovered(second, QStringLiteral("Download data - "), log);
+    ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+    EXPECT_EQ(match.captured(2).toInt(), records) << log.toStdString();
+    EXPECT_TRUE(match.captured(1).contains(QStringLiteral("Recognition name:"))) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(journal)) << "the journal stays until the window's data are saved";
 }
 
 // Should the front end make no window for a journal, the user is told which stay on disk
