@@ -108,6 +108,12 @@ void CommandZEQ02001::ComStart()
         link->ComStart(QueuedFrames());
 }
 
+void CommandZEQ02001::ComStartOnQuietLine()
+{
+    if (DeviceLink* link = m_link)
+        link->ComStartOnQuietLine(QueuedFrames());
+}
+
 void CommandZEQ02001::Port_Close()
 {
     if (DeviceLink* link = m_link)

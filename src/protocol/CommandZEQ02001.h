@@ -173,6 +173,9 @@ public:
     void PortSet();
     // Hands the queued frames to the engine.
     void ComStart();
+    // The same for the first run on a port opened for a logger: replies still on their way
+    // to a program that went away are waited out and dropped first.
+    void ComStartOnQuietLine();
     void Port_Close();
 
     // Progress closed, queue dropped, real-time recording ended.

@@ -1,4 +1,5 @@
 #include "PtyClient.h"
+#include "RunningSimulator.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -11,30 +12,6 @@ namespace {
 
 const QString Program = QStringLiteral(KELVARIN_SIM_PROGRAM);
 
-// The simulator program started with arguments; its first line is the terminal's path.
-class RunningSimulator {
-public:
-    explicit RunningSimulator(const QStringList& arguments)
-    {
-        process.start(Program, arguments);
-        if (process.waitForStarted(10000) && process.waitForReadyRead(10000)) {
-            while (!process.canReadLine() && process.waitForReadyRead(10000)) {
-            }
-            path = QString::fromLocal8Bit(process.readLine()).trimmed();
-        }
-    }
-    ~RunningSimulator()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-
-    QProcess process;
-    QString path;
-};
-
 QByteArray HexRecords(int n)
 {
     return QByteArray::number(n * 4, 16).toUpper().rightJustified(4, '0');
@@ -42,8 +19,8 @@ QByteArray HexRecords(int n)
 
 TEST(SimProgramTest, ServesTheChosenLoggerUntilTerminated)
 {
-    RunningSimulator sim({ "--model", "QY-810TK", "--records", "1234", "--name", "Ov1",
-                           "--firmware", "2.11", "--interval", "2", "--minutes", "--downloaded" });
+    RunningSimulator sim(Program, { "--model", "QY-810TK", "--records", "1234", "--name", "Ov1",
+                                    "--firmware", "2.11", "--interval", "2", "--minutes", "--downloaded" });
     ASSERT_TRUE(sim.path.startsWith("/dev/")) << sim.path.toStdString();
     PtyClient client(sim.path);
     ASSERT_TRUE(client.isOpen());
@@ -66,7 +43,7 @@ TEST(SimProgramTest, ServesTheChosenLoggerUntilTerminated)
 
 TEST(SimProgramTest, LoopMemoryWithWrapsReportsTheWritePosition)
 {
-    RunningSimulator sim({ "--loop", "--wraps", "2", "--records", "100", "--recording" });
+    RunningSimulator sim(Program, { "--loop", "--wraps", "2", "--records", "100", "--recording" });
     PtyClient client(sim.path);
     ASSERT_TRUE(client.isOpen());
     EXPECT_EQ(client.exchange("44"), "44 0102\r");
@@ -80,7 +57,7 @@ TEST(SimProgramTest, LinkPointsToTheTerminalAndGoesAtExit)
 {
     QTemporaryDir dir;
     const QString link = dir.filePath("logger");
-    RunningSimulator sim({ "--link", link, "--err-replies", "1" });
+    RunningSimulator sim(Program, { "--link", link, "--err-replies", "1" });
     ASSERT_FALSE(sim.path.isEmpty());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.path);
     PtyClient client(link);
@@ -96,7 +73,7 @@ class SimProgramSignalTest : public testing::TestWithParam<int> {};
 
 TEST_P(SimProgramSignalTest, StopsCleanlyOnTheSignal)
 {
-    RunningSimulator sim({});
+    RunningSimulator sim(Program, {});
     ASSERT_FALSE(sim.path.isEmpty());
     PtyClient client(sim.path);
     EXPECT_EQ(client.exchange("50"), "50 00\r");
