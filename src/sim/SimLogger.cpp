@@ -289,6 +289,9 @@ void SimLogger::handleFrame(const QByteArray& frame)
         reply = QByteArrayLiteral("ERR\r");
     } else {
         reply = SimProtocol::Answer(m_model, m_state, frame, m_faults);
+        if (m_faults.corruptReads > 0
+            && SimProtocol::CorruptRecord(reply, frame, m_faults.corruptRecord, m_faults.corruptReads))
+            --m_faults.corruptReads;
         // A recording started now takes its first sample at once.
         SimRecorder::AdvanceClock(m_model, m_state, m_state.clock);
         if (m_faults.wrongEchoes > 0) {

@@ -87,6 +87,24 @@ TEST_P(SimProgramSignalTest, StopsCleanlyOnTheSignal)
 
 INSTANTIATE_TEST_SUITE_P(Signals, SimProgramSignalTest, testing::Values(SIGINT, SIGTERM));
 
+TEST(SimProgramTest, CorruptRecordChangesOneDigitOfThatRecordInItsNextReadOnly)
+{
+    RunningSimulator sim(Program, { "--records", "20", "--corrupt-record", "7" });
+    PtyClient client(sim.path);
+    ASSERT_TRUE(client.isOpen());
+    const QByteArray otherRecords = client.exchange("21", "00080014");
+    const QByteArray corrupted = client.exchange("21", "00010014");
+    const QByteArray clean = client.exchange("21", "00010014");
+    EXPECT_EQ(client.exchange("21", "00080014"), otherRecords);
+    ASSERT_EQ(corrupted.size(), clean.size());
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        if (corrupted[i] != clean[i])
+            changed << i;
+    }
+    EXPECT_EQ(changed, QList<qsizetype>{ 3 + 6 * 9 }) << "the first digit of record 7";
+}
+
 TEST(SimProgramTest, HelpNamesEveryOption)
 {
     QProcess process;
@@ -95,7 +113,8 @@ TEST(SimProgramTest, HelpNamesEveryOption)
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
     for (const char* option : { "--model", "--records", "--loop", "--wraps", "--paced", "--name",
-                                "--interval", "--minutes", "--recording", "--clock", "--link" })
+                                "--interval", "--minutes", "--recording", "--clock", "--link",
+                                "--corrupt-record" })
         EXPECT_TRUE(help.contains(option)) << option;
 }
 
@@ -106,7 +125,7 @@ TEST(SimProgramTest, MistakesAreReportedAndNothingIsServed)
         { "--wraps", "1", "--records", "5" }, { "--loop", "--wraps", "1" }, { "--name", "TOOLONG" },
         { "--name", "" },             { "--firmware", "16.0" },         { "--interval", "1" },
         { "--model", "KV810-TK", "--interval", "4" }, { "--clock", "yesterday" }, { "stray" },
-        { "--no-such-option" },
+        { "--no-such-option" },       { "--corrupt-record", "15001" },  { "--corrupt-record", "-1" },
     };
     for (const QStringList& arguments : mistakes) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
