@@ -85,6 +85,8 @@ CommandControl::CommandControl(const PortTable& ports, QObject* parent)
     m_inputTimer.setTimerType(Qt::PreciseTimer);
     m_comEndTimer.setSingleShot(true);
     m_quietTimer.setSingleShot(true);
+    // The quiet time is the pause before a send; it must not end early either.
+    m_quietTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_quietTimer, &QTimer::timeout, this, &CommandControl::onQuietLine);
     connect(&m_inputTimer, &QTimer::timeout, this, &CommandControl::onInputTick);
     connect(&m_comEndTimer, &QTimer::timeout, this, &CommandControl::onComEnd);
