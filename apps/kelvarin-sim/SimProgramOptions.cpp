@@ -94,6 +94,9 @@ std::optional<SimProgramOptions> ParseSimProgramOptions(const QStringList& argum
         "Fault: every block read (\"21\") carries N records fewer.", "n", "0");
     const QCommandLineOption extraBlock("extra-block",
         "Fault: every block read (\"21\") carries N records more.", "n", "0");
+    const QCommandLineOption corruptRecord("corrupt-record",
+        "Fault: one hex digit of record N (1..15000, numbered as block reads number them) is "
+        "turned into another in the next block read (\"21\") that carries it, once.", "n", "0");
     const QCommandLineOption link("link",
         "Also make a symbolic link PATH to the terminal (removed at exit); an existing "
         "file there is not replaced.", "path");
@@ -101,7 +104,7 @@ std::optional<SimProgramOptions> ParseSimProgramOptions(const QStringList& argum
         "Print every received frame on standard error.");
     parser.addOptions({ help, version, model, records, loop, wraps, interval, minutes, recording,
                         name, firmware, clock, downloaded, batteryLow, paced, silent, errReplies,
-                        wrongEchoes, shortBlock, extraBlock, link, verbose });
+                        wrongEchoes, shortBlock, extraBlock, corruptRecord, link, verbose });
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -146,7 +149,8 @@ std::optional<SimProgramOptions> ParseSimProgramOptions(const QStringList& argum
     const auto we = intValue(parser, wrongEchoes.names().first(), 0, 1000000, error);
     const auto sb = intValue(parser, shortBlock.names().first(), 0, 1000, error);
     const auto eb = intValue(parser, extraBlock.names().first(), 0, 1000, error);
-    if (!r || !w || !iv || !s || !e || !we || !sb || !eb)
+    const auto cr = intValue(parser, corruptRecord.names().first(), 0, SimMemoryRecords, error);
+    if (!r || !w || !iv || !s || !e || !we || !sb || !eb || !cr)
         return std::nullopt;
     o.records = *r;
     o.wraps = *w;
@@ -156,6 +160,8 @@ std::optional<SimProgramOptions> ParseSimProgramOptions(const QStringList& argum
     o.faults.wrongEchoes = *we;
     o.faults.shortBlockRecords = *sb;
     o.faults.extraBlockRecords = *eb;
+    o.faults.corruptRecord = *cr;
+    o.faults.corruptReads = *cr > 0 ? 1 : 0;
     if (o.wraps > 0 && !o.loop) {
         error = QStringLiteral("--wraps needs --loop");
         return std::nullopt;

@@ -37,7 +37,8 @@ struct Standalone {
 };
 constexpr int WritePosition = 100;
 
-// A full, wrapped memory: position p holds counts made from p.
+// A full, wrapped memory: position p holds counts made from p, counts that the sensors of
+// both families can give, so no block is read again.
 QStringList FullMemoryReplies()
 {
     QStringList replies;
@@ -49,7 +50,7 @@ QStringList FullMemoryReplies()
         for (int p = first; p <= last; ++p) {
             if (p > first)
                 field += QLatin1Char(',');
-            field += CommandZEQ02001::HexWord(5000 + p % 3000) + CommandZEQ02001::HexWord(1000 + p % 1500);
+            field += CommandZEQ02001::HexWord(9000 + p % 3000) + CommandZEQ02001::HexWord(1400 + p % 1000);
         }
         replies << QStringLiteral("21 ") + field + QLatin1Char('\r');
     }
@@ -80,8 +81,8 @@ void BM_DownloadParseSortConvert(benchmark::State& state)
         state.PauseTiming();
         protocol.DataArray_Redim(FullMemory);
         state.ResumeTiming();
-        if (!protocol.Reply_DataRead(replies)) {
-            state.SkipWithError("the blocks were refused");
+        if (!protocol.Reply_DataRead(replies) || protocol.DoubtfulBlockCount() != 0) {
+            state.SkipWithError("the blocks were refused or are to be read again");
             break;
         }
         if (humidity)

@@ -17,10 +17,13 @@
 // One fuzz input for the "21" block parser: the bytes after the first two are the replies
 // of a download's blocks, one per line (LF is not part of the protocol). Byte 1 chooses the
 // record count the status reported (bit 3: byte 0 as the count; otherwise the count of the
-// records written) and a wrapped loop memory (bits 0..2 the wraps, byte 0 the write
-// position). Reply_DataRead must never accept replies that a plain reading of the block
-// format rejects, and what it accepts must be exactly those records, back in time order.
-// Shared by the fuzz target and the unit test that replays kept inputs.
+// records written), a wrapped loop memory (bits 0..2 the wraps, byte 0 the write position)
+// and the model (bit 4: a humidity model, otherwise a thermocouple one). Reply_DataRead must
+// never accept replies that a plain reading of the block format rejects, and what it accepts
+// must be exactly those records, back in time order; a block holding a record that the
+// model's sensor cannot give, and only such a block, waits for a second read, and until then
+// the records stay in memory order. Shared by the fuzz target and the unit test that replays
+// kept inputs.
 namespace DataReadCheck {
 
 using Record = std::pair<qint32, qint32>;
@@ -85,6 +88,7 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
 
     const int count = (data[1] & 0x08) || !plain ? data[0] : static_cast<int>(plain->size());
     const int wraps = data[1] & 0x07;
+    const bool humidity = (data[1] & 0x10) != 0;
     const int position = count > 0 ? data[0] % (count + 1) : 0;
 
     protocol.HardStatus_INIT();
@@ -92,6 +96,8 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
     s[StatusSlot::RecordCount] = StatusValue::number(count);
     s[StatusSlot::WritePosition] = StatusValue::number(position);
     s[StatusSlot::LoopWrapCount] = StatusValue::number(wraps);
+    s[StatusSlot::Model] = StatusValue::text(QString::fromLatin1(
+        humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK));
     protocol.DataArray_Redim(count);
     protocol.Command_Clear(CommandZEQ02001::ModeDownload);
     for (qsizetype i = 0; i < replies.size(); ++i)
@@ -102,9 +108,17 @@ inline bool Holds(const std::uint8_t* data, std::size_t size)
     bool ok = true;
     if (accepted) {
         ok = plain && static_cast<int>(plain->size()) == count && count > 0;
+        int doubtful = 0;
+        for (qsizetype i = 0; ok && i < replies.size(); ++i) {
+            const std::vector<Record> block = PlainRecords({replies.at(i)}).value_or(std::vector<Record>{});
+            doubtful += std::any_of(block.begin(), block.end(), [humidity](const Record& r) {
+                return !CommandZEQ02001::RecordInRange(humidity, r.first, r.second);
+            });
+        }
+        ok = ok && protocol.DoubtfulBlockCount() == doubtful;
         if (ok) {
             std::vector<Record> expected = *plain;
-            if (wraps > 0 && position > 0 && position < count)
+            if (wraps > 0 && position > 0 && position < count && doubtful == 0)
                 std::rotate(expected.begin(), expected.begin() + position, expected.end());
             const CommandZEQ02001::RecordArrays& r = protocol.Records();
             for (int i = 1; ok && i <= count; ++i) {

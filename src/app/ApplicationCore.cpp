@@ -223,6 +223,7 @@ void ApplicationCore::ProgressStart(quint8 kind)
 {
     m_frontEnd.MainWindowSetEnabled(false);
     m_progressKind = kind;
+    m_transferShown = 0.0;
     ProgressUpdate();
 }
 
@@ -236,8 +237,9 @@ void ApplicationCore::ProgressUpdate()
     if (m_progressKind == ProgressDownload) {
         // The transfer is the first half of a download, filling the window the second.
         if (!loading) {
-            const double transfer = m_engine ? clampPercent(m_engine->Input_ProgressRatio()) : 0.0;
-            m_frontEnd.Disp_ProgressRatio(transfer / 2.0, LangageSet::GetMessageText(Msg::Downloading),
+            if (m_engine)
+                m_transferShown = std::max(m_transferShown, clampPercent(m_engine->Input_ProgressRatio()));
+            m_frontEnd.Disp_ProgressRatio(m_transferShown / 2.0, LangageSet::GetMessageText(Msg::Downloading),
                                           GetAppTitle());
         } else {
             m_frontEnd.Disp_ProgressRatio(50.0 + clampPercent(loading->DataSettingProgressRatio()) / 2.0,

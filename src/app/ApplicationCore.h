@@ -132,5 +132,8 @@ private:
     // Every window that knows this core, so none is left pointing at it when it goes.
     std::vector<DataWindow*> m_windows;
     quint8 m_progressKind = ApplicationStatus::ProgressDownload;
+    // The highest transfer shown since the progress started: a download that reads doubtful
+    // blocks again does so in a run of its own, and the bar does not go back for it.
+    double m_transferShown = 0.0;
     QPointer<QTimer> m_progressTimer;
 };

@@ -24,10 +24,21 @@ constexpr double CompensationReference = 25.0;
 
 constexpr double HumidityFloor = 0.01;
 
+constexpr double HumidityCeiling = 100.0;
+
 constexpr double WaterTn = 243.12;
 constexpr double WaterM = 17.62;
 constexpr double IceTn = 272.62;
 constexpr double IceM = 22.46;
+
+// Temperature-compensated relative humidity, before the floor.
+double compensatedHumidity(double celsius, double humidityCount)
+{
+    const double linear = (HumidityOffset + HumiditySlope * humidityCount)
+        + HumidityCurvature * (humidityCount * humidityCount);
+    return (celsius - CompensationReference) * (CompensationBase + CompensationSlope * humidityCount)
+        + linear;
+}
 
 } // namespace
 
@@ -62,16 +73,20 @@ double DewPointCalc(double celsius, double humidity)
     return tn * h / (m - h);
 }
 
+bool SampleInRange(double tempCount, double humidityCount)
+{
+    if (!(tempCount >= 0.0 && tempCount <= TempCountHighest && humidityCount >= 0.0
+          && humidityCount <= HumidityCountHighest))
+        return false;
+    return compensatedHumidity(TempConvert(tempCount), humidityCount) <= HumidityCeiling;
+}
+
 void HumiditySensorConvert(double tempCount, double humidityCount, double& humidity,
                            double& celsius, double& dewPoint, double& fahrenheit,
                            double& dewPointFahrenheit)
 {
     celsius = TempConvert(tempCount);
-    const double linear = (HumidityOffset + HumiditySlope * humidityCount)
-        + HumidityCurvature * (humidityCount * humidityCount);
-    humidity = (celsius - CompensationReference)
-            * (CompensationBase + CompensationSlope * humidityCount)
-        + linear;
+    humidity = compensatedHumidity(celsius, humidityCount);
     if (humidity < HumidityFloor)
         humidity = HumidityFloor;
     dewPoint = DewPointCalc(celsius, humidity);

@@ -10,6 +10,14 @@ double TempConvert(double count);
 double TempToSensorCount(double celsius);
 double DewPointCalc(double celsius, double humidity);
 
+// The sensor's readings are 14 bits (temperature) and 12 bits (humidity) wide.
+inline constexpr int TempCountHighest = 16383;
+inline constexpr int HumidityCountHighest = 4095;
+
+// Whether the sensor can have given these counts: both within its bits, and a humidity of
+// no more than 100 % after conversion.
+bool SampleInRange(double tempCount, double humidityCount);
+
 // Results come back in this order: %RH, °C, dew point °C, °F, dew point °F.
 void HumiditySensorConvert(double tempCount, double humidityCount, double& humidity,
                            double& celsius, double& dewPoint, double& fahrenheit,

@@ -74,4 +74,11 @@ double Thermistor_ResistanceToTemp(double ohm)
     return t.base[k] + std::log(x) * t.slope[k];
 }
 
+bool ResistanceInTable(double ohm)
+{
+    const Table& t = table();
+    const double x = ohm / NominalOhm;
+    return x >= t.ratio[Rows - 1] && x <= t.ratio[0];
+}
+
 } // namespace Thermistor_TDK_NTCG_Module

@@ -7,5 +7,8 @@ namespace Thermistor_TDK_NTCG_Module {
 void Thermistor_TableInit();
 double NTC_CountToOhm(double count);
 double Thermistor_ResistanceToTemp(double ohm);
+// Whether the resistance lies within the table (-40 °C to 125 °C) rather than on an
+// extrapolated end.
+bool ResistanceInTable(double ohm);
 
 } // namespace Thermistor_TDK_NTCG_Module

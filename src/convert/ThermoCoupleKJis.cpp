@@ -136,4 +136,14 @@ double SampleTemperature(double thermocoupleCount, double thermistorCount)
     return temperature;
 }
 
+bool SampleInTables(double thermocoupleCount, double thermistorCount)
+{
+    // An EMF between the ends of the table is looked up; any other gets the out-of-table marker.
+    const Table& t = table();
+    const double microVolt = TC_CountToMicroVolt(thermocoupleCount);
+    return microVolt >= t.emfValue[0] && microVolt <= t.emfValue[TableRows - 1]
+        && Thermistor_TDK_NTCG_Module::ResistanceInTable(
+            Thermistor_TDK_NTCG_Module::NTC_CountToOhm(thermistorCount));
+}
+
 } // namespace ThermoCouple_K_JIS_Module

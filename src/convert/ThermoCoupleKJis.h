@@ -19,5 +19,8 @@ double ThermoCouple_EmfToTemp(double microVolt);
 // Cold-junction compensated temperature in °C of one sample, clamped to SampleCeiling;
 // not rounded.
 double SampleTemperature(double thermocoupleCount, double thermistorCount);
+// Whether both counts fall within their tables: the thermocouple's EMF within this one, the
+// thermistor's resistance within the cold-junction table.
+bool SampleInTables(double thermocoupleCount, double thermistorCount);
 
 } // namespace ThermoCouple_K_JIS_Module

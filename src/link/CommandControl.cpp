@@ -14,6 +14,9 @@ namespace {
 const QString kTimeOut = QStringLiteral("TimeOut");
 const QString kComPortError = QStringLiteral("ComPortError");
 
+// The pause before every send; a quiet line takes its place before the first command.
+constexpr int kSendPauseMs = 50;
+
 constexpr int kFirstCheckedPort = 1;
 constexpr int kLastCheckedPort = 16;
 
@@ -76,10 +79,15 @@ CommandControl::CommandControl(const PortTable& ports, QObject* parent)
     , m_inputTimer(this)
     , m_comEndTimer(this)
     , m_mousePointerTimer(this)
+    , m_quietTimer(this)
 {
     // Time-outs are counted in ticks, so a tick must never come early.
     m_inputTimer.setTimerType(Qt::PreciseTimer);
     m_comEndTimer.setSingleShot(true);
+    m_quietTimer.setSingleShot(true);
+    // The quiet time is the pause before a send; it must not end early either.
+    m_quietTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_quietTimer, &QTimer::timeout, this, &CommandControl::onQuietLine);
     connect(&m_inputTimer, &QTimer::timeout, this, &CommandControl::onInputTick);
     connect(&m_comEndTimer, &QTimer::timeout, this, &CommandControl::onComEnd);
     connect(&m_mousePointerTimer, &QTimer::timeout, this, &CommandControl::onMousePointer);
@@ -138,6 +146,16 @@ void CommandControl::Port_Setting(quint8& port_number, const QString& bitrate,
 
 void CommandControl::ComStart(const QList<QByteArray>& Output_Comm)
 {
+    startRun(Output_Comm, false);
+}
+
+void CommandControl::ComStartOnQuietLine(const QList<QByteArray>& Output_Comm)
+{
+    startRun(Output_Comm, true);
+}
+
+void CommandControl::startRun(const QList<QByteArray>& Output_Comm, bool quietLineFirst)
+{
     ComEntryReset();
     m_commands = Output_Comm;
     m_nextIndex = 0;
@@ -165,7 +183,10 @@ void CommandControl::ComStart(const QList<QByteArray>& Output_Comm)
     m_idleTicks = 0;
     m_timeouts = 0;
     m_errors = 0;
-    sendCurrent();
+    if (quietLineFirst)
+        awaitQuietLine();
+    else
+        sendCurrent();
 }
 
 void CommandControl::ComEntryReset()
@@ -286,21 +307,51 @@ int CommandControl::pollInterval() const
     return m_pollInterval;
 }
 
+void CommandControl::awaitQuietLine()
+{
+    m_awaitingQuiet = true;
+    m_quietLimit.setRemainingTime(QuietLineLimitMs);
+    discardInput();
+    m_quietTimer.start(kSendPauseMs);
+}
+
+void CommandControl::onQuietLine()
+{
+    m_awaitingQuiet = false;
+    if (portFailed()) {
+        failRun();
+        return;
+    }
+    writeCurrent();
+}
+
 void CommandControl::sendCurrent()
 {
     const quint64 run = m_runId;
     m_sending = true;
 
-    ApplicationStatus::WaitTime(50);
+    ApplicationStatus::WaitTime(kSendPauseMs);
     // Pending events ran during the wait: the list may have been dropped or replaced.
     if (run != m_runId)
         return;
+    writeCurrent();
+}
 
+void CommandControl::discardInput()
+{
     m_received.clear();
     if (m_port.isOpen()) {
         m_port.clear(QSerialPort::Input);
         m_port.readAll();
     }
+}
+
+void CommandControl::writeCurrent()
+{
+    const quint64 run = m_runId;
+    m_sending = true;
+
+    discardInput();
     if (portFailed()) {
         failRun();
         return;
@@ -338,6 +389,13 @@ void CommandControl::onInputTick()
 
 void CommandControl::onReadyRead()
 {
+    if (m_awaitingQuiet) {
+        discardInput();
+        // Bytes still coming in put the first command off, up to the limit.
+        if (!m_quietLimit.hasExpired())
+            m_quietTimer.start(kSendPauseMs);
+        return;
+    }
     // Before the first send of a run nothing is awaited; the send discards such bytes.
     if (m_inputTimer.isActive())
         serviceInput(false);
@@ -473,6 +531,8 @@ void CommandControl::stopRunTimers()
     m_inputTimer.stop();
     m_comEndTimer.stop();
     m_mousePointerTimer.stop();
+    m_quietTimer.stop();
+    m_awaitingQuiet = false;
 }
 
 void CommandControl::storeReply(const QString& reply)

@@ -3,6 +3,7 @@
 #include "CommandEngine.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QSerialPort>
@@ -43,6 +44,13 @@ public:
 
     // Starts a run and returns at once; the end is reported through the run-end handler.
     void ComStart(const QList<QByteArray>& Output_Comm);
+    // A run at the start of a connection: the first command goes out once the line has been
+    // quiet for as long as the pause before a send, and what came in until then is dropped,
+    // so that the rest of a reply to a program that went away mid-run is not taken for an
+    // answer. A line that does not fall quiet delays it by QuietLineLimitMs at most.
+    void ComStartOnQuietLine(const QList<QByteArray>& Output_Comm);
+    // About a 1000-record block reply at 115200 baud (0.8 s), with room to spare.
+    static constexpr int QuietLineLimitMs = 1500;
     // Drops the current list (and stops a run in progress without reporting it).
     void ComEntryReset();
 
@@ -85,7 +93,12 @@ private:
         quint16 outputBufferSize = 1024;
     };
 
+    void startRun(const QList<QByteArray>& commands, bool quietLineFirst);
+    void awaitQuietLine();
+    void onQuietLine();
     void sendCurrent();
+    void writeCurrent();
+    void discardInput();
     void onInputTick();
     void onReadyRead();
     // One look at the port; only polling ticks count towards a time-out.
@@ -107,6 +120,8 @@ private:
     QTimer m_inputTimer;
     QTimer m_comEndTimer;
     QTimer m_mousePointerTimer;
+    QTimer m_quietTimer;
+    QDeadlineTimer m_quietLimit;
     int m_pollInterval = 20;
 
     LinkSettings m_settings;
@@ -129,6 +144,7 @@ private:
     quint64 m_runId = 0;
     bool m_running = false;
     bool m_sending = false;
+    bool m_awaitingQuiet = false;
     bool m_busyShown = false;
 
     RunEndedHandler m_runEnded;

@@ -22,6 +22,11 @@ void CommandControlLink::ComStart(const QList<QByteArray>& commands)
     m_engine.ComStart(commands);
 }
 
+void CommandControlLink::ComStartOnQuietLine(const QList<QByteArray>& commands)
+{
+    m_engine.ComStartOnQuietLine(commands);
+}
+
 void CommandControlLink::ComEntryReset()
 {
     m_engine.ComEntryReset();

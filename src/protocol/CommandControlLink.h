@@ -12,6 +12,7 @@ public:
 
     void Port_Setting(quint8& portNumber, const LinkParameters& parameters) override;
     void ComStart(const QList<QByteArray>& commands) override;
+    void ComStartOnQuietLine(const QList<QByteArray>& commands) override;
     void ComEntryReset() override;
     void Port_Close() override;
     qint32 GetComPortNumber() override;

@@ -108,6 +108,12 @@ void CommandZEQ02001::ComStart()
         link->ComStart(QueuedFrames());
 }
 
+void CommandZEQ02001::ComStartOnQuietLine()
+{
+    if (DeviceLink* link = m_link)
+        link->ComStartOnQuietLine(QueuedFrames());
+}
+
 void CommandZEQ02001::Port_Close()
 {
     if (DeviceLink* link = m_link)
@@ -122,6 +128,7 @@ std::uint8_t CommandZEQ02001::operationUnit() const
 void CommandZEQ02001::Com_Abort()
 {
     m_unit.reset();
+    m_doubtfulBlocks.clear();
     m_core.ProgressEnd();
     if (DeviceLink* link = m_link)
         link->ComEntryReset();

@@ -173,6 +173,9 @@ public:
     void PortSet();
     // Hands the queued frames to the engine.
     void ComStart();
+    // The same for the first run on a port opened for a logger: replies still on their way
+    // to a program that went away are waited out and dropped first.
+    void ComStartOnQuietLine();
     void Port_Close();
 
     // Progress closed, queue dropped, real-time recording ended.
@@ -249,7 +252,18 @@ public:
     // Fills the raw arrays from the "21" replies of the run and restores their time order.
     // Fails when a reply lacks "21 " or its CR, when a record is not eight hexadecimal
     // digits, or when the record count differs from the status record count.
+    // The link has no checksum: a block holding a record that the model's sensor cannot give
+    // (RecordInRange) is kept as doubtful, and the time order waits until a second read of
+    // it agrees (DoubtfulBlockCount).
     bool Reply_DataRead(const QStringList& replies);
+    // On the humidity models both counts within the sensor's bits and at most 100 % humidity;
+    // on the thermocouple models both counts within their tables.
+    static bool RecordInRange(bool humidityModel, qint32 channel1, qint32 channel2);
+    // Reads of one doubtful block in all, the first included, for two of them to agree: as
+    // often as the engine sends a command that gets no reply.
+    static int BlockReadLimit();
+    // Blocks of the download under way whose reads have not agreed yet.
+    int DoubtfulBlockCount() const { return static_cast<int>(m_doubtfulBlocks.size()); }
     // A wrapped loop memory (wrap count above 0, write position below 15000) in time
     // order: the record after the write position becomes record 1.
     void LoopData_Sort(std::vector<qint32>& records) const;
@@ -298,6 +312,13 @@ private:
         QString code;
         QByteArray frame;
     };
+    // A block of a download read again until two of its reads agree.
+    struct DoubtfulBlock {
+        QString frame;           // its "21" command
+        std::size_t firstRecord; // array index of its first record
+        qint64 records;          // records of its first read
+        QStringList reads;       // the data fields read so far
+    };
 
     const ModeEntry* entryOf(quint16 mode) const;
     bool alarm(QStringView field, StatusSlot switchSlot, StatusSlot celsiusSlot, StatusSlot fahrenheitSlot);
@@ -305,6 +326,11 @@ private:
     int slotCount(StatusSlot slot) const;
     std::vector<std::vector<double>> channelList(bool humidityModel);
     bool dataSet(bool humidityModel);
+    bool humidityDownload() const;
+    std::optional<qint64> blockRecords(QStringView field, std::size_t first, bool humidityModel,
+                                       bool& doubtful);
+    bool takeRereads(const QStringList& replies);
+    void rereadDoubtfulBlocks();
     void queue(const QString& code, const QString& parameter);
     void runWithStatusList(ModeBuilder commands);
     void recStartCommands();
@@ -326,6 +352,7 @@ private:
     quint8 m_comPortNumber = 0;
 
     RecordArrays m_records;
+    std::vector<DoubtfulBlock> m_doubtfulBlocks;
     // The unit of the download or real-time recording under way, taken from the core when it
     // starts, so a setting changed meanwhile cannot mix units within one data set.
     std::optional<std::uint8_t> m_unit;

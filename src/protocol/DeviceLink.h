@@ -34,6 +34,9 @@ public:
     virtual void Port_Setting(quint8& portNumber, const LinkParameters& parameters) = 0;
     // Starts a run and returns at once; the replies come back through CommandModeEnd.
     virtual void ComStart(const QList<QByteArray>& commands) = 0;
+    // As ComStart, at the start of a connection: the first command waits until the line is
+    // quiet, and what arrived before it is dropped.
+    virtual void ComStartOnQuietLine(const QList<QByteArray>& commands) = 0;
     virtual void ComEntryReset() = 0;
     virtual void Port_Close() = 0;
 

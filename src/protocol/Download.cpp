@@ -104,8 +104,65 @@ void CommandZEQ02001::Command_DataRead()
         Command_Entry(DataReadCode, Command_Make(DataReadCode, parameter));
 }
 
+bool CommandZEQ02001::RecordInRange(bool humidityModel, qint32 channel1, qint32 channel2)
+{
+    if (humidityModel)
+        return SENSIRION::SampleInRange(channel1, channel2);
+    return ThermoCouple_K_JIS_Module::SampleInTables(channel1, channel2);
+}
+
+int CommandZEQ02001::BlockReadLimit()
+{
+    return ProtocolLinkParameters().timeoutLimitCount;
+}
+
+bool CommandZEQ02001::humidityDownload() const
+{
+    return IsHumidityModel(WorkingHardStatus()[StatusSlot::Model].toText());
+}
+
+// The records of one data field into the raw arrays from index `first` on; those beyond the
+// status record count are counted but not kept. Nothing when a record is not eight
+// hexadecimal digits.
+std::optional<qint64> CommandZEQ02001::blockRecords(QStringView field, std::size_t first,
+                                                    bool humidityModel, bool& doubtful)
+{
+    RecordArrays& r = m_records;
+    const std::size_t size = r.rawChannel1.size();
+    // An empty field stands for one empty record.
+    if (field.isEmpty())
+        return std::nullopt;
+    doubtful = false;
+    qint64 count = 0;
+    // Every record ends with a comma, the last one's possibly missing from the reply.
+    qsizetype start = 0;
+    while (start < field.size()) {
+        qsizetype end = field.indexOf(u',', start);
+        if (end < 0)
+            end = field.size();
+        const QStringView record = field.mid(start, end - start);
+        if (record.size() != RecordDigits)
+            return std::nullopt;
+        const std::optional<int> channel1 = HexAt(record, 1, 4);
+        const std::optional<int> channel2 = HexAt(record, 5, 4);
+        if (!channel1 || !channel2)
+            return std::nullopt;
+        if (!doubtful && !RecordInRange(humidityModel, *channel1, *channel2))
+            doubtful = true;
+        const std::size_t index = first + static_cast<std::size_t>(count);
+        if (index < size) {
+            r.rawChannel1[index] = *channel1;
+            r.rawChannel2[index] = *channel2;
+        }
+        ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
 bool CommandZEQ02001::Reply_DataRead(const QStringList& replies)
 {
+    m_doubtfulBlocks.clear();
     const int expected = slotCount(StatusSlot::RecordCount);
     RecordArrays& r = m_records;
     const std::size_t size = static_cast<std::size_t>(expected) + 1;
@@ -114,45 +171,84 @@ bool CommandZEQ02001::Reply_DataRead(const QStringList& replies)
         || r.timeStamps.size() != size)
         return false;
 
-    const QStringList codes = QueuedCodes();
+    const bool humidityModel = humidityDownload();
     const QString echo = DataReadCode + QLatin1Char(' ');
     qint64 count = 0;
-    for (int i = 0; i < codes.size(); ++i) {
-        if (codes.at(i) != DataReadCode)
+    for (int i = 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i).code != DataReadCode)
             continue;
         const QString& reply = i < replies.size() ? replies.at(i) : QString();
         if (!reply.contains(echo) || !reply.contains(QLatin1Char('\r')))
             return false;
         const std::optional<QStringView> field = dataField(reply);
-        // An empty field stands for one empty record.
-        if (!field || field->isEmpty())
+        if (!field)
             return false;
-        // Every record ends with a comma, the last one's possibly missing from the reply.
-        qsizetype start = 0;
-        while (start < field->size()) {
-            qsizetype end = field->indexOf(u',', start);
-            if (end < 0)
-                end = field->size();
-            const QStringView record = field->mid(start, end - start);
-            ++count;
-            if (record.size() != RecordDigits)
-                return false;
-            const std::optional<int> channel1 = HexAt(record, 1, 4);
-            const std::optional<int> channel2 = HexAt(record, 5, 4);
-            if (!channel1 || !channel2)
-                return false;
-            if (count <= expected) {
-                r.rawChannel1[static_cast<std::size_t>(count)] = *channel1;
-                r.rawChannel2[static_cast<std::size_t>(count)] = *channel2;
-            }
-            start = end + 1;
+        const std::size_t first = static_cast<std::size_t>(count) + 1;
+        bool doubtful = false;
+        const std::optional<qint64> records = blockRecords(*field, first, humidityModel, doubtful);
+        if (!records)
+            return false;
+        if (doubtful) {
+            m_doubtfulBlocks.push_back({QString::fromLatin1(m_queue.at(i).frame), first, *records,
+                                        {field->toString()}});
         }
+        count += *records;
     }
-    if (count != expected)
+    if (count != expected) {
+        m_doubtfulBlocks.clear();
         return false;
-    LoopData_Sort(r.rawChannel1);
-    LoopData_Sort(r.rawChannel2);
+    }
+    if (m_doubtfulBlocks.empty()) {
+        LoopData_Sort(r.rawChannel1);
+        LoopData_Sort(r.rawChannel2);
+    }
     return true;
+}
+
+// The replies of a run that read the doubtful blocks again, in their order. A block is taken
+// when its new read equals an earlier one; its reads run out at BlockReadLimit.
+bool CommandZEQ02001::takeRereads(const QStringList& replies)
+{
+    const bool humidityModel = humidityDownload();
+    const QString echo = DataReadCode + QLatin1Char(' ');
+    std::vector<DoubtfulBlock> stillDoubtful;
+    for (std::size_t b = 0; b < m_doubtfulBlocks.size(); ++b) {
+        DoubtfulBlock& block = m_doubtfulBlocks[b];
+        const QString reply = replies.value(static_cast<qsizetype>(b));
+        if (!reply.contains(echo) || !reply.contains(QLatin1Char('\r')))
+            return false;
+        const std::optional<QStringView> field = dataField(reply);
+        if (!field)
+            return false;
+        const QString read = field->toString();
+        if (block.reads.contains(read)) {
+            bool doubtful = false;
+            // The records after this block keep their places only if it keeps its length.
+            if (blockRecords(read, block.firstRecord, humidityModel, doubtful) != block.records)
+                return false;
+            continue;
+        }
+        if (block.reads.size() + 1 >= BlockReadLimit())
+            return false;
+        block.reads << read;
+        stillDoubtful.push_back(std::move(block));
+    }
+    m_doubtfulBlocks = std::move(stillDoubtful);
+    if (m_doubtfulBlocks.empty()) {
+        LoopData_Sort(m_records.rawChannel1);
+        LoopData_Sort(m_records.rawChannel2);
+    }
+    return true;
+}
+
+// Another run of mode 5 with one "21" per doubtful block; the progress of the download stays.
+void CommandZEQ02001::rereadDoubtfulBlocks()
+{
+    Command_Clear(ModeDownload);
+    for (const DoubtfulBlock& block : m_doubtfulBlocks)
+        Command_Entry(DataReadCode, block.frame);
+    PortSet();
+    ComStart();
 }
 
 void CommandZEQ02001::LoopData_Sort(std::vector<qint32>& records) const
@@ -236,6 +332,7 @@ void CommandZEQ02001::Result_StopDownload(const QStringList& replies)
 
 void CommandZEQ02001::Mode_Download()
 {
+    m_doubtfulBlocks.clear();
     if (!m_unit)
         m_unit = m_core.TempMode();
     Port_Close();
@@ -252,13 +349,19 @@ void CommandZEQ02001::Mode_Download()
 void CommandZEQ02001::Result_Download(const QStringList& replies)
 {
     Port_Close();
-    if (Reply_DataRead(replies)) {
-        const bool secured =
-            IsHumidityModel(WorkingHardStatus()[StatusSlot::Model].toText()) ? DataSet_TH() : DataSet_TK();
+    // A run of the download reads either every block or, after it, the doubtful ones again.
+    const bool read = m_doubtfulBlocks.empty() ? Reply_DataRead(replies) : takeRereads(replies);
+    if (read && !m_doubtfulBlocks.empty()) {
+        rereadDoubtfulBlocks();
+        return;
+    }
+    if (read) {
+        const bool secured = humidityDownload() ? DataSet_TH() : DataSet_TK();
         if (secured)
             m_core.CommandModeStart(ModeDownloadMark);
         return;
     }
+    m_doubtfulBlocks.clear();
     m_unit.reset();
     DataArray_Redim(0);
     m_core.ProgressEnd();

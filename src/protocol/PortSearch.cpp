@@ -28,7 +28,9 @@ void CommandZEQ02001::Mode_ModelCheck()
     Port_Close();
     Command_Add(QStringLiteral("00"));
     PortSet();
-    ComStart();
+    // The connection starts here, on a line that may still carry replies to an earlier
+    // program's run.
+    ComStartOnQuietLine();
 }
 
 void CommandZEQ02001::Result_ModelCheck(const QStringList& replies)

@@ -237,10 +237,14 @@ void SimLogger::onReadable()
             continue;
         if (n < 0 && errno == EAGAIN)
             return;
-        // EIO: the program closed its side. What is in flight is lost, as on a real line.
+        // EIO: the program closed its side and a frame it was sending is lost. A paced reply
+        // goes on at the line's pace, as a logger does not know that nobody listens: what
+        // falls due meanwhile is lost, the rest reaches the next program to open the port.
         m_input.clear();
-        m_output.clear();
-        m_paceTimer->stop();
+        if (!m_faults.paced) {
+            m_output.clear();
+            m_paceTimer->stop();
+        }
         if (m_writeNotifier)
             m_writeNotifier->setEnabled(false);
         if (m_readNotifier)
@@ -285,6 +289,9 @@ void SimLogger::handleFrame(const QByteArray& frame)
         reply = QByteArrayLiteral("ERR\r");
     } else {
         reply = SimProtocol::Answer(m_model, m_state, frame, m_faults);
+        if (m_faults.corruptReads > 0
+            && SimProtocol::CorruptRecord(reply, frame, m_faults.corruptRecord, m_faults.corruptReads))
+            --m_faults.corruptReads;
         // A recording started now takes its first sample at once.
         SimRecorder::AdvanceClock(m_model, m_state, m_state.clock);
         if (m_faults.wrongEchoes > 0) {
@@ -336,7 +343,10 @@ void SimLogger::flushOutput()
         if (allowed <= 0)
             return;
     }
-    const ssize_t n = ::write(m_master, m_output.constData(), static_cast<size_t>(allowed));
+    // Nobody has the terminal open: the bytes go out on the line and are lost.
+    const bool hungUp = m_hangupTimer->isActive();
+    const ssize_t n = hungUp ? static_cast<ssize_t>(allowed)
+                             : ::write(m_master, m_output.constData(), static_cast<size_t>(allowed));
     if (n > 0) {
         m_output.remove(0, n);
         m_pacedSent += n;

@@ -361,6 +361,29 @@ constexpr Command Commands[] = {
 
 } // namespace
 
+bool CorruptRecord(QByteArray& reply, const QByteArray& frame, int record, int variant)
+{
+    constexpr qsizetype FieldStart = 3; // after the code and its blank
+    constexpr qsizetype RecordStep = 9; // eight digits and a comma
+    if (!frame.startsWith("21 ") || !reply.startsWith("21 "))
+        return false;
+    const auto first = hexField(frame, FieldStart, 4);
+    if (!first || record < *first)
+        return false;
+    const qsizetype at = FieldStart + qsizetype(record - *first) * RecordStep;
+    // The record is there when eight digits followed by a comma or the CR are.
+    if (at + 8 >= reply.size() || (reply.at(at + 8) != ',' && reply.at(at + 8) != '\r'))
+        return false;
+    static constexpr char Digits[] = "FEDCBA";
+    constexpr int Choices = sizeof Digits - 1;
+    const int pick = (variant % Choices + Choices) % Choices;
+    char digit = Digits[pick];
+    if (digit == reply.at(at))
+        digit = Digits[(pick + 1) % Choices];
+    reply[at] = digit;
+    return true;
+}
+
 QByteArray HexByte(int value)
 {
     return QByteArray::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');

@@ -14,6 +14,11 @@ namespace SimProtocol {
 QByteArray Answer(SimModel model, SimState& state, const QByteArray& frame,
                   const SimFaults& faults = {});
 
+// Turns the leading digit of record `record` in `reply`, the answer to the block read
+// `frame`, into one of F, E, D, C, B, A, chosen by `variant`: a count beyond every model's
+// sensor. False, and the reply unchanged, when the reply does not carry that record.
+bool CorruptRecord(QByteArray& reply, const QByteArray& frame, int record, int variant);
+
 // Hex byte and hex word as the logger writes them: capital digits, zero-padded.
 QByteArray HexByte(int value);
 QByteArray HexWord(int value);

@@ -61,6 +61,11 @@ struct SimFaults {
     int wrongEchoes = 0;       // answer the next N commands with a wrong code (they take effect)
     int shortBlockRecords = 0; // every "21" reply carries this many records fewer
     int extraBlockRecords = 0; // ... or this many more
+    // One hex digit of record `corruptRecord` (numbered as "21" numbers records) is changed in
+    // the next `corruptReads` "21" replies that carry it, into a count that no model's sensor
+    // gives; six reads in a row are changed six different ways.
+    int corruptRecord = 0;
+    int corruptReads = 0;
     QByteArray extraBytes;     // appended once, to the next reply
     bool paced = false;        // send replies at the real 115200 baud (11520 bytes/s)
     bool dropCarriageReturn = false; // the next reply goes without its CR

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -62,6 +63,13 @@ public:
     int Count(const QString& frame) const
     {
         return static_cast<int>(logger->receivedFrames().count(frame));
+    }
+
+    int CountStartingWith(const QString& head) const
+    {
+        const QStringList frames = logger->receivedFrames();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(),
+                                              [&head](const QString& f) { return f.startsWith(head); }));
     }
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
@@ -111,6 +119,10 @@ protected:
             s.memory[static_cast<std::size_t>(i)] = Counts(i + 1);
     }
 
+    int Blocks() const { return (GetParam().records + 999) / 1000; }
+    // The CSV file holds every record as the logger holds it, in the unit asked for.
+    void ExpectTheLoggersValues(const QString& path);
+
     static std::pair<quint16, quint16> Counts(int record)
     {
         // Humidity loggers: about 15..35 °C and 30..60 %RH; thermocouple loggers: a few
@@ -132,7 +144,30 @@ TEST_P(CliDownload, WritesACsvThatReopensWithTheSameValues)
     EXPECT_TRUE(logger->state().downloaded) << "the logger marked its data";
     EXPECT_EQ(Count("17 "), 1) << "the download stops the recording first";
     EXPECT_EQ(Count("48 01"), 1);
+    EXPECT_EQ(CountStartingWith("21 "), Blocks()) << "one read per block, none again";
+    ExpectTheLoggersValues(path);
+}
 
+// The link has no checksum; a record that its sensor cannot give is read again.
+TEST_P(CliDownload, ARecordCorruptedOnceIsReadAgainAndWrittenAsTheLoggerHoldsIt)
+{
+    const DownloadCase& c = GetParam();
+    logger->faults().corruptRecord = (c.records + 1) / 2;
+    logger->faults().corruptReads = 1;
+    const QString path = Path("download.csv");
+    const CliTest::Result r = CliTest::RunServing(Port() + QStringList{"download", "-o", path, "--unit", c.unit});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(logger->faults().corruptReads, 0) << "the corruption happened";
+    EXPECT_TRUE(logger->state().downloaded);
+    EXPECT_EQ(Count("48 01"), 1);
+    EXPECT_EQ(CountStartingWith("21 "), Blocks() + 2) << "its block read twice more, until two reads agreed";
+    ExpectTheLoggersValues(path);
+}
+
+void CliDownload::ExpectTheLoggersValues(const QString& path)
+{
+    const DownloadCase& c = GetParam();
     File::CsvData file;
     ASSERT_TRUE(File::CsvFileRead(path, file));
     EXPECT_EQ(file.hard_stat[StatusSlot::RecognitionName].toText(), "AB12");
@@ -273,7 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
                             [](CliLogger& t) {
                                 t.ArmAt("21", 1, [](SimFaults& f) { f.silentCommands = 5; });
                             },
-                            "TimeOut"}),
+                            "TimeOut"},
+        // Five reads of its block, no two alike.
+        DownloadFailureCase{"RecordCorruptedOnEveryRead", 1200,
+                            [](CliLogger& t) {
+                                t.ArmAt("21", 1, [](SimFaults& f) {
+                                    f.corruptRecord = 700;
+                                    f.corruptReads = 5;
+                                });
+                            },
+                            "Download failure"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliLogger, DownloadIntoAFolderThatDoesNotExistSendsNothing)

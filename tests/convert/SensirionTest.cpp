@@ -157,4 +157,36 @@ TEST(SensirionInverse, AboveSensorRangeGivesHighestCountNotNaN)
     EXPECT_NEAR(TempConvert(top), 1280.4, 1e-9);
 }
 
+struct RangeCase {
+    const char* name;
+    double tempCount;
+    double humidityCount;
+    bool inRange;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SensirionRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(SensirionRange, CountsTheSensorCanGive)
+{
+    EXPECT_EQ(SampleInRange(GetParam().tempCount, GetParam().humidityCount), GetParam().inRange);
+}
+
+// At 6500 counts (25.4 °C) humidity 3330 converts to 99.93 %, 3340 to 100.14 %.
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SensirionRange,
+    ::testing::Values(RangeCase{"Room", 6500, 1500, true}, RangeCase{"BothZero", 0, 0, true},
+                      RangeCase{"Highest14BitTemperature", 16383, 1500, true},
+                      RangeCase{"TemperatureBeyond14Bits", 16384, 1500, false},
+                      RangeCase{"HumidityBeyond12Bits", 6500, 4096, false},
+                      RangeCase{"JustBelowFullHumidity", 6500, 3330, true},
+                      RangeCase{"JustAboveFullHumidity", 6500, 3340, false},
+                      RangeCase{"HighestCountsOfBoth", 16383, 4095, false},
+                      RangeCase{"AllBitsSet", 65535, 65535, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Thermistor_TDK_NTCG_Module;
 
@@ -119,6 +120,16 @@ TEST(ThermistorTable, LookupWorksBeforeAndAfterRepeatedInit)
     Thermistor_TableInit();
     Thermistor_TableInit();
     EXPECT_EQ(Thermistor_ResistanceToTemp(5000.0), before);
+}
+
+TEST(ThermistorTable, ResistanceInTableBetweenItsEnds)
+{
+    const std::pair<double, bool> cases[] = {
+        {10000.0, true}, {534.0, true}, {533.9, false}, {188500.0, true},
+        {188501.0, false}, {0.0, false}, {-1.0, false},
+    };
+    for (const auto& [ohm, inTable] : cases)
+        EXPECT_EQ(ResistanceInTable(ohm), inTable) << ohm << " Ohm";
 }
 
 } // namespace

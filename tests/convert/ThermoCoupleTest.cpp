@@ -205,4 +205,40 @@ TEST(ThermoCoupleSample, HotAndOutOfTableReadingsStopAt1300)
     }
 }
 
+struct TablesCase {
+    const char* name;
+    double thermocoupleCount;
+    double thermistorCount;
+    bool inTables;
+};
+
+void PrintTo(const TablesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ThermoCoupleTables : public ::testing::TestWithParam<TablesCase> {};
+
+TEST_P(ThermoCoupleTables, CountsWithinBothTables)
+{
+    EXPECT_EQ(SampleInTables(GetParam().thermocoupleCount, GetParam().thermistorCount), GetParam().inTables);
+}
+
+// Count 8174 is 54883.9 uV, 8173 54886.2 uV (beyond 54886); 35661 is -6456.0 uV, 35662
+// -6458.2 uV (beyond -6458). Thermistor count 1400 is R/R25 0.05341, 1399 0.05337 (beyond 0.0534).
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ThermoCoupleTables,
+    ::testing::Values(TablesCase{"ZeroEmfRoomJunction", 32768, 26214, true},
+                      TablesCase{"HotEnd", 8174, 26214, true},
+                      TablesCase{"BeyondTheHotEnd", 8173, 26214, false},
+                      TablesCase{"ColdEnd", 35661, 26214, true},
+                      TablesCase{"BeyondTheColdEnd", 35662, 26214, false},
+                      TablesCase{"ThermocoupleCountZero", 0, 26214, false},
+                      TablesCase{"ThermocoupleAllBitsSet", 65535, 26214, false},
+                      TablesCase{"JunctionAt125", 32768, 1400, true},
+                      TablesCase{"JunctionBeyond125", 32768, 1399, false},
+                      TablesCase{"JunctionCountZero", 32768, 0, false},
+                      TablesCase{"JunctionAllBitsSet", 32768, 65535, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "FaultSession.h"
 
 #include "Clock.h"
+#include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "CommandZEQ02001.h"
 #include "LangageSet.h"
+#include "Sensirion.h"
+#include "ThermoCoupleKJis.h"
 
 #include <QObject>
 #include <algorithm>
@@ -19,6 +22,7 @@ enum class FaultKind {
     Garbage,
     ShortBlock,
     OverlongBlock,
+    CorruptRecord,     // a digit of record 700 changed in `count` reads of its block
     Unplug,            // the run fails before the adapter check notices the missing device
     UnplugNoticedFirst // the adapter check notices it while the run is still going
 };
@@ -55,6 +59,11 @@ Outcome OutcomeOf(const Fault& fault)
     case FaultKind::ShortBlock:
     case FaultKind::OverlongBlock:
         return {{LangageSet::GetMessageText(Msg::DownloadFailure)}, false};
+    case FaultKind::CorruptRecord:
+        // The block is read again until two reads agree, five reads of it at most.
+        if (fault.count >= CommandZEQ02001::BlockReadLimit())
+            return {{LangageSet::GetMessageText(Msg::DownloadFailure)}, false};
+        return {{}, true};
     case FaultKind::Unplug:
         return {{}, false, true};
     case FaultKind::UnplugNoticedFirst:
@@ -75,6 +84,8 @@ const Fault CommonFaults[] = {
 const Fault BlockFaults[] = {
     {"ShortBlock", FaultKind::ShortBlock, 1},
     {"OverlongBlock", FaultKind::OverlongBlock, 1},
+    {"CorruptRecordOnce", FaultKind::CorruptRecord, 1},
+    {"CorruptRecordOnEveryRead", FaultKind::CorruptRecord, 5},
 };
 // The logger is plugged in again after the first.
 const Fault UnplugNoticedFirstFault = {"UnplugNoticedFirst", FaultKind::UnplugNoticedFirst, 0};
@@ -130,6 +141,23 @@ protected:
         Clock::SetNowSource(nullptr);
     }
 
+    // Record i of the memory: a warm room, or an oven from 95 to 175 °C with its cold junction
+    // at 25 °C.
+    std::pair<quint16, quint16> StoredCounts(int i) const
+    {
+        if (SimModelIsHumidity(GetParam().model))
+            return {static_cast<quint16>(6000 + i), 1500};
+        return {static_cast<quint16>(30000 + i), 26214};
+    }
+
+    double StoredCelsius(int i) const
+    {
+        const auto [c1, c2] = StoredCounts(i);
+        if (SimModelIsHumidity(GetParam().model))
+            return DataFormSupport::Round2(SENSIRION::TempConvert(c1));
+        return DataFormSupport::Round2(ThermoCouple_K_JIS_Module::SampleTemperature(c1, c2));
+    }
+
     SimLogger& logger() { return *fault->logger; }
     SimState& sim() { return fault->logger->state(); }
     RecordingFrontEnd& frontEnd() { return fault->frontEnd; }
@@ -166,7 +194,7 @@ protected:
             sim().writePosition = StoredRecords;
             sim().wrapCount = 0;
             for (int i = 0; i < StoredRecords; ++i)
-                sim().memory[static_cast<std::size_t>(i)] = {static_cast<quint16>(6000 + i), 1500};
+                sim().memory[static_cast<std::size_t>(i)] = StoredCounts(i + 1);
         }
         app().SetRecordSetting(setting());
         clockNow += DateTimeValue::OneMinute;
@@ -214,6 +242,12 @@ protected:
                 break;
             case FaultKind::OverlongBlock:
                 faults.extraBlockRecords = arrivals == 1 ? 1 : 0;
+                break;
+            case FaultKind::CorruptRecord:
+                if (arrivals == 1) {
+                    faults.corruptRecord = 700;
+                    faults.corruptReads = f.count;
+                }
                 break;
             case FaultKind::Unplug:
                 if (arrivals == 1)
@@ -364,6 +398,11 @@ protected:
             ASSERT_EQ(data.setDate.size(), static_cast<std::size_t>(StoredRecords) + 1);
             for (const auto& channel : data.channels)
                 EXPECT_EQ(channel.size(), static_cast<std::size_t>(StoredRecords) + 1);
+            // The records as the logger holds them, none taken from a faulty reply.
+            ASSERT_FALSE(data.channels.empty());
+            ASSERT_EQ(data.channels[0].size(), static_cast<std::size_t>(StoredRecords) + 1);
+            for (int i = 1; i <= StoredRecords; ++i)
+                ASSERT_EQ(data.channels[0][static_cast<std::size_t>(i)], StoredCelsius(i)) << "record " << i;
         }
         const HardStatus shown = app().GetHardStatus();
         if (succeeds) {

@@ -428,6 +428,102 @@ TEST_F(CommandControlTest, CommandIsWrittenByteByByteAfterAPause)
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// The start of a connection: the rest of a reply to a program that went away is still on
+// the line.
+
+// A block reply's tail, `chunks` pieces 10 ms apart from now, the last ending in CR; `sent`
+// counts the pieces on the line, `last` is when the latest went.
+void sendReplyTail(PtyPeer& peer, int chunks, int& sent, PtyPeer::TimePoint& last, bool endWithCr = true)
+{
+    for (int k = 0; k < chunks; ++k) {
+        QByteArray piece = QByteArray("1A2B0C3D,").repeated(10);
+        if (endWithCr && k == chunks - 1)
+            piece += "1A2B0C3D\r";
+        QTimer::singleShot(10 * k, &peer, [&peer, &sent, &last, piece] {
+            peer.send(piece);
+            last = std::chrono::steady_clock::now();
+            ++sent;
+        });
+    }
+}
+
+double MillisecondsBetween(PtyPeer::TimePoint from, PtyPeer::TimePoint to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+TEST_F(CommandControlTest, QuietLineStartWaitsOutAReplyStillArrivingAndDropsIt)
+{
+    constexpr int Chunks = 30;
+    int sent = 0;
+    PtyPeer::TimePoint last;
+    int sentAtFrame = -1;
+    m_peer.setResponder([&](PtyPeer& p, const QByteArray& f, int) {
+        sentAtFrame = sent;
+        p.send(echoReply(f));
+    });
+    sendReplyTail(m_peer, Chunks, sent, last);
+    m_engine.ComStartOnQuietLine({"00\r", "02\r"});
+    ASSERT_TRUE(waitForRuns(1));
+    EXPECT_EQ(m_ended[0], (QStringList{"00 OK\r", "02 OK\r"}));
+    EXPECT_EQ(sentAtFrame, Chunks) << "the command went out only after the tail";
+    EXPECT_EQ(m_peer.frames(), (QList<QByteArray>{"00\r", "02\r"})) << "no command sent twice";
+    // The quiet time stands in for the pause before the first send.
+    ASSERT_FALSE(m_peer.arrivals().isEmpty());
+    EXPECT_GE(MillisecondsBetween(last, m_peer.arrivals().first().when), 49.0);
+}
+
+TEST_F(CommandControlTest, QuietLineStartGivesUpWaitingAtItsLimit)
+{
+    // Four seconds of bytes without an end, far beyond the limit.
+    constexpr int Chunks = 400;
+    int sent = 0;
+    PtyPeer::TimePoint last;
+    int sentAtFrame = -1;
+    m_peer.setResponder([&](PtyPeer& p, const QByteArray& f, int) {
+        sentAtFrame = sent;
+        p.send(echoReply(f));
+    });
+    sendReplyTail(m_peer, Chunks, sent, last, false);
+    const auto started = std::chrono::steady_clock::now();
+    m_engine.ComStartOnQuietLine({"00\r"});
+    ASSERT_TRUE(waitForRuns(1));
+    EXPECT_LT(sentAtFrame, Chunks) << "the command went out while the line was still busy";
+    ASSERT_FALSE(m_peer.arrivals().isEmpty());
+    EXPECT_GE(MillisecondsBetween(started, m_peer.arrivals().first().when), CommandControl::QuietLineLimitMs)
+        << "after waiting as long as the limit";
+    ASSERT_EQ(m_ended[0].size(), 1);
+    EXPECT_TRUE(m_ended[0][0].endsWith("00 OK\r")) << m_ended[0][0].toStdString();
+}
+
+TEST_F(CommandControlTest, ComEntryResetDuringTheQuietWaitDropsTheRun)
+{
+    int sent = 0;
+    PtyPeer::TimePoint last;
+    sendReplyTail(m_peer, 20, sent, last);
+    m_engine.ComStartOnQuietLine({"00\r"});
+    ASSERT_TRUE(ServeEventsUntil([&] { return sent >= 5; }, 60'000));
+    m_engine.ComEntryReset();
+    EXPECT_FALSE(m_engine.IsRunning());
+    ServeEventsUntil([&] { return sent >= 20; }, 60'000);
+    ServeEventsUntil([] { return false; }, 200);
+    EXPECT_TRUE(m_peer.frames().isEmpty());
+    EXPECT_TRUE(m_ended.isEmpty());
+}
+
+TEST_F(CommandControlTest, HangUpDuringTheQuietWaitGivesComPortError)
+{
+    int sent = 0;
+    PtyPeer::TimePoint last;
+    sendReplyTail(m_peer, 20, sent, last);
+    QTimer::singleShot(100, &m_peer, [this] { m_peer.hangUp(); });
+    m_engine.ComStartOnQuietLine({"00\r"});
+    ASSERT_TRUE(waitForRuns(1));
+    EXPECT_EQ(m_ended[0], QStringList{"ComPortError"});
+    EXPECT_TRUE(m_peer.frames().isEmpty()) << "nothing sent while the line was busy";
+}
+
 // A time-out is `timeout_time` silent ticks after the command is out; the pause before a
 // send and the write itself do not count as silence.
 TEST_F(CommandControlTest, SilenceIsCountedFromTheEndOfTheWrite)

@@ -20,10 +20,12 @@ QString hexWord(int value)
     return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
 }
 
-// A record's raw counts made from its memory position, so the order can be followed.
+// A record's raw counts made from its memory position, so the order can be followed; counts
+// that both the humidity sensor (49 to 80 °C, below 90 %RH) and the thermocouple tables (a
+// cold junction of 107 to 125 °C) can give.
 std::pair<int, int> CountsAt(int position)
 {
-    return {5000 + position % 3000, 1000 + position % 2000};
+    return {9000 + position % 3000, 1400 + position % 1000};
 }
 
 QString RecordText(int position)
@@ -32,12 +34,13 @@ QString RecordText(int position)
     return hexWord(c1) + hexWord(c2);
 }
 
-// The "21" reply for the records first..last of a memory laid out by CountsAt.
-QString BlockReply(int first, int last)
+// The "21" reply for the records first..last of a memory laid out by CountsAt, the record at
+// `position` read as `text` if given.
+QString BlockReply(int first, int last, int position = 0, const QString& text = {})
 {
     QStringList records;
     for (int p = first; p <= last; ++p)
-        records << RecordText(p);
+        records << (p == position ? text : RecordText(p));
     return Reply("21", records.join(QLatin1Char(',')));
 }
 
@@ -260,8 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Download, ThermocoupleAbove1300IsStoredAs1300)
 {
     stopAndStatus(3, QStringLiteral("KV810-TK"));
-    // About 53100 uV (above 1300 degrees C), and two counts beyond the type K table.
-    answerBlocks([](int, int, int) { return Reply("21", "23008000,00008000,FFFF8000"); });
+    // About 53100 uV (above 1300 degrees C), and two counts beyond the type K table, which
+    // are taken once a second read agrees.
+    const auto reply = [](int, int, int) { return Reply("21", "23008000,00008000,FFFF8000"); };
+    answerBlocks(reply);
+    ASSERT_EQ(link.runs.back().frames, QList<QByteArray>{"21 00010003\r"});
+    answerBlocks(reply);
     RecordingDataWindow* window = frontEnd.lastWindow();
     ASSERT_NE(window, nullptr);
     const auto& channels = window->allDataSets.front().channels;
@@ -454,4 +461,151 @@ TEST_F(Download, BlocksWithoutAStatusReadGiveNoDataSet)
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::DownloadFailure)});
 }
 
+// ---- a block holding a record its sensor cannot give ------------------------------------
+
+// Record 1500 of 2500 (block 2, "21 03E907D0") as each read of that block gives it.
+struct DoubtCase {
+    const char* name;
+    const char* model;
+    QStringList reads;
+    bool succeeds;
+};
+
+void PrintTo(const DoubtCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString Clean1500 = RecordText(1500);
+
+class DoubtfulBlock : public Download, public ::testing::WithParamInterface<DoubtCase> {};
+
+TEST_P(DoubtfulBlock, IsReadAgainUntilTwoReadsAgree)
+{
+    const DoubtCase& c = GetParam();
+    stopAndStatus(2500, QString::fromLatin1(c.model));
+    const std::size_t blockRun = link.runs.size();
+    for (int read = 0; read < c.reads.size(); ++read) {
+        SCOPED_TRACE(read);
+        ASSERT_EQ(link.runs.size(), blockRun + static_cast<std::size_t>(read));
+        if (read > 0) {
+            ASSERT_EQ(link.runs.back().frames, QList<QByteArray>{"21 03E907D0\r"}) << "that block alone";
+            EXPECT_EQ(frontEnd.lastWindow(), nullptr);
+            EXPECT_EQ(frontEnd.progressCloses, 0) << "the download's progress stays";
+            EXPECT_FALSE(frontEnd.panelEnabled);
+        }
+        answerBlocks([&](int, int f, int l) { return BlockReply(f, l, 1500, c.reads[read]); });
+    }
+
+    if (!c.succeeds) {
+        EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::DownloadFailure)});
+        EXPECT_EQ(frontEnd.lastWindow(), nullptr);
+        EXPECT_EQ(link.runs.size(), blockRun + static_cast<std::size_t>(c.reads.size()) - 1) << "no more reads, no mark";
+        EXPECT_GE(frontEnd.progressCloses, 1);
+        EXPECT_TRUE(frontEnd.panelEnabled);
+        EXPECT_TRUE(protocol.Records().timeStamps.empty());
+        return;
+    }
+    ASSERT_TRUE(markRunStarted()) << "no read after two agreed";
+    EXPECT_TRUE(frontEnd.messages.isEmpty());
+    RecordingDataWindow* window = frontEnd.lastWindow();
+    ASSERT_NE(window, nullptr);
+    const auto& temperature = window->allDataSets.front().channels[0];
+    ASSERT_EQ(temperature.size(), 2501u);
+    // The read that came twice is the one taken; its neighbours are untouched.
+    const QString taken = c.reads.last();
+    const bool humidity = CommandZEQ02001::IsHumidityModel(QString::fromLatin1(c.model));
+    const auto celsius = [humidity](int c1, int c2) {
+        double rh = 0, tc = 0, dc = 0, tf = 0, df = 0;
+        if (!humidity)
+            return Round2(ThermoCouple_K_JIS_Module::SampleTemperature(c1, c2));
+        SENSIRION::HumiditySensorConvert(c1, c2, rh, tc, dc, tf, df);
+        return Round2(tc);
+    };
+    EXPECT_EQ(temperature[1500], celsius(taken.left(4).toInt(nullptr, 16), taken.mid(4).toInt(nullptr, 16)));
+    for (const int i : {1, 1499, 1501, 2500})
+        EXPECT_EQ(temperature[static_cast<std::size_t>(i)], celsius(CountsAt(i).first, CountsAt(i).second)) << i;
+}
+
+// F904..: a temperature count beyond 14 bits and beyond the type K table; 29040FA0 holds
+// 113 %RH; the five reads of a block are the engine's five sends.
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DoubtfulBlock,
+    ::testing::Values(
+        DoubtCase{"CorruptedOnceThenReadTwiceClean", "KV710-TH", {"F904076C", Clean1500, Clean1500}, true},
+        DoubtCase{"ThermocoupleCorruptedOnce", "QY-810TK", {"F904076C", Clean1500, Clean1500}, true},
+        DoubtCase{"HumidityAbove100Twice", "QY-710TH", {"29040FA0", "29040FA0"}, true},
+        DoubtCase{"AgreementOnTheFifthRead", "KV710-TH",
+                  {"F904076C", Clean1500, "E904076C", "D904076C", Clean1500}, true},
+        DoubtCase{"NeverTwiceTheSame", "KV710-TH",
+                  {"F904076C", "E904076C", "D904076C", "C904076C", "B904076C"}, false},
+        DoubtCase{"ThermocoupleNeverTwiceTheSame", "KV810-TK",
+                  {"F904076C", Clean1500, "E904076C", "D904076C", "C904076C"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, DoubtfulBlocksAreReadAgainTogetherAndEachTakenWhenItAgrees)
+{
+    stopAndStatus(2500);
+    answerBlocks([](int block, int f, int l) {
+        return block == 1 ? BlockReply(f, l) : BlockReply(f, l, f + 7, QStringLiteral("FFFF0000"));
+    });
+    ASSERT_EQ(link.runs.back().frames, (QList<QByteArray>{"21 000103E8\r", "21 07D109C4\r"}));
+    // The first block agrees with its first read; the last comes clean.
+    answerBlocks([](int, int f, int l) {
+        return f == 1 ? BlockReply(f, l, f + 7, QStringLiteral("FFFF0000")) : BlockReply(f, l);
+    });
+    ASSERT_EQ(link.runs.back().frames, QList<QByteArray>{"21 07D109C4\r"});
+    answerBlocks();
+    ASSERT_TRUE(markRunStarted());
+    const auto& temperature = frontEnd.lastWindow()->allDataSets.front().channels[0];
+    EXPECT_EQ(temperature[8], Round2(SENSIRION::TempConvert(0xFFFF)));
+    EXPECT_EQ(temperature[2008], Round2(SENSIRION::TempConvert(CountsAt(2008).first)));
+}
+
+TEST_F(Download, AReadThatAgreesWithAnotherLengthFails)
+{
+    stopAndStatus(2500);
+    answerBlocks([](int block, int f, int l) {
+        return block == 1 ? BlockReply(f, l, 1500, QStringLiteral("F904076C")) : BlockReply(f, l);
+    });
+    const auto shorter = [](int, int f, int l) { return BlockReply(f, l - 1); };
+    answerBlocks(shorter);
+    answerBlocks(shorter);
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::DownloadFailure)});
+    EXPECT_EQ(frontEnd.lastWindow(), nullptr);
+}
+
+TEST_F(Download, ProgressDoesNotGoBackForASecondRead)
+{
+    stopAndStatus(2500);
+    link.progressRatio = 100.0;
+    core.ProgressUpdate();
+    answerBlocks([](int block, int f, int l) {
+        return block == 1 ? BlockReply(f, l, 1500, QStringLiteral("F904076C")) : BlockReply(f, l);
+    });
+    link.progressRatio = 0.0;
+    core.ProgressUpdate();
+    ASSERT_FALSE(frontEnd.progress.empty());
+    EXPECT_EQ(frontEnd.progress.back().rate, 50.0);
+    EXPECT_EQ(frontEnd.progress.back().message, LangageSet::GetMessageText(Msg::Downloading));
+}
+
+TEST_F(Download, ASecondReadThatTimesOutEndsTheDownload)
+{
+    stopAndStatus(2500);
+    answerBlocks([](int block, int f, int l) {
+        return block == 1 ? BlockReply(f, l, 1500, QStringLiteral("F904076C")) : BlockReply(f, l);
+    });
+    link.finish({QStringLiteral("TimeOut")});
+    EXPECT_EQ(frontEnd.messageTexts(), QStringList{"TimeOut"});
+    EXPECT_EQ(frontEnd.lastWindow(), nullptr);
+    EXPECT_EQ(protocol.DoubtfulBlockCount(), 0);
+    // The next download reads every block again.
+    stopAndStatus(2500);
+    EXPECT_EQ(link.runs.back().frames.size(), 3);
+    answerBlocks();
+    EXPECT_TRUE(markRunStarted());
+}
+
 } // namespace
+

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
 // The block check itself tells a good block from a broken one.
 TEST(DataReadCheck, AcceptsGoodBlocksAndFollowsTheWrap)
 {
-    // Two blocks, three records, memory wrapped once at write position 1.
-    const QByteArray input = QByteArray("\x01\x01", 2) + "21 00010002,00030004\r\n21 00050006\r";
+    // Two blocks, three records of a humidity logger, memory wrapped once at write position 1.
+    const QByteArray input = QByteArray("\x01\x11", 2) + "21 00010002,00030004\r\n21 00050006\r";
     EXPECT_TRUE(DataReadCheck::Holds(reinterpret_cast<const std::uint8_t*>(input.constData()),
                                      static_cast<std::size_t>(input.size())));
     const auto plain = DataReadCheck::PlainRecords({"21 00010002,00030004\r", "21 00050006\r"});

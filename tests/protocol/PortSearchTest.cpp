@@ -41,6 +41,19 @@ TEST_F(PortSearch, StepsDownFromTheDriversPortToTheLogger)
     EXPECT_TRUE(frontEnd.panelEnabled);
 }
 
+// Every port tried is opened for a logger and may still carry the rest of a reply to a
+// program that went away; once the logger has answered, the runs go as usual.
+TEST_F(PortSearch, EveryModelQueryWaitsForAQuietLineAndNothingAfterIt)
+{
+    link.driverPort = 3;
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
+    AnswerModelQueries(2);
+    ASSERT_EQ(link.runs.size(), 3u);
+    EXPECT_TRUE(link.runs[0].quietLineFirst);
+    EXPECT_TRUE(link.runs[1].quietLineFirst);
+    EXPECT_FALSE(link.runs[2].quietLineFirst) << "the status read";
+}
+
 TEST_F(PortSearch, DriverPortAbove16IsRefusedWithoutSending)
 {
     link.driverPort = 20;

@@ -20,6 +20,7 @@ public:
     struct Run {
         quint8 port = 0;
         QList<QByteArray> frames;
+        bool quietLineFirst = false;
     };
 
     void Port_Setting(quint8& portNumber, const LinkParameters& p) override
@@ -35,6 +36,11 @@ public:
         runs.push_back({currentPort, commands});
         running = true;
         unsent = commands.isEmpty() ? 0 : static_cast<quint16>(commands.size() - 1);
+    }
+    void ComStartOnQuietLine(const QList<QByteArray>& commands) override
+    {
+        ComStart(commands);
+        runs.back().quietLineFirst = true;
     }
     void ComEntryReset() override
     {

@@ -1,5 +1,8 @@
 #include "SimTestSupport.h"
 
+#include "Sensirion.h"
+#include "ThermoCoupleKJis.h"
+
 #include <QElapsedTimer>
 
 namespace {
@@ -101,6 +104,67 @@ TEST_P(SimFaultTest, PacedRepliesTakeTheirTransmissionTime)
     EXPECT_EQ(reply.mid(3).chopped(1).split(',').size(), 400);
     // 3604 bytes at 11520 bytes a second cannot arrive in less than about 313 ms.
     EXPECT_GE(elapsedMs, reply.size() * 1000 / 11520 - 5);
+}
+
+TEST_P(SimFaultTest, ACorruptedRecordHasOneDigitChangedInEachOfItsNextReads)
+{
+    state().recordCount = 20;
+    state().writePosition = 20;
+    for (int i = 0; i < 20; ++i)
+        state().memory[static_cast<std::size_t>(i)] = {static_cast<quint16>(0x1A00 + i), 0x0500};
+    const QByteArray clean = exchange("21", "0001000A");
+    const QByteArray cleanLater = exchange("21", "000B0014");
+    faults().corruptRecord = 5;
+    faults().corruptReads = 2;
+
+    EXPECT_EQ(exchange("21", "000B0014"), cleanLater) << "a read without record 5 is untouched";
+    const QByteArray first = exchange("21", "0001000A");
+    const QByteArray second = exchange("21", "0001000A");
+    EXPECT_EQ(exchange("21", "0001000A"), clean) << "two reads, then clean again";
+    EXPECT_EQ(faults().corruptReads, 0);
+    EXPECT_NE(first, second) << "no two corruptions agree";
+
+    const qsizetype record5 = 3 + 4 * 9;
+    for (const QByteArray& read : {first, second}) {
+        ASSERT_EQ(read.size(), clean.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (i != record5) {
+                EXPECT_EQ(read[i], clean[i]) << i;
+            }
+        }
+        EXPECT_NE(read[record5], clean[record5]);
+        bool ok1 = false;
+        bool ok2 = false;
+        const int channel1 = read.mid(record5, 4).toInt(&ok1, 16);
+        const int channel2 = read.mid(record5 + 4, 4).toInt(&ok2, 16);
+        ASSERT_TRUE(ok1 && ok2);
+        EXPECT_FALSE(SENSIRION::SampleInRange(channel1, channel2));
+        EXPECT_FALSE(ThermoCouple_K_JIS_Module::SampleInTables(channel1, channel2));
+    }
+}
+
+// A logger does not know that the program closed its port: a paced reply goes on, what falls
+// due meanwhile is lost and the rest reaches the next program that opens the port.
+TEST_P(SimFaultTest, APacedReplyGoesOnWhileNobodyListens)
+{
+    faults().paced = true;
+    state().recordCount = 1000;
+    state().writePosition = 1000;
+    const QByteArray whole = "21 " + QByteArray("00000000,").repeated(999) + "00000000\r";
+    const QString path = logger().portPath();
+    client().send("21 000103E8\r");
+    const QByteArray head = client().readBytes(300);
+    ASSERT_EQ(head.size(), 300);
+    connection->client.reset();
+    ServeUntil([] { return false; }, 150);
+
+    PtyClient next(path);
+    ASSERT_TRUE(next.isOpen());
+    const QByteArray tail = next.readReply();
+    ASSERT_TRUE(tail.endsWith(",00000000\r")) << "the reply's end arrives";
+    EXPECT_EQ(tail.count('0') + tail.count(',') + 1, tail.size()) << "records only";
+    EXPECT_LT(head.size() + tail.size(), whole.size()) << "what fell due while the port was closed is lost";
+    EXPECT_EQ(next.exchange("12"), "12 000A\r");
 }
 
 TEST_P(SimFaultTest, LoggerIsSilentUntilItsResetPulse)

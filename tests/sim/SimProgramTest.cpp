@@ -1,4 +1,5 @@
 #include "PtyClient.h"
+#include "RunningSimulator.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -11,30 +12,6 @@ namespace {
 
 const QString Program = QStringLiteral(KELVARIN_SIM_PROGRAM);
 
-// The simulator program started with arguments; its first line is the terminal's path.
-class RunningSimulator {
-public:
-    explicit RunningSimulator(const QStringList& arguments)
-    {
-        process.start(Program, arguments);
-        if (process.waitForStarted(10000) && process.waitForReadyRead(10000)) {
-            while (!process.canReadLine() && process.waitForReadyRead(10000)) {
-            }
-            path = QString::fromLocal8Bit(process.readLine()).trimmed();
-        }
-    }
-    ~RunningSimulator()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-
-    QProcess process;
-    QString path;
-};
-
 QByteArray HexRecords(int n)
 {
     return QByteArray::number(n * 4, 16).toUpper().rightJustified(4, '0');
@@ -42,8 +19,8 @@ QByteArray HexRecords(int n)
 
 TEST(SimProgramTest, ServesTheChosenLoggerUntilTerminated)
 {
-    RunningSimulator sim({ "--model", "QY-810TK", "--records", "1234", "--name", "Ov1",
-                           "--firmware", "2.11", "--interval", "2", "--minutes", "--downloaded" });
+    RunningSimulator sim(Program, { "--model", "QY-810TK", "--records", "1234", "--name", "Ov1",
+                                    "--firmware", "2.11", "--interval", "2", "--minutes", "--downloaded" });
     ASSERT_TRUE(sim.path.startsWith("/dev/")) << sim.path.toStdString();
     PtyClient client(sim.path);
     ASSERT_TRUE(client.isOpen());
@@ -66,7 +43,7 @@ TEST(SimProgramTest, ServesTheChosenLoggerUntilTerminated)
 
 TEST(SimProgramTest, LoopMemoryWithWrapsReportsTheWritePosition)
 {
-    RunningSimulator sim({ "--loop", "--wraps", "2", "--records", "100", "--recording" });
+    RunningSimulator sim(Program, { "--loop", "--wraps", "2", "--records", "100", "--recording" });
     PtyClient client(sim.path);
     ASSERT_TRUE(client.isOpen());
     EXPECT_EQ(client.exchange("44"), "44 0102\r");
@@ -80,7 +57,7 @@ TEST(SimProgramTest, LinkPointsToTheTerminalAndGoesAtExit)
 {
     QTemporaryDir dir;
     const QString link = dir.filePath("logger");
-    RunningSimulator sim({ "--link", link, "--err-replies", "1" });
+    RunningSimulator sim(Program, { "--link", link, "--err-replies", "1" });
     ASSERT_FALSE(sim.path.isEmpty());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.path);
     PtyClient client(link);
@@ -96,7 +73,7 @@ class SimProgramSignalTest : public testing::TestWithParam<int> {};
 
 TEST_P(SimProgramSignalTest, StopsCleanlyOnTheSignal)
 {
-    RunningSimulator sim({});
+    RunningSimulator sim(Program, {});
     ASSERT_FALSE(sim.path.isEmpty());
     PtyClient client(sim.path);
     EXPECT_EQ(client.exchange("50"), "50 00\r");
@@ -110,6 +87,24 @@ TEST_P(SimProgramSignalTest, StopsCleanlyOnTheSignal)
 
 INSTANTIATE_TEST_SUITE_P(Signals, SimProgramSignalTest, testing::Values(SIGINT, SIGTERM));
 
+TEST(SimProgramTest, CorruptRecordChangesOneDigitOfThatRecordInItsNextReadOnly)
+{
+    RunningSimulator sim(Program, { "--records", "20", "--corrupt-record", "7" });
+    PtyClient client(sim.path);
+    ASSERT_TRUE(client.isOpen());
+    const QByteArray otherRecords = client.exchange("21", "00080014");
+    const QByteArray corrupted = client.exchange("21", "00010014");
+    const QByteArray clean = client.exchange("21", "00010014");
+    EXPECT_EQ(client.exchange("21", "00080014"), otherRecords);
+    ASSERT_EQ(corrupted.size(), clean.size());
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        if (corrupted[i] != clean[i])
+            changed << i;
+    }
+    EXPECT_EQ(changed, QList<qsizetype>{ 3 + 6 * 9 }) << "the first digit of record 7";
+}
+
 TEST(SimProgramTest, HelpNamesEveryOption)
 {
     QProcess process;
@@ -118,7 +113,8 @@ TEST(SimProgramTest, HelpNamesEveryOption)
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
     for (const char* option : { "--model", "--records", "--loop", "--wraps", "--paced", "--name",
-                                "--interval", "--minutes", "--recording", "--clock", "--link" })
+                                "--interval", "--minutes", "--recording", "--clock", "--link",
+                                "--corrupt-record" })
         EXPECT_TRUE(help.contains(option)) << option;
 }
 
@@ -129,7 +125,7 @@ TEST(SimProgramTest, MistakesAreReportedAndNothingIsServed)
         { "--wraps", "1", "--records", "5" }, { "--loop", "--wraps", "1" }, { "--name", "TOOLONG" },
         { "--name", "" },             { "--firmware", "16.0" },         { "--interval", "1" },
         { "--model", "KV810-TK", "--interval", "4" }, { "--clock", "yesterday" }, { "stray" },
-        { "--no-such-option" },
+        { "--no-such-option" },       { "--corrupt-record", "15001" },  { "--corrupt-record", "-1" },
     };
     for (const QStringList& arguments : mistakes) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
