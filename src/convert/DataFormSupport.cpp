@@ -99,21 +99,45 @@ void DateSeriesCheckFrom(std::vector<double>& stamps, std::size_t first)
         first = 1;
     if (first >= stamps.size())
         return;
+    DateSeriesStep step = first == 1 ? DateSeriesStep() : DateSeriesStep(stamps[first - 1]);
+    for (std::size_t i = first; i < stamps.size(); ++i)
+        step.Take(stamps[i]);
+}
 
-    double runningMax = stamps[first - 1];
-    if (first == 1) {
-        DateValueCheck(stamps[1]);
-        runningMax = stamps[1];
-    } else {
-        DateValueCheck(runningMax);
+DateSeriesStep::DateSeriesStep(double previous)
+    : m_latest(previous)
+    , m_started(true)
+{
+    DateValueCheck(m_latest);
+}
+
+DateSeriesStep::Change DateSeriesStep::Take(double& stamp)
+{
+    const double given = stamp;
+    DateValueCheck(stamp);
+    if (m_started && stamp < m_latest) {
+        stamp = m_latest;
+        return Change::Raised;
     }
+    m_latest = stamp;
+    m_started = true;
+    // Written so that NaN, which equals nothing, counts as clamped.
+    return given == stamp ? Change::None : Change::Clamped;
+}
 
-    for (std::size_t i = first; i < stamps.size(); ++i) {
-        DateValueCheck(stamps[i]);
-        if (stamps[i] < runningMax)
-            stamps[i] = runningMax;
-        else
-            runningMax = stamps[i];
+void DateSeriesMoves::Count(std::size_t position, DateSeriesStep::Change change)
+{
+    switch (change) {
+    case DateSeriesStep::Change::None:
+        break;
+    case DateSeriesStep::Change::Raised:
+        if (raised++ == 0)
+            firstRaised = position;
+        break;
+    case DateSeriesStep::Change::Clamped:
+        if (clamped++ == 0)
+            firstClamped = position;
+        break;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "DataSet.h"
 
-#include "DataFormSupport.h"
+#include "DataNotices.h"
 #include "DateTimeValue.h"
 
 #include <algorithm>
@@ -36,7 +36,12 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
     set_date.reserve(room);
     set_date.assign(set_date_in.begin(), set_date_in.end());
     set_date.resize(n + 1, 0.0);
-    DataFormSupport::DateSeriesCheck(set_date);
+    notices.clear();
+    stamp_moves = {};
+    moved_stamps.clear();
+    DataFormSupport::DateSeriesStep step;
+    for (std::size_t i = 1; i <= n; ++i)
+        TakeStamp(step, i);
 
     data_type.clear();
     data_type.reserve(room);
@@ -75,7 +80,9 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
     set_date.resize(n + 1, 0.0);
     set_date[n] = stamp;
     // The stamps before n already passed the check, so checking the new one suffices.
-    DataFormSupport::DateSeriesCheckFrom(set_date, n);
+    DataFormSupport::DateSeriesStep step = n == 1 ? DataFormSupport::DateSeriesStep()
+                                                  : DataFormSupport::DateSeriesStep(set_date[n - 1]);
+    TakeStamp(step, n);
     data_type.resize(n + 1, MarkContinue);
     data_type[n] = mark;
     sample_count = static_cast<std::int32_t>(n);
@@ -113,6 +120,34 @@ std::vector<std::vector<double>> DataSet::ChannelArrays() const
     for (const ChannelData& channel : channels)
         arrays.push_back(channel.values);
     return arrays;
+}
+
+void DataSet::TakeStamp(DataFormSupport::DateSeriesStep& step, std::size_t i)
+{
+    const double given = set_date[i];
+    const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[i]);
+    if (change == DataFormSupport::DateSeriesStep::Change::None)
+        return;
+    stamp_moves.Count(i, change);
+    moved_stamps.emplace_back(static_cast<std::int32_t>(i), given);
+}
+
+std::vector<double> DataSet::StampsAsTaken() const
+{
+    const std::size_t size = std::min(set_date.size(), static_cast<std::size_t>(sample_count) + 1);
+    std::vector<double> stamps(set_date.begin(), set_date.begin() + static_cast<std::ptrdiff_t>(size));
+    for (const auto& [index, stamp] : moved_stamps) {
+        if (static_cast<std::size_t>(index) < stamps.size())
+            stamps[static_cast<std::size_t>(index)] = stamp;
+    }
+    return stamps;
+}
+
+QStringList DataSet::Notices() const
+{
+    if (data_form_type == DataFormFile)
+        return notices;
+    return notices + DataNotices::StampMoves(stamp_moves, QStringLiteral("sample"));
 }
 
 QStringList DataSet::DataInfoTexts() const

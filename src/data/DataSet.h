@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ChannelLimits.h"
+#include "DataFormSupport.h"
 #include "HardStatus.h"
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -70,6 +72,14 @@ public:
     HardStatus hard_stat{};
     QString default_file_name;
     bool saved = false;
+    // What the producer said about how it took the data (a file's reader: a line left out,
+    // where time goes back); AllDataSet clears it.
+    QStringList notices;
+    // What the stamp check changed, counted by sample, and the stamps as handed over wherever
+    // it changed them, so that a save writes each sample's time as it was read or measured.
+    // Empty while time only goes forward: data in order cost nothing extra.
+    DataFormSupport::DateSeriesMoves stamp_moves;
+    std::vector<std::pair<std::int32_t, double>> moved_stamps;
 
     // Loads a complete data set; the arrays are copied. n is the upper bound of
     // `set_date`; channel and mark arrays are cut or extended (with 0) to n.
@@ -90,6 +100,11 @@ public:
 
     // Channel i's value arrays, as saving and printing take them.
     std::vector<std::vector<double>> ChannelArrays() const;
+    // `set_date` with every stamp as it was handed over, as saving takes it.
+    std::vector<double> StampsAsTaken() const;
+    // The producer's notices, and for data not read from a file (whose reader names the
+    // lines) what the stamp check changed.
+    QStringList Notices() const;
 
     // The first seven display texts of the status record.
     QStringList DataInfoTexts() const;
@@ -104,6 +119,10 @@ public:
     void UpdateViewStatistics(int channel, double start, double end);
 
     static QString DefaultFileName(const HardStatus& status, double firstStamp);
+
+private:
+    // Checks stamp i after those before it, remembering it as handed over when it moves.
+    void TakeStamp(DataFormSupport::DateSeriesStep& step, std::size_t i);
 };
 
 // Progress of the list filling, in percent: 100 x rows / n, never above 100.
