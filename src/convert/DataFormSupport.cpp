@@ -79,15 +79,6 @@ std::optional<double> DataUpperLimit(int kind)
     }
 }
 
-void DateValueCheck(double& stamp)
-{
-    // Written so that NaN (from a damaged file) also ends up inside the range.
-    if (!(stamp >= DateLowest))
-        stamp = DateLowest;
-    else if (stamp > DateHighest)
-        stamp = DateHighest;
-}
-
 void DateSeriesCheck(std::vector<double>& stamps)
 {
     DateSeriesCheckFrom(stamps, 1);
@@ -109,20 +100,6 @@ DateSeriesStep::DateSeriesStep(double previous)
     , m_started(true)
 {
     DateValueCheck(m_latest);
-}
-
-DateSeriesStep::Change DateSeriesStep::Take(double& stamp)
-{
-    const double given = stamp;
-    DateValueCheck(stamp);
-    if (m_started && stamp < m_latest) {
-        stamp = m_latest;
-        return Change::Raised;
-    }
-    m_latest = stamp;
-    m_started = true;
-    // Written so that NaN, which equals nothing, counts as clamped.
-    return given == stamp ? Change::None : Change::Clamped;
 }
 
 void DateSeriesMoves::Count(std::size_t position, DateSeriesStep::Change change)

@@ -33,7 +33,15 @@ int TempModeOf(const std::vector<std::vector<double>>& channels);
 std::optional<double> DataLowerLimit(int kind);
 std::optional<double> DataUpperLimit(int kind);
 
-void DateValueCheck(double& stamp);
+// Inline, as every stamp of a file or a recording passes here.
+inline void DateValueCheck(double& stamp)
+{
+    // Written so that NaN (from a damaged file) also ends up inside the range.
+    if (!(stamp >= DateLowest))
+        stamp = DateLowest;
+    else if (stamp > DateHighest)
+        stamp = DateHighest;
+}
 
 // The series check one stamp at a time, saying what it changed, for those who report it.
 class DateSeriesStep {
@@ -48,7 +56,19 @@ public:
     // Goes on after a stamp that already passed the check.
     explicit DateSeriesStep(double previous);
 
-    Change Take(double& stamp);
+    Change Take(double& stamp)
+    {
+        const double given = stamp;
+        DateValueCheck(stamp);
+        if (m_started && stamp < m_latest) {
+            stamp = m_latest;
+            return Change::Raised;
+        }
+        m_latest = stamp;
+        m_started = true;
+        // Written so that NaN, which equals nothing, counts as clamped.
+        return given == stamp ? Change::None : Change::Clamped;
+    }
 
 private:
     double m_latest = 0.0;

@@ -40,8 +40,12 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
     stamp_moves = {};
     moved_stamps.clear();
     DataFormSupport::DateSeriesStep step;
-    for (std::size_t i = 1; i <= n; ++i)
-        TakeStamp(step, i);
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double given = set_date[i];
+        const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[i]);
+        if (change != DataFormSupport::DateSeriesStep::Change::None)
+            KeepMovedStamp(i, given, change);
+    }
 
     data_type.clear();
     data_type.reserve(room);
@@ -82,7 +86,9 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
     // The stamps before n already passed the check, so checking the new one suffices.
     DataFormSupport::DateSeriesStep step = n == 1 ? DataFormSupport::DateSeriesStep()
                                                   : DataFormSupport::DateSeriesStep(set_date[n - 1]);
-    TakeStamp(step, n);
+    const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[n]);
+    if (change != DataFormSupport::DateSeriesStep::Change::None)
+        KeepMovedStamp(n, stamp, change);
     data_type.resize(n + 1, MarkContinue);
     data_type[n] = mark;
     sample_count = static_cast<std::int32_t>(n);
@@ -122,12 +128,8 @@ std::vector<std::vector<double>> DataSet::ChannelArrays() const
     return arrays;
 }
 
-void DataSet::TakeStamp(DataFormSupport::DateSeriesStep& step, std::size_t i)
+void DataSet::KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change)
 {
-    const double given = set_date[i];
-    const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[i]);
-    if (change == DataFormSupport::DateSeriesStep::Change::None)
-        return;
     stamp_moves.Count(i, change);
     moved_stamps.emplace_back(static_cast<std::int32_t>(i), given);
 }
@@ -156,19 +158,6 @@ QStringList DataSet::DataInfoTexts() const
         return !c.values.empty() && DataFormSupport::IsFahrenheitKind(c.values[0]);
     });
     return HardStatusText(hard_stat, fahrenheit ? 1 : 0).mid(0, 7);
-}
-
-void DataSet::UpdateChannelMaxMin(ChannelData& channel, std::int32_t j)
-{
-    const std::vector<double>& values = channel.values;
-    if (j == 1) {
-        channel.view.max_index = 1;
-        channel.view.min_index = 1;
-    }
-    if (values[channel.view.max_index] < values[j])
-        channel.view.max_index = j;
-    if (values[channel.view.min_index] > values[j])
-        channel.view.min_index = j;
 }
 
 void DataSet::FitValueRange(ChannelData& channel)

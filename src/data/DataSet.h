@@ -109,7 +109,19 @@ public:
     // The first seven display texts of the status record.
     QStringList DataInfoTexts() const;
 
-    static void UpdateChannelMaxMin(ChannelData& channel, std::int32_t j);
+    // Inline, as a load runs it for every sample of every channel.
+    static void UpdateChannelMaxMin(ChannelData& channel, std::int32_t j)
+    {
+        const std::vector<double>& values = channel.values;
+        if (j == 1) {
+            channel.view.max_index = 1;
+            channel.view.min_index = 1;
+        }
+        if (values[channel.view.max_index] < values[j])
+            channel.view.max_index = j;
+        if (values[channel.view.min_index] > values[j])
+            channel.view.min_index = j;
+    }
     static void FitValueRange(ChannelData& channel);
     // Statistics of samples first..last; all zero for an empty range.
     static void ViewStatistics(ChannelData& channel, ViewRange range);
@@ -121,8 +133,8 @@ public:
     static QString DefaultFileName(const HardStatus& status, double firstStamp);
 
 private:
-    // Checks stamp i after those before it, remembering it as handed over when it moves.
-    void TakeStamp(DataFormSupport::DateSeriesStep& step, std::size_t i);
+    // Stamp i as it was handed over, which the check changed.
+    void KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change);
 };
 
 // Progress of the list filling, in percent: 100 x rows / n, never above 100.

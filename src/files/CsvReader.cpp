@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +18,9 @@ constexpr int HighestColumnKind = 20;
 constexpr int InfoTitleCount = 21;
 constexpr int StatusWordCount = 18;
 constexpr int YieldEveryLines = 1000;
+// "1/5/2009,1" and its line end: hardly a sample row is shorter, and one that is only costs
+// the arrays a reallocation.
+constexpr std::size_t ShortestRowBytes = 11;
 
 enum ColumnKind : int {
     ColumnIgnored = 0,
@@ -196,27 +198,6 @@ std::vector<std::string> FieldsOf(std::string_view text)
     return fields;
 }
 
-// Estimate of the lines in a text, for sizing the arrays once.
-std::size_t CountLines(std::string_view text, std::size_t limit)
-{
-    // memchr runs over the text several times faster than std::count.
-    const auto count = [text](char end) {
-        std::size_t found = 0;
-        const char* const last = text.data() + text.size();
-        for (const char* p = text.data(); p < last; ++found) {
-            p = static_cast<const char*>(std::memchr(p, end, static_cast<std::size_t>(last - p)));
-            if (p == nullptr)
-                break;
-            ++p;
-        }
-        return found;
-    };
-    std::size_t lines = count('\n');
-    if (lines == 0)
-        lines = count('\r');
-    return std::min(lines + 1, limit);
-}
-
 int ColumnKindOf(std::string_view head)
 {
     const int kind = Vocabulary::FirstFound(Words().columnTitles, head);
@@ -383,8 +364,10 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     if (dateColumn == columnCount)
         return Refuse(why, QStringLiteral("no date column"));
 
-    const std::string_view rest(p, static_cast<std::size_t>(end - p));
-    const std::size_t expected = CountLines(rest, static_cast<std::size_t>(MaxLineCount)) + 1;
+    // Sized once for as many rows as the rest could hold: room never touched costs no memory,
+    // and counting the lines first would cost a pass over the text.
+    const std::size_t expected =
+        std::min(static_cast<std::size_t>(end - p) / ShortestRowBytes, static_cast<std::size_t>(MaxLineCount)) + 1;
     std::vector<double> stamps;
     stamps.reserve(expected);
     stamps.push_back(0.0);
@@ -392,26 +375,36 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         channel.reserve(expected);
 
     std::vector<CsvText::DateTimeReader> dateReaders(columnCount);
-    // Takes field d of a sample row; the refusal when the file does not hold it correctly.
-    auto takeField = [&](std::size_t d, std::string_view field) -> std::optional<QString> {
-        if (d >= columnCount)
-            return LineRefusal(line, QStringLiteral("more fields than the head row"));
+    // Takes field d of a sample row; false with `refusal` when the file does not hold it
+    // correctly.
+    QString refusal;
+    auto takeField = [&](std::size_t d, std::string_view field) {
+        if (d >= columnCount) {
+            refusal = LineRefusal(line, QStringLiteral("more fields than the head row"));
+            return false;
+        }
         const int kind = kinds[d];
         if (kind == ColumnDate) {
             const std::optional<double> stamp = dateReaders[d].Read(field);
-            if (!stamp)
-                return LineRefusal(line, Quoted(field) + QStringLiteral(" is no date and time"));
+            if (!stamp) {
+                refusal = LineRefusal(line, Quoted(field) + QStringLiteral(" is no date and time"));
+                return false;
+            }
             if (d == dateColumn)
                 stamps.push_back(*stamp);
         } else if (channelOfColumn[d] < columnCount) {
             const auto value = ::LeadingNumber::Read(field, ::LeadingNumber::Form::Real, ::LeadingNumber::Blanks::Anywhere);
-            if (!value)
-                return FieldRefusal(line, d + 1, Quoted(field) + QStringLiteral(" is no number"));
-            if (!value->inRange)
-                return LineRefusal(line, QStringLiteral("the value %1 is out of range").arg(Quoted(field)));
+            if (!value) {
+                refusal = FieldRefusal(line, d + 1, Quoted(field) + QStringLiteral(" is no number"));
+                return false;
+            }
+            if (!value->inRange) {
+                refusal = LineRefusal(line, QStringLiteral("the value %1 is out of range").arg(Quoted(field)));
+                return false;
+            }
             channels[channelOfColumn[d]].push_back(value->value);
         }
-        return std::nullopt;
+        return true;
     };
 
     // The sample rows, split in one pass over the bytes. The writer ends every row with a line
@@ -429,7 +422,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
                 break;
             return Refuse(why, LineRefusal(line, QStringLiteral("a blank line among the samples")));
         }
-        std::optional<QString> refusal;
+        bool refused = false;
         std::size_t fields = 0;
         std::size_t breaks = 0;
         FieldStop stop = FieldStop::Comma;
@@ -437,8 +430,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
             std::string_view field;
             const char* stopAt = nullptr;
             p = ReadField(p, end, field, stop, stopAt, scratch, breaks);
-            if (!refusal)
-                refusal = takeField(fields, field);
+            refused = refused || !takeField(fields, field);
             ++fields;
         }
         if (OnlyLineEndsFrom(p, end) && (stop == FieldStop::TextEnd || fields < columnCount)) {
@@ -449,8 +441,8 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
             notices << DataNotices::IncompleteLine(static_cast<qint64>(line));
             break;
         }
-        if (refusal)
-            return Refuse(why, *refusal);
+        if (refused)
+            return Refuse(why, refusal);
         if (fields < columnCount)
             return Refuse(why, FieldRefusal(line, fields + 1, QStringLiteral("missing; the row ends before it")));
         ++samples;
