@@ -201,7 +201,17 @@ QByteArray NoticedFile()
            "4,2024/03/05 13:00:30,20.8\r\n5,2024/03/05 13:00:4";
 }
 
-class CsvNoticeCommandTest : public ::testing::TestWithParam<QStringList> {};
+struct NoticeCommand {
+    const char* name;
+    QStringList arguments; // the file goes after the first
+};
+
+void PrintTo(const NoticeCommand& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvNoticeCommandTest : public ::testing::TestWithParam<NoticeCommand> {};
 
 TEST_P(CsvNoticeCommandTest, NoticesGoToStandardErrorAndTheCommandSucceeds)
 {
@@ -211,7 +221,7 @@ TEST_P(CsvNoticeCommandTest, NoticesGoToStandardErrorAndTheCommandSucceeds)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(NoticedFile()) > 0);
     file.close();
 
-    QStringList arguments = GetParam();
+    QStringList arguments = GetParam().arguments;
     arguments.insert(1, path);
     const CliTest::Result result = CliTest::Run(arguments);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -222,10 +232,10 @@ TEST_P(CsvNoticeCommandTest, NoticesGoToStandardErrorAndTheCommandSucceeds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CsvNoticeCommandTest,
-                         ::testing::Values(QStringList{QStringLiteral("csv-info")},
-                                           QStringList{QStringLiteral("csv-info"), QStringLiteral("--json")},
-                                           QStringList{QStringLiteral("report")}),
-                         [](const auto& info) { return info.param.join(u'_').remove(u'-').toStdString(); });
+                         ::testing::Values(NoticeCommand{"CsvInfo", {QStringLiteral("csv-info")}},
+                                           NoticeCommand{"CsvInfoJson", {QStringLiteral("csv-info"), QStringLiteral("--json")}},
+                                           NoticeCommand{"Report", {QStringLiteral("report")}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvInfoMaskTest, TheFileTextsAreShownWithTheirControlCharactersMasked)
 {
