@@ -4,8 +4,10 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,17 @@ qint64 readUpTo(int fd, char* into, qint64 size)
     return done;
 }
 
+// Huge pages for the whole 2 MiB blocks of a large buffer, where the system offers them: a
+// fresh buffer faulted in page by page costs several times the copy itself.
+void adviseHugePages(char* data, qint64 size)
+{
+    constexpr std::uintptr_t Block = 2 << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(data) + Block - 1) & ~(Block - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) & ~(Block - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 bool sameTime(const struct timespec& a, const struct timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -105,6 +118,7 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, QString* wh
     }
 
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), size);
     const qint64 got = readUpTo(fd.get(), bytes.data(), size);
     if (got < 0)
         return refuse(why, QStringLiteral("cannot be read: %1").arg(systemError(errno)));
