@@ -95,7 +95,7 @@ bool CliDataWindow::SecureDownload()
 
 bool CliDataWindow::Save(const QString& path, QString* why)
 {
-    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type,
+    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.data_form_type,
                            m_data.hard_stat, why))
         return false;
     m_control.DataSettled();

@@ -4,6 +4,7 @@
 
 #include "DataSet.h"
 #include "DateTimeValue.h"
+#include "File.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
@@ -57,8 +58,9 @@ void PrintText(const DataSet& data, const std::vector<ChannelSummary>& summaries
         out << (label + QLatin1Char(':')).leftJustified(20) << text << '\n';
     };
     line(QStringLiteral("Data kind"), LangageSet::GetDataKindText(data.data_form_type));
+    // The file's texts may hold terminal escape sequences.
     for (int i = 0; i < InfoItemCount; ++i)
-        line(LangageSet::GetInfoTitle(i), info.value(i));
+        line(LangageSet::GetInfoTitle(i), File::MaskControls(info.value(i)));
     line(QStringLiteral("Samples"), QString::number(data.sample_count));
     line(QStringLiteral("First"), Stamp(data.set_date[1]));
     line(QStringLiteral("Last"), Stamp(data.set_date[static_cast<std::size_t>(data.sample_count)]));

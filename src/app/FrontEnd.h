@@ -3,6 +3,7 @@
 #include "HardStatus.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
                             const std::vector<double>& set_date,
                             const std::vector<int>& data_type, int data_form_type,
                             const HardStatus& hard_stat) = 0;
+    // After AllDataSet: what the producer changed or left out while it took the data (a line
+    // of a file left out, where time goes back), shown with the data information.
+    virtual void SetDataNotices(const QStringList& /*notices*/) {}
     // channels: each 0..1, element 0 the kind, element 1 the sample.
     virtual void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) = 0;
     virtual void RealStart(const QString& realInterval) = 0;

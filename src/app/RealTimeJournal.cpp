@@ -3,7 +3,7 @@
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "FrontEnd.h"
-#include "MappedFile.h"
+#include "WholeFile.h"
 #include "WriteThrough.h"
 
 #include <QCoreApplication>
@@ -335,10 +335,10 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
             *why = reason;
         return std::nullopt;
     };
-    MappedFile file;
-    if (!file.Open(path, MaxJournalBytes))
-        return refuse(file.why());
-    QByteArrayList lines = file.bytes().split('\n');
+    const std::optional<QByteArray> bytes = WholeFile::Read(path, MaxJournalBytes, why);
+    if (!bytes)
+        return std::nullopt;
+    QByteArrayList lines = bytes->split('\n');
     // The text after the last line end is a line the crash cut off.
     lines.removeLast();
     if (lines.isEmpty() || lines.first() != Magic)

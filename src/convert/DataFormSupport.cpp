@@ -79,15 +79,6 @@ std::optional<double> DataUpperLimit(int kind)
     }
 }
 
-void DateValueCheck(double& stamp)
-{
-    // Written so that NaN (from a damaged file) also ends up inside the range.
-    if (!(stamp >= DateLowest))
-        stamp = DateLowest;
-    else if (stamp > DateHighest)
-        stamp = DateHighest;
-}
-
 void DateSeriesCheck(std::vector<double>& stamps)
 {
     DateSeriesCheckFrom(stamps, 1);
@@ -99,21 +90,31 @@ void DateSeriesCheckFrom(std::vector<double>& stamps, std::size_t first)
         first = 1;
     if (first >= stamps.size())
         return;
+    DateSeriesStep step = first == 1 ? DateSeriesStep() : DateSeriesStep(stamps[first - 1]);
+    for (std::size_t i = first; i < stamps.size(); ++i)
+        step.Take(stamps[i]);
+}
 
-    double runningMax = stamps[first - 1];
-    if (first == 1) {
-        DateValueCheck(stamps[1]);
-        runningMax = stamps[1];
-    } else {
-        DateValueCheck(runningMax);
-    }
+DateSeriesStep::DateSeriesStep(double previous)
+    : m_latest(previous)
+    , m_started(true)
+{
+    DateValueCheck(m_latest);
+}
 
-    for (std::size_t i = first; i < stamps.size(); ++i) {
-        DateValueCheck(stamps[i]);
-        if (stamps[i] < runningMax)
-            stamps[i] = runningMax;
-        else
-            runningMax = stamps[i];
+void DateSeriesMoves::Count(std::size_t position, DateSeriesStep::Change change)
+{
+    switch (change) {
+    case DateSeriesStep::Change::None:
+        break;
+    case DateSeriesStep::Change::Raised:
+        if (raised++ == 0)
+            firstRaised = position;
+        break;
+    case DateSeriesStep::Change::Clamped:
+        if (clamped++ == 0)
+            firstClamped = position;
+        break;
     }
 }
 

@@ -33,7 +33,59 @@ int TempModeOf(const std::vector<std::vector<double>>& channels);
 std::optional<double> DataLowerLimit(int kind);
 std::optional<double> DataUpperLimit(int kind);
 
-void DateValueCheck(double& stamp);
+// Inline, as every stamp of a file or a recording passes here.
+inline void DateValueCheck(double& stamp)
+{
+    // Written so that NaN (from a damaged file) also ends up inside the range.
+    if (!(stamp >= DateLowest))
+        stamp = DateLowest;
+    else if (stamp > DateHighest)
+        stamp = DateHighest;
+}
+
+// The series check one stamp at a time, saying what it changed, for those who report it.
+class DateSeriesStep {
+public:
+    enum class Change {
+        None,
+        Raised,  // earlier than a stamp before it: moved up to the latest one
+        Clamped, // outside DateLowest..DateHighest: moved to the nearer end
+    };
+
+    DateSeriesStep() = default;
+    // Goes on after a stamp that already passed the check.
+    explicit DateSeriesStep(double previous);
+
+    Change Take(double& stamp)
+    {
+        const double given = stamp;
+        DateValueCheck(stamp);
+        if (m_started && stamp < m_latest) {
+            stamp = m_latest;
+            return Change::Raised;
+        }
+        m_latest = stamp;
+        m_started = true;
+        // Written so that NaN, which equals nothing, counts as clamped.
+        return given == stamp ? Change::None : Change::Clamped;
+    }
+
+private:
+    double m_latest = 0.0;
+    bool m_started = false;
+};
+
+// Where and how often the check changed a series; positions are those the caller counts in
+// (sample indexes, or lines of a file), 0 for none.
+struct DateSeriesMoves {
+    std::size_t firstRaised = 0;
+    std::size_t raised = 0;
+    std::size_t firstClamped = 0;
+    std::size_t clamped = 0;
+
+    void Count(std::size_t position, DateSeriesStep::Change change);
+};
+
 // Elements 1..size-1 (element 0 carries no sample) become non-decreasing and in range.
 void DateSeriesCheck(std::vector<double>& stamps);
 // The same for elements first..size-1, given that 1..first-1 already passed the check.

@@ -1,6 +1,6 @@
 #include "DataSet.h"
 
-#include "DataFormSupport.h"
+#include "DataNotices.h"
 #include "DateTimeValue.h"
 
 #include <algorithm>
@@ -36,7 +36,16 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
     set_date.reserve(room);
     set_date.assign(set_date_in.begin(), set_date_in.end());
     set_date.resize(n + 1, 0.0);
-    DataFormSupport::DateSeriesCheck(set_date);
+    notices.clear();
+    stamp_moves = {};
+    moved_stamps.clear();
+    DataFormSupport::DateSeriesStep step;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double given = set_date[i];
+        const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[i]);
+        if (change != DataFormSupport::DateSeriesStep::Change::None)
+            KeepMovedStamp(i, given, change);
+    }
 
     data_type.clear();
     data_type.reserve(room);
@@ -75,7 +84,11 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
     set_date.resize(n + 1, 0.0);
     set_date[n] = stamp;
     // The stamps before n already passed the check, so checking the new one suffices.
-    DataFormSupport::DateSeriesCheckFrom(set_date, n);
+    DataFormSupport::DateSeriesStep step = n == 1 ? DataFormSupport::DateSeriesStep()
+                                                  : DataFormSupport::DateSeriesStep(set_date[n - 1]);
+    const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[n]);
+    if (change != DataFormSupport::DateSeriesStep::Change::None)
+        KeepMovedStamp(n, stamp, change);
     data_type.resize(n + 1, MarkContinue);
     data_type[n] = mark;
     sample_count = static_cast<std::int32_t>(n);
@@ -115,25 +128,36 @@ std::vector<std::vector<double>> DataSet::ChannelArrays() const
     return arrays;
 }
 
+void DataSet::KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change)
+{
+    stamp_moves.Count(i, change);
+    moved_stamps.emplace_back(static_cast<std::int32_t>(i), given);
+}
+
+std::vector<double> DataSet::StampsAsTaken() const
+{
+    const std::size_t size = std::min(set_date.size(), static_cast<std::size_t>(sample_count) + 1);
+    std::vector<double> stamps(set_date.begin(), set_date.begin() + static_cast<std::ptrdiff_t>(size));
+    for (const auto& [index, stamp] : moved_stamps) {
+        if (static_cast<std::size_t>(index) < stamps.size())
+            stamps[static_cast<std::size_t>(index)] = stamp;
+    }
+    return stamps;
+}
+
+QStringList DataSet::Notices() const
+{
+    if (data_form_type == DataFormFile)
+        return notices;
+    return notices + DataNotices::StampMoves(stamp_moves, QStringLiteral("sample"));
+}
+
 QStringList DataSet::DataInfoTexts() const
 {
     const bool fahrenheit = std::any_of(channels.begin(), channels.end(), [](const ChannelData& c) {
         return !c.values.empty() && DataFormSupport::IsFahrenheitKind(c.values[0]);
     });
     return HardStatusText(hard_stat, fahrenheit ? 1 : 0).mid(0, 7);
-}
-
-void DataSet::UpdateChannelMaxMin(ChannelData& channel, std::int32_t j)
-{
-    const std::vector<double>& values = channel.values;
-    if (j == 1) {
-        channel.view.max_index = 1;
-        channel.view.min_index = 1;
-    }
-    if (values[channel.view.max_index] < values[j])
-        channel.view.max_index = j;
-    if (values[channel.view.min_index] > values[j])
-        channel.view.min_index = j;
 }
 
 void DataSet::FitValueRange(ChannelData& channel)

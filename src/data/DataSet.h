@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ChannelLimits.h"
+#include "DataFormSupport.h"
 #include "HardStatus.h"
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -70,6 +72,14 @@ public:
     HardStatus hard_stat{};
     QString default_file_name;
     bool saved = false;
+    // What the producer said about how it took the data (a file's reader: a line left out,
+    // where time goes back); AllDataSet clears it.
+    QStringList notices;
+    // What the stamp check changed, counted by sample, and the stamps as handed over wherever
+    // it changed them, so that a save writes each sample's time as it was read or measured.
+    // Empty while time only goes forward: data in order cost nothing extra.
+    DataFormSupport::DateSeriesMoves stamp_moves;
+    std::vector<std::pair<std::int32_t, double>> moved_stamps;
 
     // Loads a complete data set; the arrays are copied. n is the upper bound of
     // `set_date`; channel and mark arrays are cut or extended (with 0) to n.
@@ -90,11 +100,28 @@ public:
 
     // Channel i's value arrays, as saving and printing take them.
     std::vector<std::vector<double>> ChannelArrays() const;
+    // `set_date` with every stamp as it was handed over, as saving takes it.
+    std::vector<double> StampsAsTaken() const;
+    // The producer's notices, and for data not read from a file (whose reader names the
+    // lines) what the stamp check changed.
+    QStringList Notices() const;
 
     // The first seven display texts of the status record.
     QStringList DataInfoTexts() const;
 
-    static void UpdateChannelMaxMin(ChannelData& channel, std::int32_t j);
+    // Inline, as a load runs it for every sample of every channel.
+    static void UpdateChannelMaxMin(ChannelData& channel, std::int32_t j)
+    {
+        const std::vector<double>& values = channel.values;
+        if (j == 1) {
+            channel.view.max_index = 1;
+            channel.view.min_index = 1;
+        }
+        if (values[channel.view.max_index] < values[j])
+            channel.view.max_index = j;
+        if (values[channel.view.min_index] > values[j])
+            channel.view.min_index = j;
+    }
     static void FitValueRange(ChannelData& channel);
     // Statistics of samples first..last; all zero for an empty range.
     static void ViewStatistics(ChannelData& channel, ViewRange range);
@@ -104,6 +131,10 @@ public:
     void UpdateViewStatistics(int channel, double start, double end);
 
     static QString DefaultFileName(const HardStatus& status, double firstStamp);
+
+private:
+    // Stamp i as it was handed over, which the check changed.
+    void KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change);
 };
 
 // Progress of the list filling, in percent: 100 x rows / n, never above 100.

@@ -1,12 +1,12 @@
 #include "File.h"
 
 #include "CsvText.h"
+#include "DataNotices.h"
 #include "LangageSet.h"
-#include "MappedFile.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +18,9 @@ constexpr int HighestColumnKind = 20;
 constexpr int InfoTitleCount = 21;
 constexpr int StatusWordCount = 18;
 constexpr int YieldEveryLines = 1000;
+// "1/5/2009,1" and its line end: hardly a sample row is shorter, and one that is only costs
+// the arrays a reallocation.
+constexpr std::size_t ShortestRowBytes = 11;
 
 enum ColumnKind : int {
     ColumnIgnored = 0,
@@ -109,88 +112,90 @@ const Vocabulary& Words()
     return words;
 }
 
-// Lines end at CR LF, a lone CR or a lone LF; a terminator at the very end adds no line.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text)
-        : m_text(text)
-    {
-    }
+enum class FieldStop { Comma, LineEnd, TextEnd };
 
-    bool Next(std::string_view& line)
-    {
-        if (m_pos >= m_text.size())
-            return false;
-        // The next CR and LF are remembered, so a file using only one of them is not
-        // searched to its end for the other on every line.
-        if (!m_started || (m_cr != npos && m_cr < m_pos))
-            m_cr = m_text.find('\r', m_pos);
-        if (!m_started || (m_lf != npos && m_lf < m_pos))
-            m_lf = m_text.find('\n', m_pos);
-        m_started = true;
-        const std::size_t end = std::min(m_cr, m_lf);
-        if (end == npos) {
-            line = m_text.substr(m_pos);
-            m_pos = m_text.size();
-            return true;
-        }
-        line = m_text.substr(m_pos, end - m_pos);
-        m_pos = end + 1;
-        if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n')
-            ++m_pos;
-        return true;
-    }
-
-    std::string_view Rest() const { return m_text.substr(m_pos); }
-
-private:
-    static constexpr std::size_t npos = std::string_view::npos;
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-    std::size_t m_cr = npos;
-    std::size_t m_lf = npos;
-    bool m_started = false;
-};
-
-// Estimate of the lines in a text, for sizing the arrays once.
-std::size_t CountLines(std::string_view text, std::size_t limit)
+bool IsLineEnd(char c)
 {
-    // memchr runs over the text several times faster than std::count.
-    const auto count = [text](char end) {
-        std::size_t found = 0;
-        const char* const last = text.data() + text.size();
-        for (const char* p = text.data(); p < last; ++found) {
-            p = static_cast<const char*>(std::memchr(p, end, static_cast<std::size_t>(last - p)));
-            if (p == nullptr)
-                break;
-            ++p;
-        }
-        return found;
-    };
-    std::size_t lines = count('\n');
-    if (lines == 0)
-        lines = count('\r');
-    return std::min(lines + 1, limit);
+    return c == '\r' || c == '\n';
 }
 
-// Splits at ","; calls field(index, text) for each field. A blank line has no field.
-template<typename FieldFn>
-bool ForEachField(std::string_view line, FieldFn&& field)
+// Reads the field at `p` into `field` (a view of the text, or of `scratch` when the field is
+// quoted); `stopAt` is the comma or line end after it (or `end`), and the result is where the
+// next field starts. Lines end at CR LF, a lone CR or a lone LF; a quoted field may hold line
+// breaks, which are added to `lineBreaks`.
+inline const char* ReadField(const char* p, const char* end, std::string_view& field, FieldStop& stop,
+                             const char*& stopAt, std::string& scratch, std::size_t& lineBreaks)
 {
-    if (line.empty())
-        return true;
-    std::size_t index = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        const std::string_view text = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (!field(index, text))
-            return false;
-        if (comma == std::string_view::npos)
-            return true;
-        start = comma + 1;
-        ++index;
+    const char* after = nullptr;
+    if (p < end && *p == '"')
+        after = CsvText::ReadQuotedField(p, end, scratch, lineBreaks);
+    if (after != nullptr) {
+        field = scratch;
+    } else {
+        after = p;
+        while (after < end && *after != ',' && !IsLineEnd(*after))
+            ++after;
+        field = std::string_view(p, static_cast<std::size_t>(after - p));
     }
+    stopAt = after;
+    if (after == end) {
+        stop = FieldStop::TextEnd;
+        return after;
+    }
+    if (*after == ',') {
+        stop = FieldStop::Comma;
+        return after + 1;
+    }
+    stop = FieldStop::LineEnd;
+    return after + ((*after == '\r' && after + 1 < end && after[1] == '\n') ? 2 : 1);
+}
+
+// Nothing but line ends from `p` on: blank lines at the very end of a file hold no sample.
+bool OnlyLineEndsFrom(const char* p, const char* end)
+{
+    while (p < end && IsLineEnd(*p))
+        ++p;
+    return p == end;
+}
+
+// One record above the sample rows: a line, or more where a quoted field holds a line break.
+struct Record {
+    std::string_view text; // without its line end, as it stands in the file
+    std::size_t lines = 1;
+};
+
+// The record at `p`; `p` moves to the next one.
+Record NextRecord(const char*& p, const char* end, std::string& scratch)
+{
+    const char* const start = p;
+    const char* stopAt = p;
+    std::size_t breaks = 0;
+    FieldStop stop = FieldStop::Comma;
+    while (stop == FieldStop::Comma) {
+        std::string_view field;
+        p = ReadField(p, end, field, stop, stopAt, scratch, breaks);
+    }
+    return {std::string_view(start, static_cast<std::size_t>(stopAt - start)), breaks + 1};
+}
+
+// The fields of a record's text, unquoted. A blank line has none.
+std::vector<std::string> FieldsOf(std::string_view text)
+{
+    std::vector<std::string> fields;
+    if (text.empty())
+        return fields;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::string scratch;
+    std::size_t breaks = 0;
+    FieldStop stop = FieldStop::Comma;
+    while (stop == FieldStop::Comma) {
+        std::string_view field;
+        const char* stopAt = nullptr;
+        p = ReadField(p, end, field, stop, stopAt, scratch, breaks);
+        fields.emplace_back(field);
+    }
+    return fields;
 }
 
 int ColumnKindOf(std::string_view head)
@@ -208,11 +213,10 @@ bool BuildStatus(const std::vector<std::string_view>& infoLines, HardStatus& sta
         if (title != InfoRecognitionName && title != InfoRecordInterval && title != InfoModelName
             && title != InfoFirmwareVersion)
             continue;
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos)
+        const std::vector<std::string> fields = FieldsOf(line);
+        if (fields.size() < 2)
             return false;
-        std::string_view value = line.substr(comma + 1);
-        value = value.substr(0, value.find(','));
+        const std::string_view value = fields[1];
 
         switch (title) {
         case InfoRecognitionName:
@@ -252,17 +256,17 @@ QString Quoted(std::string_view field)
     QString text = Text(field.substr(0, static_cast<std::size_t>(QuotedFieldChars) * 4));
     if (text.size() > QuotedFieldChars)
         text = text.left(QuotedFieldChars) + QStringLiteral("...");
-    // Control characters of a hostile file go to no terminal or message box.
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    }
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QLatin1Char('"') + MaskControls(text) + QLatin1Char('"');
 }
 
 QString LineRefusal(std::size_t line, const QString& text)
 {
     return QStringLiteral("line %1: %2").arg(QString::number(line), text);
+}
+
+QString FieldRefusal(std::size_t line, std::size_t column, const QString& text)
+{
+    return QStringLiteral("line %1, column %2: %3").arg(QString::number(line), QString::number(column), text);
 }
 
 QString TooManyLines()
@@ -272,6 +276,15 @@ QString TooManyLines()
 }
 
 } // namespace
+
+QString MaskControls(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return text;
+}
 
 QString FileNameOfPath(const QString& path)
 {
@@ -295,23 +308,26 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         text = View(converted);
     }
     const Vocabulary& words = Words();
+    const char* p = text.data();
+    const char* const end = text.data() + text.size();
+    std::string scratch;
 
     // Information lines, then the head row.
-    LineReader lines(text);
     std::vector<std::string_view> infoLines;
     std::string_view headRow;
     bool headFound = false;
-    std::size_t lineCount = 0;
-    std::string_view line;
-    while (lines.Next(line)) {
-        if (++lineCount > static_cast<std::size_t>(MaxLineCount))
+    std::size_t line = 1; // of the record at p
+    while (p < end) {
+        const Record record = NextRecord(p, end, scratch);
+        if (line + record.lines - 1 > static_cast<std::size_t>(MaxLineCount))
             return Refuse(why, TooManyLines());
-        if (words.IsHeadRow(line)) {
-            headRow = line;
+        line += record.lines;
+        if (words.IsHeadRow(record.text)) {
+            headRow = record.text;
             headFound = true;
             break;
         }
-        infoLines.push_back(line);
+        infoLines.push_back(record.text);
     }
     if (!headFound)
         return Refuse(why, QStringLiteral("no head row with number and date columns"));
@@ -322,10 +338,8 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         yield();
 
     std::vector<int> kinds;
-    ForEachField(headRow, [&](std::size_t, std::string_view head) {
+    for (const std::string& head : FieldsOf(headRow))
         kinds.push_back(ColumnKindOf(head));
-        return true;
-    });
     const std::size_t columnCount = kinds.size();
 
     // Only the last time-stamp column is kept; every one must parse.
@@ -342,11 +356,18 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     }
     if (channels.empty())
         return Refuse(why, QStringLiteral("no temperature, humidity or dew point column"));
+    if (channels.size() > MaxChannels) {
+        static_assert(MaxChannels == 3, "the text below names the limit");
+        return Refuse(why, QStringLiteral("more than 3 channel columns (the head row has %1); no logger records more")
+                               .arg(channels.size()));
+    }
     if (dateColumn == columnCount)
         return Refuse(why, QStringLiteral("no date column"));
 
-    const std::string_view rest = lines.Rest();
-    const std::size_t expected = CountLines(rest, static_cast<std::size_t>(MaxLineCount)) + 1;
+    // Sized once for as many rows as the rest could hold: room never touched costs no memory,
+    // and counting the lines first would cost a pass over the text.
+    const std::size_t expected =
+        std::min(static_cast<std::size_t>(end - p) / ShortestRowBytes, static_cast<std::size_t>(MaxLineCount)) + 1;
     std::vector<double> stamps;
     stamps.reserve(expected);
     stamps.push_back(0.0);
@@ -354,71 +375,91 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         channel.reserve(expected);
 
     std::vector<CsvText::DateTimeReader> dateReaders(columnCount);
-    bool stampSeen = false;
+    // Takes field d of a sample row; false with `refusal` when the file does not hold it
+    // correctly.
+    QString refusal;
     auto takeField = [&](std::size_t d, std::string_view field) {
-        if (d >= columnCount)
-            return Refuse(why, LineRefusal(lineCount, QStringLiteral("more fields than the head row")));
+        if (d >= columnCount) {
+            refusal = LineRefusal(line, QStringLiteral("more fields than the head row"));
+            return false;
+        }
         const int kind = kinds[d];
         if (kind == ColumnDate) {
             const std::optional<double> stamp = dateReaders[d].Read(field);
-            if (!stamp)
-                return Refuse(why, LineRefusal(lineCount, Quoted(field) + QStringLiteral(" is no date and time")));
-            if (d == dateColumn) {
-                stamps.push_back(*stamp);
-                stampSeen = true;
+            if (!stamp) {
+                refusal = LineRefusal(line, Quoted(field) + QStringLiteral(" is no date and time"));
+                return false;
             }
+            if (d == dateColumn)
+                stamps.push_back(*stamp);
         } else if (channelOfColumn[d] < columnCount) {
-            const std::optional<double> value = CsvText::LeadingNumber(field);
-            if (!value)
-                return Refuse(why, LineRefusal(lineCount, QStringLiteral("the value %1 is out of range").arg(Quoted(field))));
-            channels[channelOfColumn[d]].push_back(*value);
+            const auto value = ::LeadingNumber::Read(field, ::LeadingNumber::Form::Real, ::LeadingNumber::Blanks::Anywhere);
+            if (!value) {
+                refusal = FieldRefusal(line, d + 1, Quoted(field) + QStringLiteral(" is no number"));
+                return false;
+            }
+            if (!value->inRange) {
+                refusal = LineRefusal(line, QStringLiteral("the value %1 is out of range").arg(Quoted(field)));
+                return false;
+            }
+            channels[channelOfColumn[d]].push_back(value->value);
         }
         return true;
     };
 
-    // The sample rows, split in one pass over the bytes.
+    // The sample rows, split in one pass over the bytes. The writer ends every row with a line
+    // end and never leaves a field empty, so a last row without its line end or with fewer
+    // fields than the head row is one that a crash or a full disk cut short.
+    QStringList notices;
+    DataFormSupport::DateSeriesStep stampCheck;
+    DataFormSupport::DateSeriesMoves stampMoves;
     std::size_t samples = 0;
-    const char* p = rest.data();
-    const char* const end = rest.data() + rest.size();
     while (p < end) {
-        if (++lineCount > static_cast<std::size_t>(MaxLineCount))
+        if (line > static_cast<std::size_t>(MaxLineCount))
             return Refuse(why, TooManyLines());
-        stampSeen = false;
+        if (IsLineEnd(*p)) {
+            if (OnlyLineEndsFrom(p, end))
+                break;
+            return Refuse(why, LineRefusal(line, QStringLiteral("a blank line among the samples")));
+        }
+        bool refused = false;
         std::size_t fields = 0;
-        const char* fieldStart = p;
-        while (true) {
-            const char* q = fieldStart;
-            while (q < end && *q != ',' && *q != '\r' && *q != '\n')
-                ++q;
-            const bool comma = q < end && *q == ',';
-            // A blank line has no field at all.
-            if (comma || q != p) {
-                if (!takeField(fields, std::string_view(fieldStart, static_cast<std::size_t>(q - fieldStart))))
-                    return false;
-                ++fields;
-            }
-            if (comma) {
-                fieldStart = q + 1;
-                continue;
-            }
-            p = q;
-            if (p < end)
-                p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        std::size_t breaks = 0;
+        FieldStop stop = FieldStop::Comma;
+        while (stop == FieldStop::Comma) {
+            std::string_view field;
+            const char* stopAt = nullptr;
+            p = ReadField(p, end, field, stop, stopAt, scratch, breaks);
+            refused = refused || !takeField(fields, field);
+            ++fields;
+        }
+        if (OnlyLineEndsFrom(p, end) && (stop == FieldStop::TextEnd || fields < columnCount)) {
+            // What the cut row gave is taken back.
+            stamps.resize(samples + 1);
+            for (auto& channel : channels)
+                channel.resize(samples + 1);
+            notices << DataNotices::IncompleteLine(static_cast<qint64>(line));
             break;
         }
-        // Fields missing from a short line read as zero.
-        if (!stampSeen)
-            stamps.push_back(0.0);
-        for (std::size_t d = fields; d < columnCount; ++d) {
-            if (channelOfColumn[d] < columnCount)
-                channels[channelOfColumn[d]].push_back(0.0);
-        }
+        if (refused)
+            return Refuse(why, refusal);
+        if (fields < columnCount)
+            return Refuse(why, FieldRefusal(line, fields + 1, QStringLiteral("missing; the row ends before it")));
         ++samples;
+        // The stamps stay as read (the data set orders them); here the lines are counted.
+        double stamp = stamps.back();
+        stampMoves.Count(line, stampCheck.Take(stamp));
+        line += breaks + 1;
+        if (breaks > 0 && line - 1 > static_cast<std::size_t>(MaxLineCount))
+            return Refuse(why, TooManyLines());
         if (yield && samples % YieldEveryLines == 0)
             yield();
     }
-    if (samples == 0)
-        return Refuse(why, QStringLiteral("no sample below the head row"));
+    if (samples == 0) {
+        return Refuse(why, notices.isEmpty() ? QStringLiteral("no sample below the head row")
+                                             : QStringLiteral("no complete sample below the head row; ") + notices.front());
+    }
+    notices << DataNotices::StampMoves(stampMoves, QStringLiteral("line"));
 
     HardStatus status{};
     if (!BuildStatus(infoLines, status))
@@ -433,6 +474,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     out.data_type.assign(1, 0);
     out.data_form_type = 2;
     out.hard_stat = status;
+    out.notices = notices;
     return true;
 }
 
@@ -440,10 +482,10 @@ bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield, QStr
 {
     if (!path.contains(QLatin1String(".csv")))
         return Refuse(why, QStringLiteral("the name has no \".csv\""));
-    MappedFile file;
-    if (!file.Open(path, MaxFileBytes))
-        return Refuse(why, file.why());
-    return CsvDataParse(file.bytes(), FileNameOfPath(path), out, yield, why);
+    const std::optional<QByteArray> bytes = WholeFile::Read(path, MaxFileBytes, why);
+    if (!bytes)
+        return false;
+    return CsvDataParse(*bytes, FileNameOfPath(path), out, yield, why);
 }
 
 } // namespace File

@@ -169,6 +169,51 @@ std::optional<double> DateTimeFromText(std::string_view text)
     return reader.Read(text);
 }
 
+void AppendField(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+const char* ReadQuotedField(const char* p, const char* end, std::string& text, std::size_t& lineBreaks)
+{
+    text.clear();
+    std::size_t breaks = 0;
+    const char* q = p + 1;
+    while (true) {
+        const auto* quote = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+        if (quote == nullptr)
+            return nullptr;
+        for (const char* c = q; c < quote; ++c) {
+            if (*c == '\n' || (*c == '\r' && (c + 1 == quote || c[1] != '\n')))
+                ++breaks;
+        }
+        text.append(q, static_cast<std::size_t>(quote - q));
+        if (quote + 1 < end && quote[1] == '"') {
+            text += '"';
+            q = quote + 2;
+            continue;
+        }
+        q = quote + 1;
+        break;
+    }
+    const char* stop = q;
+    while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n')
+        ++stop;
+    text.append(q, static_cast<std::size_t>(stop - q));
+    lineBreaks += breaks;
+    return stop;
+}
+
 void AppendGeneral(std::string& out, double value)
 {
     if (value == 0.0) {
@@ -245,7 +290,14 @@ bool IsValidUtf8(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Runs of ASCII eight bytes at a time.
+        // Runs of ASCII 32, then eight bytes at a time.
+        while (end - p >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, p, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0)
+                break;
+            p += 32;
+        }
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);

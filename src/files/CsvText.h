@@ -39,6 +39,19 @@ private:
     bool m_dateValid = false;
 };
 
+// Appends a text field as RFC 4180 writes it: in double quotes, each quote doubled, when it
+// holds a comma, a double quote or a line break; as it stands otherwise, so that files
+// without such texts stay byte for byte as they always were.
+void AppendField(std::string& out, std::string_view text);
+
+// The field that starts with the double quote at `p`, as RFC 4180 reads it: its text without
+// the quotes and with doubled quotes made single replaces `text`, line breaks inside it are
+// added to `lineBreaks`, and the result is where the field ends (the comma or line end after
+// it, or `end`). Characters between the closing quote and that end are kept as they stand.
+// Null when no closing quote follows: the quote then stands for itself, as in files written
+// before fields were quoted.
+const char* ReadQuotedField(const char* p, const char* end, std::string& text, std::size_t& lineBreaks);
+
 // Appends the general number text (up to 15 significant digits, "." as point).
 void AppendGeneral(std::string& out, double value);
 // Appends "yyyy/MM/dd H:mm:ss", or the date alone at 00:00:00.

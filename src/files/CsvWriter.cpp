@@ -18,7 +18,7 @@ constexpr char LineEnd[] = "\r\n";
 void AppendText(std::string& out, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    CsvText::AppendField(out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace

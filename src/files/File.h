@@ -21,6 +21,9 @@ struct CsvData {
     std::vector<int> data_type;                // element 0 only; the file keeps no marks
     int data_form_type = 2;
     HardStatus hard_stat{};
+    // What the reader changed or left out, for the user ("line 20 is incomplete and was left
+    // out", where time goes back); empty for a file read as it stands.
+    QStringList notices;
 };
 
 // Files with more lines than this are refused.
@@ -30,6 +33,8 @@ inline constexpr int MaxLineCount = 1000001;
 // to spare for rows written elsewhere.
 inline constexpr qint64 MaxRowBytes = 128;
 inline constexpr qint64 MaxFileBytes = MaxLineCount * MaxRowBytes;
+// No logger records more channels; a file with more channel columns is refused.
+inline constexpr std::size_t MaxChannels = 3;
 
 // Writes the file, replacing any earlier one only when the whole file is on disk; the
 // earlier file stays as it was otherwise. `why` gets the system's reason for a failure.
@@ -52,12 +57,17 @@ using ReadYield = std::function<void()>;
 
 // Reads a data file. `out` changes only when the result is true; otherwise `why` says why
 // the file was refused ("line 12: the value "1e309" is out of range"). Only a regular file
-// of at most MaxFileBytes is read, and it is mapped rather than copied.
+// of at most MaxFileBytes is read, into memory; a file that changes while it is read is
+// refused ("the file changed while it was read").
 bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield = {},
                  QString* why = nullptr);
 // The same for bytes already in memory; `fileName` goes to the status record's source file slot.
 bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out,
                   const ReadYield& yield = {}, QString* why = nullptr);
+
+// The text with each control character shown as "?", so that a file's bytes reach no terminal
+// or message box as commands.
+QString MaskControls(QString text);
 
 // The part of a path after its last separator. Both "\" (paths written on Windows) and
 // "/" count.

@@ -441,6 +441,12 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     raise();
 }
 
+void DataForm::SetDataNotices(const QStringList& notices)
+{
+    m_data.notices = notices;
+    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts(), m_data.Notices());
+}
+
 void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
 {
     // A reading that arrives after the end would change data already trimmed, or saved.
@@ -451,7 +457,7 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
         return;
     m_list->ListAddRow(m_data.sample_count);
     m_summary->DataGrew();
-    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts());
+    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts(), m_data.Notices());
     m_layoutMode = 3;
     const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);
     MoveAutoScroll();
@@ -594,7 +600,7 @@ void DataForm::SetCaption()
     setWindowTitle(caption);
     setAccessibleName(caption);
     m_panelTitle = m_data.data_form_type == DataFormFile ? caption : kind;
-    m_info->SetInfo(m_panelTitle, items);
+    m_info->SetInfo(m_panelTitle, items, m_data.Notices());
 }
 
 void DataForm::SizeFromSettings()
@@ -696,8 +702,8 @@ bool DataForm::FileSaveCommand()
     if (path.isEmpty())
         return false;
     QString why;
-    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type, m_data.hard_stat,
-                           &why)) {
+    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.data_form_type,
+                           m_data.hard_stat, &why)) {
         Module_Dialog::Backend().MessageOk(this, Text(Msg::NotSaved) + QStringLiteral(": ") + why,
                                            ApplicationStatus::GetAppTitle());
         return false;
@@ -714,7 +720,7 @@ void DataForm::SetRecoveredJournal(const QString& path)
 
 bool DataForm::SecureDownload()
 {
-    if (m_journal.WriteDownload(m_data.ChannelArrays(), m_data.set_date, m_data.data_type, m_data.hard_stat))
+    if (m_journal.WriteDownload(m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.data_type, m_data.hard_stat))
         return true;
     // Shown once the download has ended, so the box holds up no command.
     QMetaObject::invokeMethod(this, [this, why = m_journal.error()] {

@@ -28,6 +28,11 @@ QFont PanelFont(const QFont& base, int points, bool bold)
     return font;
 }
 
+QString NoticeLabel()
+{
+    return QStringLiteral("Note");
+}
+
 } // namespace
 
 DataInfoPicture::DataInfoPicture(QWidget* parent)
@@ -37,13 +42,16 @@ DataInfoPicture::DataInfoPicture(QWidget* parent)
     setAccessibleName(QStringLiteral("Data information"));
 }
 
-void DataInfoPicture::SetInfo(const QString& title, const QStringList& items)
+void DataInfoPicture::SetInfo(const QString& title, const QStringList& items, const QStringList& notices)
 {
     m_title = title;
     m_items = items;
+    m_notices = notices;
     QStringList lines{title};
     for (int i = 0; i < ItemCount; ++i)
         lines << LangageSet::GetInfoTitle(i) + QStringLiteral(": ") + items.value(i);
+    for (const QString& notice : notices)
+        lines << NoticeLabel() + QStringLiteral(": ") + notice;
     setAccessibleDescription(lines.join(QLatin1Char('\n')));
     updateGeometry();
     update();
@@ -59,10 +67,11 @@ QSize DataInfoPicture::minimumSizeHint() const
     const QFontMetrics title(PanelFont(font(), 12, true));
     const QFontMetrics text(PanelFont(font(), 10, false));
     int valueWidth = 0;
-    for (const QString& item : m_items)
+    for (const QString& item : m_items + m_notices)
         valueWidth = std::max(valueWidth, text.horizontalAdvance(item));
-    const int height = Twips::ToPixelsY(TitleTop + 3 * ExtraSpace, *this) + title.height()
-                       + ItemCount * text.lineSpacing() + text.descent();
+    const double noticeSpace = m_notices.isEmpty() ? 0.0 : ExtraSpace;
+    const int height = Twips::ToPixelsY(TitleTop + 3 * ExtraSpace + noticeSpace, *this) + title.height()
+                       + static_cast<int>(ItemCount + m_notices.size()) * text.lineSpacing() + text.descent();
     const int width = std::max(Twips::ToPixelsX(ValueLeft, *this) + valueWidth + text.averageCharWidth(),
                                Twips::ToPixelsX(PanelWidth / 2, *this));
     return {width, height};
@@ -92,6 +101,15 @@ void DataInfoPicture::paintEvent(QPaintEvent*)
         const QString label = LangageSet::GetInfoTitle(i);
         painter.drawText(labelRight - textMetrics.horizontalAdvance(label), y + textMetrics.ascent(), label);
         painter.drawText(valueLeft, y + textMetrics.ascent(), m_items.value(i));
+        y += textMetrics.lineSpacing();
+    }
+    if (m_notices.isEmpty())
+        return;
+    y += Twips::ToPixelsY(ExtraSpace, *this);
+    const QString label = NoticeLabel();
+    painter.drawText(labelRight - textMetrics.horizontalAdvance(label), y + textMetrics.ascent(), label);
+    for (const QString& notice : m_notices) {
+        painter.drawText(valueLeft, y + textMetrics.ascent(), notice);
         y += textMetrics.lineSpacing();
     }
 }

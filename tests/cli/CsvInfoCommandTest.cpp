@@ -8,6 +8,7 @@
 #include "NumberFormat.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,7 +111,7 @@ TEST_P(CsvInfoTest, TextShowsKindItemsAndTwoDecimalFigures)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CsvInfoTest,
                          ::testing::Values("japanese_cp932.csv", "english_cp1252.csv", "remarks_unknown_column.csv",
-                                           "blank_line_after_head.csv", "name_with_comma.csv"));
+                                           "name_with_comma.csv"));
 
 struct RefusedCase {
     const char* file;
@@ -138,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"DATA.CSV", "the name has no \".csv\""}, RefusedCase{"empty.csv", "the file is empty"},
                       RefusedCase{"row_wider_than_head.csv", "line 12: more fields than the head row"},
                       RefusedCase{"unparsable_date.csv", "line 12: \"2009/13/05 14:30:10\" is no date and time"},
+                      RefusedCase{"blank_line_after_head.csv", "line 11: a blank line among the samples"},
                       RefusedCase{"no_channel_column.csv", "no temperature, humidity or dew point column"},
                       RefusedCase{"missing.csv", "cannot be read: No such file or directory"}));
 
@@ -185,6 +187,69 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "line 6: the value \"1e309\" is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the reader changed is said beside the output; the file's texts are masked --------
+
+// Written by a crash in its last row, with two rows out of time and terminal escape sequences
+// in its texts.
+QByteArray NoticedFile()
+{
+    return "Download data\r\nRecognition name,\x1b[2J\x1b]0;owned\x07" "AB\r\nRecord interval,10Second \r\n"
+           "Model name,KV810-TK\x1b[31m\r\nFirmware version,v1.02\r\n\r\n"
+           "Number,Date,Temperature [\xC2\xB0""C]\r\n"
+           "1,2024/03/05 13:00:20,20.5\r\n2,2024/03/05 13:00:00,20.6\r\n3,2024/03/05 13:00:10,20.7\r\n"
+           "4,2024/03/05 13:00:30,20.8\r\n5,2024/03/05 13:00:4";
+}
+
+struct NoticeCommand {
+    const char* name;
+    QStringList arguments; // the file goes after the first
+};
+
+void PrintTo(const NoticeCommand& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvNoticeCommandTest : public ::testing::TestWithParam<NoticeCommand> {};
+
+TEST_P(CsvNoticeCommandTest, NoticesGoToStandardErrorAndTheCommandSucceeds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(NoticedFile()) > 0);
+    file.close();
+
+    QStringList arguments = GetParam().arguments;
+    arguments.insert(1, path);
+    const CliTest::Result result = CliTest::Run(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, path + QStringLiteral(": line 12 is incomplete and was left out\n") + path
+                              + QStringLiteral(": time goes back at line 9: 2 samples were moved up to keep the time in order\n"));
+    EXPECT_FALSE(result.out.contains(QChar(0x1b))) << "no escape sequence reaches the terminal";
+    EXPECT_FALSE(result.out.contains(QChar(0x07)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CsvNoticeCommandTest,
+                         ::testing::Values(NoticeCommand{"CsvInfo", {QStringLiteral("csv-info")}},
+                                           NoticeCommand{"CsvInfoJson", {QStringLiteral("csv-info"), QStringLiteral("--json")}},
+                                           NoticeCommand{"Report", {QStringLiteral("report")}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvInfoMaskTest, TheFileTextsAreShownWithTheirControlCharactersMasked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(NoticedFile()) > 0);
+    file.close();
+    const CliTest::Result result = CliTest::Run({QStringLiteral("csv-info"), path});
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Recognition name:   ?[2J?]0;owned?AB\n"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Model name:         KV810-TK?[31m\n"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Samples:            4\n"))) << result.out.toStdString();
+}
 
 struct UsageCase {
     QStringList arguments;

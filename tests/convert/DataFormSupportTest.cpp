@@ -158,4 +158,38 @@ TEST(DataFormSupportDates, AppendCheckLeavesCheckedPartAlone)
     EXPECT_EQ(stamps, expected);
 }
 
+// Those who report what the check changed see each change as it happens, and the same series
+// as DateSeriesCheck makes.
+TEST(DataFormSupportDates, TheStepSaysWhatItChanged)
+{
+    using Change = DateSeriesStep::Change;
+    const std::vector<double> given{5, 3, 7, -2, 80000, NaN, 73052, 1};
+    const std::vector<Change> expected{Change::None,  Change::Raised, Change::None,   Change::Raised,
+                                       Change::Clamped, Change::Raised, Change::Clamped, Change::Raised};
+    std::vector<double> stepped = given;
+    DateSeriesStep step;
+    DateSeriesMoves moves;
+    for (std::size_t i = 0; i < stepped.size(); ++i) {
+        const Change change = step.Take(stepped[i]);
+        EXPECT_EQ(change, expected[i]) << "stamp " << i;
+        moves.Count(i + 1, change);
+    }
+    std::vector<double> whole{0.0};
+    whole.insert(whole.end(), given.begin(), given.end());
+    DateSeriesCheck(whole);
+    EXPECT_EQ(std::vector<double>(whole.begin() + 1, whole.end()), stepped);
+    EXPECT_EQ(moves.firstRaised, 2u);
+    EXPECT_EQ(moves.raised, 4u);
+    EXPECT_EQ(moves.firstClamped, 5u);
+    EXPECT_EQ(moves.clamped, 2u);
+}
+
+TEST(DataFormSupportDates, AStepGoesOnAfterACheckedStamp)
+{
+    DateSeriesStep step(90000.0);
+    double back = 73000.0;
+    EXPECT_EQ(step.Take(back), DateSeriesStep::Change::Raised);
+    EXPECT_EQ(back, DateHighest);
+}
+
 } // namespace

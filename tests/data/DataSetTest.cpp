@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -262,5 +263,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressRatioTest,
                          ::testing::Values(RatioCase{0, 200, 0.0}, RatioCase{50, 200, 25.0},
                                            RatioCase{200, 200, 100.0}, RatioCase{300, 200, 100.0},
                                            RatioCase{0, 0, 100.0}));
+
+// ---- stamps the check moved are said, and saved as they were taken -------------------------
+
+struct MovedCase {
+    const char* what;
+    std::vector<double> given; // seconds after the start
+    int data_form_type;
+    QStringList notices;
+    std::size_t moved;
+};
+
+void PrintTo(const MovedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class StampMoveTest : public ::testing::TestWithParam<MovedCase> {};
+
+TEST_P(StampMoveTest, TheOrderedAxisTheNoticeAndTheStampsAsTaken)
+{
+    const MovedCase& c = GetParam();
+    const double start = DateTimeValue::FromParts(2024, 3, 5, 13, 0, 0);
+    std::vector<double> given{0.0};
+    Channels channels{{11}};
+    for (const double seconds : c.given) {
+        given.push_back(start + seconds * DateTimeValue::OneSecond);
+        channels[0].push_back(20.0 + seconds);
+    }
+    DataSet data;
+    data.AllDataSet(channels, given, {0}, c.data_form_type, StatusNamed(QStringLiteral("AB12")));
+
+    EXPECT_TRUE(std::is_sorted(data.set_date.begin() + 1, data.set_date.end()));
+    EXPECT_EQ(data.StampsAsTaken(), given);
+    EXPECT_EQ(data.moved_stamps.size(), c.moved);
+    EXPECT_EQ(data.Notices(), c.notices);
+    if (c.moved == 0) {
+        EXPECT_EQ(data.moved_stamps.capacity(), 0u) << "data in order cost nothing extra";
+    }
+    EXPECT_EQ(data.channels[0].values, channels[0]) << "values stay with their samples";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StampMoveTest,
+    ::testing::Values(
+        MovedCase{"InOrder", {0, 10, 10, 20}, DataFormDownload, {}, 0},
+        MovedCase{"Reversed", {30, 20, 10, 0}, DataFormDownload,
+                  {QStringLiteral("time goes back at sample 2: 3 samples were moved up to keep the time in order")}, 3},
+        MovedCase{"TwoSwapped", {0, 20, 10, 30}, DataFormRealtime,
+                  {QStringLiteral("time goes back at sample 3: 1 sample was moved up to keep the time in order")}, 1},
+        MovedCase{"Beyond2100", {0, 10, 3e9}, DataFormDownload,
+                  {QStringLiteral("a time before 1899/12/30 or after 2100/01/01 at sample 3: 1 sample was moved to that "
+                                  "limit")},
+                  1},
+        // A file's reader names the lines itself.
+        MovedCase{"ReversedFile", {30, 20, 10, 0}, DataFormFile, {}, 3}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A real-time recording across a change of the computer's clock: the graph and the list keep
+// their ordered axis, the notice says so, and a save writes each sample's measured time.
+TEST(StampMoveRealtimeTest, AClockSetBackKeepsTheMeasuredTimes)
+{
+    const double start = DateTimeValue::FromParts(2024, 3, 5, 13, 0, 0);
+    const double hour = 3600 * DateTimeValue::OneSecond;
+    const std::vector<double> measured{0.0,
+                                       start,
+                                       start + 10 * DateTimeValue::OneSecond,
+                                       start + 20 * DateTimeValue::OneSecond - hour,
+                                       start + 30 * DateTimeValue::OneSecond - hour,
+                                       start + 2 * hour};
+    DataSet data;
+    data.AllDataSet({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {});
+    for (std::size_t j = 2; j < measured.size(); ++j)
+        ASSERT_TRUE(data.OneDataSet({{0.0, 20.0 + static_cast<double>(j)}}, measured[j], MarkContinue));
+
+    EXPECT_EQ(data.set_date[3], measured[2]);
+    EXPECT_EQ(data.set_date[4], measured[2]);
+    EXPECT_EQ(data.set_date[5], measured[5]);
+    EXPECT_EQ(data.StampsAsTaken(), measured);
+    EXPECT_EQ(data.Notices(),
+              QStringList{QStringLiteral("time goes back at sample 3: 2 samples were moved up to keep the time in order")});
+}
 
 } // namespace

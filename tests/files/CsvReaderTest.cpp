@@ -23,6 +23,7 @@ struct AcceptedCase {
     QString firmware; // slot 1
     double interval;  // slot 8
     double unit;      // slot 9
+    QStringList notices{};
 };
 
 void PrintTo(const AcceptedCase& c, std::ostream* os)
@@ -58,6 +59,7 @@ TEST_P(FixtureAcceptedTest, Opens)
     EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(c.stamps[1]));
     EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime], StatusValue::dateTime(c.stamps[n]));
     EXPECT_EQ(data.hard_stat[StatusSlot::SourceFile], StatusValue::text(QString::fromUtf8(c.file)));
+    EXPECT_EQ(data.notices, c.notices);
     for (StatusSlot slot : {StatusSlot::RecordingState, StatusSlot::ReservationState,
                             StatusSlot::BatteryState, StatusSlot::AbnormalEnd, StatusSlot::BatteryVoltage,
                             StatusSlot::RecordingStart, StatusSlot::WritePosition, StatusSlot::ReservedStart,
@@ -78,10 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {{11, 23.45, 23.5}, {13, 45.2, 45.3}},
                      {0, Stamp(2009, 1, 5, 14, 30, 0), Stamp(2009, 1, 5, 14, 30, 10)},
                      "AB12", "KV710-TH", "v1.02", 10, 0},
-        AcceptedCase{"blank_line_after_head.csv",
-                     {{11, 0, 23.45}, {13, 0, 45.2}, {14, 0, 10.68}},
-                     {0, 0, Stamp(2009, 1, 5, 14, 30, 0)},
-                     "AB12", "KV710-TH", "v1.02", 10, 0},
         AcceptedCase{"name_with_comma.csv", {{11, -12.5}}, {0, Stamp(2024, 3, 5, 13, 22, 7)}, "A", "KV810-TK",
                      "v1.00", 1, 1},
         AcceptedCase{"utf8_bom_iso_dates.csv",
@@ -90,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "AB12", "KV710-TH", "v1.02", 10, 0},
         AcceptedCase{"lf_only.csv", ThreeChannels, ThreeStamps, "AB12", "KV710-TH", "v1.02", 10, 0},
         AcceptedCase{"lone_cr.csv", ThreeChannels, ThreeStamps, "AB12", "KV710-TH", "v1.02", 10, 0},
-        AcceptedCase{"no_final_line_end.csv", ThreeChannels, ThreeStamps, "AB12", "KV710-TH", "v1.02", 10, 0}));
+        // The writer ends every line: a last one without its end is one a crash cut short.
+        AcceptedCase{"no_final_line_end.csv",
+                     {{11, 23.45, 23.5}, {13, 45.2, 45.3}, {14, 10.68, 10.7}},
+                     {0, Stamp(2009, 1, 5, 14, 30, 0), Stamp(2009, 1, 5, 14, 30, 10)},
+                     "AB12", "KV710-TH", "v1.02", 10, 0,
+                     {QStringLiteral("line 13 is incomplete and was left out")}}));
 
 class FixtureRefusedTest : public ::testing::TestWithParam<const char*> {};
 
@@ -106,6 +109,7 @@ TEST_P(FixtureRefusedTest, IsRefusedAndLeavesTheResultAlone)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRefusedTest,
                          ::testing::Values("DATA.CSV", "valid_but_named.txt", "empty.csv", "no_head_row.csv",
+                                           "blank_line_after_head.csv",
                                            "head_row_first.csv", "row_wider_than_head.csv",
                                            "unparsable_date.csv", "no_channel_column.csv", "no_sample.csv",
                                            "interval_line_without_comma.csv", "does_not_exist.csv"));
@@ -181,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"first-date line without comma is ignored", WithInfo("First record date"), true},
         ContentCase{"empty date field", WithInfo("x", "1,,20\r\n"), false},
         ContentCase{"number overflow", WithInfo("x", "1,2009/01/05 14:30:00,1e999\r\n"), false},
-        ContentCase{"short row", WithInfo("x", "1\r\n"), true},
+        ContentCase{"only a short row, which is left out", WithInfo("x", "1\r\n"), false},
         ContentCase{"no time-stamp column", "x\r\nNumberDate,Temperature [\xC2\xB0""C]\r\n1,3\r\n", false},
         ContentCase{"Japanese head in UTF-8", "x\r\n番号,日時,温度[℃]\r\n1,2009/01/05,1\r\n", true},
         ContentCase{"empty head fields", "x\r\nNumber,Date,,Dew point [\xC2\xB0""F]\r\n1,2009/01/05,,3\r\n", true},
@@ -198,14 +202,17 @@ TEST(CsvReaderTest, LastOfSeveralDateColumnsIsUsedAndEveryOneMustParse)
                                     QStringLiteral("d.csv"), data));
 }
 
-TEST(CsvReaderTest, ShortRowLeavesZeros)
+TEST(CsvReaderTest, AShortRowIsRefusedInTheMiddleAndLeftOutAtTheEnd)
 {
+    const QByteArray head = "x\r\nNumber,Date,Temperature [\xC2\xB0""C],Humidity [%RH]\r\n";
     File::CsvData data;
-    ASSERT_TRUE(File::CsvDataParse(
-        "x\r\nNumber,Date,Temperature [\xC2\xB0""C],Humidity [%RH]\r\n1,2009/01/05,4\r\n2\r\n",
-        QStringLiteral("s.csv"), data));
-    EXPECT_EQ(data.set_date, (std::vector<double>{0, Stamp(2009, 1, 5, 0, 0, 0), 0}));
-    EXPECT_EQ(data.channels, (std::vector<std::vector<double>>{{11, 4, 0}, {13, 0, 0}}));
+    QString why;
+    EXPECT_FALSE(File::CsvDataParse(head + "1,2009/01/05,4\r\n2,2009/01/06,5,6\r\n", QStringLiteral("s.csv"), data, {}, &why));
+    EXPECT_EQ(why, QStringLiteral("line 3, column 4: missing; the row ends before it"));
+    ASSERT_TRUE(File::CsvDataParse(head + "1,2009/01/05,4,5\r\n2\r\n", QStringLiteral("s.csv"), data));
+    EXPECT_EQ(data.set_date, (std::vector<double>{0, Stamp(2009, 1, 5, 0, 0, 0)}));
+    EXPECT_EQ(data.channels, (std::vector<std::vector<double>>{{11, 4}, {13, 5}}));
+    EXPECT_EQ(data.notices, QStringList{QStringLiteral("line 4 is incomplete and was left out")});
 }
 
 struct FileNameCase {

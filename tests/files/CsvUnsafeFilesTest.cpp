@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -203,7 +206,196 @@ INSTANTIATE_TEST_SUITE_P(
         LineRefusalCase{"ControlCharactersAreNotShown", "3,\x1b[2J2024/03/05 13:00:20,20.7",
                         "line 13: \"?[2J2024/03/05 13:00:20\" is no date and time"},
         LineRefusalCase{"LongFieldIsCut", "3,2024/03/05 13:00:20," + QByteArray(60, '9') + "e999",
-                        "line 13: the value \"9999999999999999999999999999999999999999...\" is out of range"}),
+                        "line 13: the value \"9999999999999999999999999999999999999999...\" is out of range"},
+        // A value the file does not hold is no 0.
+        LineRefusalCase{"NoNumber", "3,2024/03/05 13:00:20,abc", "line 13, column 3: \"abc\" is no number"},
+        LineRefusalCase{"EmptyValue", "3,2024/03/05 13:00:20,", "line 13, column 3: \"\" is no number"},
+        LineRefusalCase{"EmptyQuotedValue", "3,2024/03/05 13:00:20,\"\"", "line 13, column 3: \"\" is no number"},
+        LineRefusalCase{"OnlyBlanks", "3,2024/03/05 13:00:20,  ", "line 13, column 3: \"  \" is no number"},
+        LineRefusalCase{"NotANumber", "3,2024/03/05 13:00:20,nan", "line 13, column 3: \"nan\" is no number"},
+        LineRefusalCase{"Infinity", "3,2024/03/05 13:00:20,inf", "line 13, column 3: \"inf\" is no number"},
+        LineRefusalCase{"MinusInfinity", "3,2024/03/05 13:00:20,-inf", "line 13, column 3: \"-inf\" is no number"},
+        LineRefusalCase{"NulByte", QByteArray("3,2024/03/05 13:00:20,\0", 23), "line 13, column 3: \"?\" is no number"},
+        LineRefusalCase{"FewerFields", "3,2024/03/05 13:00:20", "line 13, column 3: missing; the row ends before it"},
+        LineRefusalCase{"OnlyTheNumber", "3", "line 13, column 2: missing; the row ends before it"},
+        LineRefusalCase{"BlankLine", "", "line 13: a blank line among the samples"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a last row cut short, and stamps that had to move, are read and said ------------------
+
+struct NoticeCase {
+    const char* name;
+    QByteArray tail; // after two whole sample rows, from line 13 on
+    std::size_t samples;
+    double lastValue;
+    QStringList notices;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvReadNotice : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(CsvReadNotice, GivesTheWholeRowsAndSaysWhatItChanged)
+{
+    const NoticeCase& c = GetParam();
+    const QByteArray head = "Download data\r\nRecognition name,AB12\r\nFirst record date,x\r\nFinal record date,x\r\n"
+                            "Record interval,10Second \r\nRecord point,3Point\r\nModel name,KV810-TK\r\n"
+                            "Firmware version,v1.02\r\n\r\nNumber,Date,Temperature [\xC2\xB0""C]\r\n"
+                            "1,2024/03/05 13:00:00,20.5\r\n2,2024/03/05 13:00:10,20.6\r\n";
+    File::CsvData data;
+    QString why;
+    ASSERT_TRUE(File::CsvDataParse(head + c.tail, QStringLiteral("n.csv"), data, {}, &why)) << why.toStdString();
+    ASSERT_EQ(data.set_date.size(), c.samples + 1);
+    ASSERT_EQ(data.channels.size(), 1u);
+    ASSERT_EQ(data.channels[0].size(), c.samples + 1);
+    EXPECT_EQ(data.channels[0].back(), c.lastValue);
+    EXPECT_EQ(data.hard_stat[StatusSlot::RecordCount], StatusValue::number(static_cast<double>(c.samples)));
+    EXPECT_EQ(data.notices, c.notices);
+}
+
+const QString LeftOut13 = QStringLiteral("line 13 is incomplete and was left out");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvReadNotice,
+    ::testing::Values(
+        NoticeCase{"CutInTheLastValue", "3,2024/03/05 13:00:20,20.", 2, 20.6, {LeftOut13}},
+        NoticeCase{"CutRightAfterTheLastDate", "3,2024/03/05 13:00:20", 2, 20.6, {LeftOut13}},
+        NoticeCase{"CutAfterTheCommaAfterTheDate", "3,2024/03/05 13:00:20,", 2, 20.6, {LeftOut13}},
+        NoticeCase{"CutInTheDate", "3,2024/03/0", 2, 20.6, {LeftOut13}},
+        NoticeCase{"CutInTheNumber", "3", 2, 20.6, {LeftOut13}},
+        NoticeCase{"CutInAQuotedField", "3,\"2024/03/05 13:", 2, 20.6, {LeftOut13}},
+        NoticeCase{"WholeLookingRowWithoutItsLineEnd", "3,2024/03/05 13:00:20,20.7", 2, 20.6, {LeftOut13}},
+        NoticeCase{"ShortLastRowWithItsLineEnd", "3,2024/03/05 13:00:20\r\n", 2, 20.6, {LeftOut13}},
+        NoticeCase{"ShortLastRowBeforeBlankLines", "3,2024/03/05 13:00:20\r\n\r\n\n", 2, 20.6, {LeftOut13}},
+        NoticeCase{"TrailingBlankLinesHoldNoSample", "3,2024/03/05 13:00:20,20.7\r\n\r\n\n\r", 3, 20.7, {}},
+        NoticeCase{"ValueWithTextAfterItsNumber", "3,2024/03/05 13:00:20,21.5abc\r\n", 3, 21.5, {}},
+        NoticeCase{"TimeGoesBack",
+                   "3,2024/03/05 13:00:05,20.7\r\n4,2024/03/05 13:00:07,20.8\r\n5,2024/03/05 13:00:30,20.9\r\n", 5,
+                   20.9, {QStringLiteral("time goes back at line 13: 2 samples were moved up to keep the time in order")}},
+        NoticeCase{"TimeBeyond2100", "3,2200/01/01 00:00:00,20.7\r\n", 3, 20.7,
+                   {QStringLiteral("a time before 1899/12/30 or after 2100/01/01 at line 13: 1 sample was moved to that "
+                                   "limit")}},
+        NoticeCase{"CutShortAndTimeGoesBack", "3,2024/03/05 13:00:05,20.7\r\n4,2024/03/05 13:0", 3, 20.7,
+                   {QStringLiteral("line 14 is incomplete and was left out"),
+                    QStringLiteral("time goes back at line 13: 1 sample was moved up to keep the time in order")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- refusals of the whole file ------------------------------------------------------------
+
+struct FileRefusalCase {
+    const char* name;
+    QByteArray bytes;
+    const char* why;
+};
+
+void PrintTo(const FileRefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CsvFileRefusal : public ::testing::TestWithParam<FileRefusalCase> {};
+
+TEST_P(CsvFileRefusal, SaysWhy)
+{
+    File::CsvData data;
+    QString why;
+    EXPECT_FALSE(File::CsvDataParse(GetParam().bytes, QStringLiteral("r.csv"), data, {}, &why));
+    EXPECT_EQ(why.toStdString(), GetParam().why);
+    EXPECT_TRUE(data.set_date.empty());
+}
+
+QByteArray ManyColumns(int count)
+{
+    QByteArray head = "x\r\nNumber,Date";
+    QByteArray row = "\r\n1,2024/03/05 13:00:00";
+    for (int i = 0; i < count; ++i) {
+        head += ",Temperature [\xC2\xB0""C]";
+        row += ",20.5";
+    }
+    return head + row + "\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvFileRefusal,
+    ::testing::Values(
+        FileRefusalCase{"FourChannelColumns", ManyColumns(4),
+                        "more than 3 channel columns (the head row has 4); no logger records more"},
+        FileRefusalCase{"TwentyThousandChannelColumns", ManyColumns(20000),
+                        "more than 3 channel columns (the head row has 20000); no logger records more"},
+        FileRefusalCase{"OnlyTheSampleIsCutShort", "x\r\nNumber,Date,Temperature [\xC2\xB0""C]\r\n1,2024/03/05 13:0",
+                        "no complete sample below the head row; line 3 is incomplete and was left out"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvChannelLimitTest, ThreeChannelColumnsAreRead)
+{
+    File::CsvData data;
+    ASSERT_TRUE(File::CsvDataParse(ManyColumns(3), QStringLiteral("t.csv"), data));
+    EXPECT_EQ(data.channels.size(), File::MaxChannels);
+}
+
+// ---- a file that changes while it is read --------------------------------------------------
+
+// A file whose size says 0 but that gives bytes when read: more bytes than its size.
+TEST(CsvChangingFileTest, MoreBytesThanItsSizeAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("status.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/status"), path));
+    File::CsvData data;
+    QString why;
+    EXPECT_FALSE(File::CsvFileRead(path, data, {}, &why));
+    EXPECT_EQ(why, QStringLiteral("the file changed while it was read"));
+}
+
+// Another thread cuts a large file short while it is read, at a different moment each round:
+// the process never crashes, and each round gives either whole rows or a refusal.
+TEST(CsvChangingFileTest, AFileCutShortWhileItIsReadNeverCrashes)
+{
+    constexpr int Samples = 200000;
+    QByteArray full = "Download data\r\nRecognition name,AB12\r\n\r\nNumber,Date,Temperature [\xC2\xB0""C]\r\n";
+    full.reserve(Samples * 32);
+    for (int j = 1; j <= Samples; ++j)
+        full += QByteArray::number(j) + ",2024/03/0" + QByteArray::number(5 + j / 86400) + ' '
+                + QByteArray::number(j / 3600 % 24) + ':'
+                + QByteArray::number(j / 60 % 60).rightJustified(2, '0') + ':'
+                + QByteArray::number(j % 60).rightJustified(2, '0') + ',' + QByteArray::number(j % 1000) + "\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    ASSERT_TRUE(FilesTest::WriteAll(path, full));
+    const QByteArray name = QFile::encodeName(path);
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        const auto delay = std::chrono::microseconds(random() % 60000);
+        const auto cut = static_cast<off_t>(random() % static_cast<unsigned>(full.size()));
+        std::thread cutter([&] {
+            std::this_thread::sleep_for(delay);
+            ::truncate(name.constData(), cut);
+        });
+        File::CsvData data;
+        QString why;
+        const bool ok = File::CsvFileRead(path, data, {}, &why);
+        cutter.join();
+        if (ok) {
+            ASSERT_EQ(data.channels.size(), 1u);
+            ASSERT_EQ(data.channels[0].size(), data.set_date.size());
+            const std::size_t n = data.set_date.size() - 1;
+            ASSERT_GE(n, 1u);
+            for (std::size_t j = 1; j <= n; j += 997)
+                ASSERT_EQ(data.channels[0][j], static_cast<double>(j % 1000)) << j;
+            ASSERT_EQ(data.channels[0][n], static_cast<double>(n % 1000));
+        } else {
+            // Whatever the moment: the change itself, or what was left of the file.
+            EXPECT_TRUE(why == QStringLiteral("the file changed while it was read") || why == QStringLiteral("the file is empty")
+                        || why.startsWith(QStringLiteral("no ")))
+                << why.toStdString();
+        }
+        // The whole file again for the next round.
+        ASSERT_TRUE(FilesTest::WriteAll(path, full));
+    }
+}
 
 } // namespace

@@ -153,4 +153,53 @@ TEST(CsvWriterTest, FailedSaveKeepsTheEarlierFile)
     EXPECT_EQ(FilesTest::ReadAll(path), File::CsvFileBytes({values}, stamps, 0, {}));
 }
 
+// ---- files without a field to quote are written as they always were ------------------------
+
+struct OrdinaryCase {
+    const char* fixture; // written by the writer before it quoted fields
+    int data_form_type;
+    std::vector<double> kinds;
+    const char* name;
+    const char* model;
+    int interval;
+    int unit;
+};
+
+void PrintTo(const OrdinaryCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
+class OrdinaryFileTest : public ::testing::TestWithParam<OrdinaryCase> {};
+
+TEST_P(OrdinaryFileTest, IsWrittenByteForByteAsBefore)
+{
+    const OrdinaryCase& c = GetParam();
+    HardStatus status = DownloadStatus(QString::fromUtf8(c.name), QString::fromUtf8(c.model), c.interval, c.unit);
+    std::vector<double> stamps{0};
+    std::vector<std::vector<double>> channels;
+    for (const double kind : c.kinds)
+        channels.push_back({kind});
+    const double start = DateTimeValue::FromParts(2023, 12, 31, 23, 55, 0);
+    const double step = c.interval * (c.unit == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond);
+    constexpr int Samples = 300;
+    for (int j = 0; j < Samples; ++j) {
+        stamps.push_back(start + j * step);
+        for (std::size_t k = 0; k < channels.size(); ++k)
+            channels[k].push_back(static_cast<double>((j * 37 + static_cast<int>(k) * 11) % 4000 - 1500) / 100.0);
+    }
+    status[StatusSlot::RecordCount] = StatusValue::number(Samples);
+    status[StatusSlot::FirstRecordTime] = StatusValue::dateTime(stamps[1]);
+    status[StatusSlot::LastRecordTime] = StatusValue::dateTime(stamps.back());
+
+    const QByteArray before = FilesTest::ReadAll(FilesTest::Fixture(c.fixture));
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(File::CsvFileBytes(channels, stamps, c.data_form_type, status), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, OrdinaryFileTest,
+    ::testing::Values(OrdinaryCase{"ordinary_download.csv", 0, {11, 13, 14}, "AB1 ", "KV710-TH", 10, 0},
+                      OrdinaryCase{"ordinary_realtime.csv", 1, {12}, "T 9", "QY-810TK", 5, 1}));
+
 } // namespace

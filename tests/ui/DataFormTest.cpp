@@ -4,6 +4,8 @@
 #include "DataInfoPicture.h"
 #include "DataListModel.h"
 #include "DataListView.h"
+#include "DateTimeValue.h"
+#include "File.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -393,6 +398,101 @@ TEST_F(DataFormTest, EveryControlHasItsNameAnAccessibleNameAndTheKeyboard)
     EXPECT_TRUE(Control(form, QStringLiteral("DataInfoPicture"))->accessibleDescription().contains(
         QStringLiteral("Firmware version: v1.02")));
     ExpectAccessible(form);
+}
+
+// ---- what was changed or left out while the data were taken is shown with them -------------
+
+QString InfoOf(DataForm* form)
+{
+    return form->findChild<DataInfoPicture*>(QStringLiteral("DataInfoPicture"))->accessibleDescription();
+}
+
+TEST_F(DataFormTest, AFileCutShortAndOutOfTimeSaysSoInItsInformation)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cut.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Download data\r\nRecognition name,AB12\r\nModel name,KV810-TK\r\n\r\n"
+               "Number,Date,Temperature [\xC2\xB0""C]\r\n1,2024/03/05 13:00:20,20.5\r\n2,2024/03/05 13:00:00,20.6\r\n"
+               "3,2024/03/05 13:00:30,20.7\r\n4,2024/03/05 13:00:4");
+    file.close();
+    mainForm->OpenFiles({path});
+    DataForm* form = ShownForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(form->Data().sample_count, 3);
+    const QString info = InfoOf(form);
+    EXPECT_TRUE(info.contains(QStringLiteral("\nNote: line 9 is incomplete and was left out"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(
+        QStringLiteral("\nNote: time goes back at line 7: 1 sample was moved up to keep the time in order")))
+        << info.toStdString();
+    auto* picture = form->findChild<DataInfoPicture*>(QStringLiteral("DataInfoPicture"));
+    EXPECT_TRUE(QTest::qWaitFor([picture] { return picture->height() >= picture->minimumSizeHint().height(); }, 2000))
+        << "the notes are cut off: " << picture->height() << " of " << picture->minimumSizeHint().height();
+    SavePicture(*mainForm, QStringLiteral("data_form_notices"));
+}
+
+TEST_F(DataFormTest, AFileAsItShouldBeHasNoNote)
+{
+    DataForm* form = OpenFile();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(InfoOf(form).contains(QStringLiteral("Note:"))) << InfoOf(form).toStdString();
+}
+
+// The graph and the list keep their ordered axis; the save writes the times as they were taken.
+TEST_F(DataFormTest, ASaveAfterMovedStampsWritesTheTimesAsTaken)
+{
+    Download data;
+    std::swap(data.stamps[10], data.stamps[11]);
+    std::swap(data.stamps[30], data.stamps[40]);
+    core().DataFormOpen(data.channels, data.stamps, data.marks, DataFormDownload, data.status);
+    DataForm* form = ShownForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(std::is_sorted(form->Data().set_date.begin() + 1, form->Data().set_date.end()));
+    EXPECT_TRUE(InfoOf(form).contains(
+        QStringLiteral("Note: time goes back at sample 11: 11 samples were moved up to keep the time in order")))
+        << InfoOf(form).toStdString();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("moved.csv"));
+    dialogs.saveAnswers = {path};
+    ASSERT_TRUE(form->FileSaveCommand());
+    File::CsvData saved;
+    ASSERT_TRUE(File::CsvFileRead(path, saved));
+    ASSERT_EQ(saved.set_date.size(), data.stamps.size());
+    for (std::size_t j = 1; j < data.stamps.size(); ++j)
+        EXPECT_EQ(DateTimeValue::ToParts(saved.set_date[j]), DateTimeValue::ToParts(data.stamps[j])) << j;
+    EXPECT_EQ(saved.channels, data.channels);
+}
+
+TEST_F(DataFormTest, ARecordingAcrossAClockChangeSavesTheMeasuredTimes)
+{
+    ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
+    DataForm* form = forms.last();
+    const double second = DateTimeValue::OneSecond;
+    const std::vector<double> measured{0.0, 45356.5, 45356.5 + second, 45356.5 - 3600 * second,
+                                       45356.5 - 3599 * second, 45356.5 + 5 * second};
+    form->RealStart(QStringLiteral("1Second "));
+    form->AllDataSet({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {});
+    for (std::size_t j = 2; j < measured.size(); ++j)
+        form->OneDataSet({{11, 20.0 + static_cast<double>(j)}}, measured[j]);
+    EXPECT_TRUE(InfoOf(form).contains(
+        QStringLiteral("Note: time goes back at sample 3: 2 samples were moved up to keep the time in order")))
+        << InfoOf(form).toStdString();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clock.csv"));
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::Yes};
+    dialogs.saveAnswers = {path};
+    form->RealEnd();
+    File::CsvData saved;
+    ASSERT_TRUE(File::CsvFileRead(path, saved));
+    ASSERT_EQ(saved.set_date.size(), measured.size());
+    for (std::size_t j = 1; j < measured.size(); ++j)
+        EXPECT_EQ(DateTimeValue::ToParts(saved.set_date[j]), DateTimeValue::ToParts(measured[j])) << j;
+    EXPECT_EQ(saved.notices,
+              QStringList{QStringLiteral("time goes back at line 13: 2 samples were moved up to keep the time in order")});
 }
 
 } // namespace
