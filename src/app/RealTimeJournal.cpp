@@ -3,6 +3,7 @@
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
 #include "FrontEnd.h"
+#include "SafeOutput.h"
 #include "WholeFile.h"
 #include "WriteThrough.h"
 
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +32,6 @@ constexpr char KindsKey[] = "kinds ";
 constexpr char DataKey[] = "data ";
 constexpr char DownloadData[] = "download";
 constexpr char Suffix[] = ".journal";
-constexpr char PartSuffix[] = ".part";
 constexpr int DataFormDownload = 0;
 constexpr int DataFormRealtime = 1;
 // A recording holds at most 500,000 samples of at most about 100 bytes a line, after a head
@@ -119,22 +118,17 @@ QString systemReason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// A renamed file is only on the disk once its folder is.
-bool syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
-}
-
 QString lockPath(const QString& journal)
 {
     return journal + QStringLiteral(".lock");
+}
+
+// `error` ("cannot write ...") and what follows from it, as one sentence.
+QString Sentence(const QString& error, const QString& consequence)
+{
+    QString notice = error + consequence;
+    notice[0] = notice[0].toUpper();
+    return notice;
 }
 
 } // namespace
@@ -179,21 +173,8 @@ bool RealTimeJournal::WriteDownload(const std::vector<std::vector<double>>& chan
     for (std::size_t i = 1; i < set_date.size(); ++i)
         text += sampleLine(channels, i, set_date[i], i < data_type.size() ? data_type[i] : 0);
 
-    const QString part = path + QLatin1String(PartSuffix);
-    QFile file(part);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        reason = file.errorString();
-    else if (!WriteThrough(file.handle(), text) || ::fdatasync(file.handle()) != 0)
-        reason = systemReason();
-    file.close();
-    if (reason.isEmpty() && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
-        reason = systemReason();
-    if (reason.isEmpty() && !syncFolder(QFileInfo(path).absolutePath()))
-        reason = systemReason();
-    if (!reason.isEmpty()) {
-        QFile::remove(part);
-        QFile::remove(path);
+    if (!SafeOutput::Write(path, text, &reason)) {
         m_lock.reset();
         m_error = QStringLiteral("cannot write the journal %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
@@ -288,20 +269,14 @@ QString RealTimeJournal::path() const
 
 QString RealTimeJournal::FailureNotice(const QString& error)
 {
-    QString notice = error + QStringLiteral(". The recording goes on without crash protection: a crash or power "
-                                            "cut now loses the readings not yet saved.");
-    if (!notice.isEmpty())
-        notice[0] = notice[0].toUpper();
-    return notice;
+    return Sentence(error, QStringLiteral(". The recording goes on without crash protection: a crash or power "
+                                          "cut now loses the readings not yet saved."));
 }
 
 QString RealTimeJournal::DownloadFailureNotice(const QString& error)
 {
-    QString notice = error + QStringLiteral(". The downloaded data are not protected against a crash until they are "
-                                            "saved, and the logger keeps them marked as not downloaded.");
-    if (!notice.isEmpty())
-        notice[0] = notice[0].toUpper();
-    return notice;
+    return Sentence(error, QStringLiteral(". The downloaded data are not protected against a crash until they are "
+                                          "saved, and the logger keeps them marked as not downloaded."));
 }
 
 QString RealTimeJournal::Folder()

@@ -5,6 +5,7 @@
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "File.h"
+#include "FileBytes.h"
 #include "Sensirion.h"
 #include "SimLogger.h"
 #include "SimModel.h"
@@ -502,17 +503,8 @@ TEST_F(CliLogger, RealtimeIntervalBelowTheModelsShortestIsRefused)
 
 // ---- saving onto a full disk ------------------------------------------------------------
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using FileBytes::ReadAll;
+using FileBytes::WriteAll;
 
 // A file of this name is on the disk before the save, which must leave it as it is.
 const QByteArray EarlierFile = "Download data\r\nRecognition name,OLD1\r\n";

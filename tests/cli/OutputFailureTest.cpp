@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include "File.h"
+#include "FileBytes.h"
 #include "PrintTestData.h"
 #include "SmallDisk.h"
 
@@ -15,17 +16,8 @@ namespace {
 // A file of this name is there before the command, which must leave it as it is.
 const QByteArray EarlierFile = "the earlier file\n";
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using FileBytes::ReadAll;
+using FileBytes::WriteAll;
 
 // The files in a folder, hidden ones too, but not the small disk's fillers.
 QStringList FilesIn(const QString& folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateTimeValue.h"
+#include "FileBytes.h"
 #include "HardStatus.h"
 
 #include <QFile>
@@ -14,19 +15,8 @@ inline QString Fixture(const char* name)
     return QStringLiteral(KELVARIN_FILES_FIXTURES "/") + QString::fromUtf8(name);
 }
 
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-inline bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using FileBytes::ReadAll;
+using FileBytes::WriteAll;
 
 // A downloaded status record as the data window holds it.
 inline HardStatus DownloadStatus(const QString& name, const QString& model, int interval, int unit)

@@ -1,6 +1,7 @@
 #include "DataFormFixture.h"
 
 #include "ApplicationStatus.h"
+#include "FileBytes.h"
 #include "HostileFiles.h"
 #include "RealTimeJournal.h"
 #include "SmallDisk.h"
@@ -15,17 +16,8 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using FileBytes::ReadAll;
+using FileBytes::WriteAll;
 
 class DataFormSafety : public DataFormFixture {
 protected:

@@ -1,6 +1,6 @@
 #include "SafeOutput.h"
 
-#include "FilesTestSupport.h"
+#include "FileBytes.h"
 #include "SmallDisk.h"
 
 #include <QDir>
@@ -31,18 +31,18 @@ TEST(SafeOutputTest, TheTargetChangesOnlyAtTheCommit)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.pdf"));
-    ASSERT_TRUE(FilesTest::WriteAll(path, Earlier));
+    ASSERT_TRUE(FileBytes::WriteAll(path, Earlier));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
 
     SafeOutput output(path);
     ASSERT_TRUE(output.open());
     EXPECT_EQ(output.write("new "), 4);
     EXPECT_EQ(output.write("contents"), 8);
-    EXPECT_EQ(FilesTest::ReadAll(path), Earlier) << "nothing is replaced before the commit";
+    EXPECT_EQ(FileBytes::ReadAll(path), Earlier) << "nothing is replaced before the commit";
     EXPECT_EQ(FilesIn(dir.path()).size(), 2) << "the new file lies beside the target";
     ASSERT_TRUE(output.commit()) << output.reason().toStdString();
 
-    EXPECT_EQ(FilesTest::ReadAll(path), QByteArray("new contents"));
+    EXPECT_EQ(FileBytes::ReadAll(path), QByteArray("new contents"));
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("out.pdf")});
     EXPECT_EQ(ModeOf(path), 0640u) << "the replaced file's permissions stay";
 }
@@ -51,7 +51,7 @@ TEST(SafeOutputTest, AnOutputNotCommittedLeavesNothing)
 {
     QTemporaryDir dir;
     const QString kept = dir.filePath(QStringLiteral("kept.png"));
-    ASSERT_TRUE(FilesTest::WriteAll(kept, Earlier));
+    ASSERT_TRUE(FileBytes::WriteAll(kept, Earlier));
     {
         SafeOutput dropped(kept);
         ASSERT_TRUE(dropped.open());
@@ -62,7 +62,7 @@ TEST(SafeOutputTest, AnOutputNotCommittedLeavesNothing)
     closed.write("half");
     closed.close();
 
-    EXPECT_EQ(FilesTest::ReadAll(kept), Earlier);
+    EXPECT_EQ(FileBytes::ReadAll(kept), Earlier);
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("kept.png")});
     EXPECT_FALSE(closed.commit());
 }
@@ -73,13 +73,13 @@ TEST(SafeOutputTest, ALinkIsFollowed)
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("real.csv"));
     const QString link = dir.filePath(QStringLiteral("link.csv"));
-    ASSERT_TRUE(FilesTest::WriteAll(real, Earlier));
+    ASSERT_TRUE(FileBytes::WriteAll(real, Earlier));
     ASSERT_TRUE(QFile::link(real, link));
 
     QString why;
     ASSERT_TRUE(SafeOutput::Write(link, "through the link", &why)) << why.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(FilesTest::ReadAll(real), QByteArray("through the link"));
+    EXPECT_EQ(FileBytes::ReadAll(real), QByteArray("through the link"));
 }
 
 struct FullDiskCase {
@@ -97,7 +97,7 @@ TEST_P(SafeOutputOnAFullDisk, TheFirstFailureIsKeptAndTheEarlierFileStays)
     if (!disk.mounted())
         GTEST_SKIP() << disk.failure().toStdString();
     const QString path = disk.filePath(QStringLiteral("out.pdf"));
-    ASSERT_TRUE(FilesTest::WriteAll(path, Earlier));
+    ASSERT_TRUE(FileBytes::WriteAll(path, Earlier));
     ASSERT_TRUE(disk.FillLeaving(GetParam().freeBytes));
 
     SafeOutput output(path);
@@ -109,7 +109,7 @@ TEST_P(SafeOutputOnAFullDisk, TheFirstFailureIsKeptAndTheEarlierFileStays)
     EXPECT_GT(refused, 0);
     EXPECT_FALSE(output.commit());
     EXPECT_EQ(output.reason(), QStringLiteral("No space left on device"));
-    EXPECT_EQ(FilesTest::ReadAll(path), Earlier);
+    EXPECT_EQ(FileBytes::ReadAll(path), Earlier);
     EXPECT_EQ(FilesIn(disk.path()), QStringList{QStringLiteral("out.pdf")});
 }
 
@@ -135,10 +135,10 @@ TEST_P(SafeOutputPlace, IsRefusedAtTheOpenWithTheReason)
     const std::string which = c.name;
     QString path = disk.filePath(QStringLiteral("out.csv"));
     if (which == "ReadOnlyDisk") {
-        ASSERT_TRUE(FilesTest::WriteAll(path, Earlier));
+        ASSERT_TRUE(FileBytes::WriteAll(path, Earlier));
         ASSERT_TRUE(disk.MakeReadOnly());
     } else if (which == "ParentIsAFile") {
-        ASSERT_TRUE(FilesTest::WriteAll(disk.filePath(QStringLiteral("plain")), Earlier));
+        ASSERT_TRUE(FileBytes::WriteAll(disk.filePath(QStringLiteral("plain")), Earlier));
         path = disk.filePath(QStringLiteral("plain/out.csv"));
     } else if (which == "FolderAsTarget") {
         ASSERT_TRUE(QDir(disk.path()).mkdir(QStringLiteral("out.csv")));
@@ -157,7 +157,7 @@ TEST_P(SafeOutputPlace, IsRefusedAtTheOpenWithTheReason)
     EXPECT_FALSE(output.commit());
     EXPECT_EQ(FilesIn(disk.path()), before);
     if (which == "ReadOnlyDisk") {
-        EXPECT_EQ(FilesTest::ReadAll(path), Earlier);
+        EXPECT_EQ(FileBytes::ReadAll(path), Earlier);
     }
 }
 
