@@ -27,7 +27,10 @@ install_clang() {
 
 configure() {
   local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+  # -O1 and line tables only: quicker to build, and still a stack trace with lines on a finding;
+  # assertions stay on.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DKELVARIN_BUILD_FUZZ=ON -DKELVARIN_BUILD_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
