@@ -11,7 +11,9 @@ namespace PrintText {
 // name and the first record date; for file data the data kind and the file name.
 QString DataFormCaption(const DataSet& data);
 
-// The information block printed above graphs or a list (`data_info`).
+// The information block printed above graphs or a list (`data_info`): the caption, then
+// what the window's information panel shows: the labelled items from the recognition name
+// to the firmware version, and the notices on how the data were taken.
 QString DataInfo(const DataSet& data, const QString& caption);
 
 // `data_info` followed by, for every channel, the highest, lowest and average value of
