@@ -61,6 +61,12 @@ QString DataInfo(const DataSet& data, const QString& caption)
     return text;
 }
 
+QString FooterName(const DataSet& data, const QString& caption)
+{
+    const QString file = data.hard_stat[StatusSlot::SourceFile].toText();
+    return file.isEmpty() ? caption : file;
+}
+
 QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int last)
 {
     QString text = dataInfo;

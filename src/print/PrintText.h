@@ -16,6 +16,10 @@ QString DataFormCaption(const DataSet& data);
 // to the firmware version, and the notices on how the data were taken.
 QString DataInfo(const DataSet& data, const QString& caption);
 
+// The name at the foot of every printed page: the file the data were read from, else the
+// window's caption.
+QString FooterName(const DataSet& data, const QString& caption);
+
 // `data_info` followed by, for every channel, the highest, lowest and average value of
 // samples first..last (sample numbers, both inclusive).
 QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int last);
