@@ -55,7 +55,8 @@ const std::vector<Command>& Commands()
          &PlotCommand, {QStringLiteral("o"), QStringLiteral("size"), QStringLiteral("channels"),
                         QStringLiteral("from"), QStringLiteral("to")}, true},
         {QStringLiteral("print"),
-         QStringLiteral("FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT]"),
+         QStringLiteral("FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT] "
+                        "[--limit N=LOW:HIGH ...]"),
          QStringLiteral("Prints a CSV data file's graphs or list into a PDF file."),
          QStringLiteral("Prints as the data window's print dialog does, on A4 pages.\n"
                         "  -o OUT.pdf           the PDF file to write (replaced when it exists)\n"
@@ -64,11 +65,16 @@ const std::vector<Command>& Commands()
                         "  --no-info            leave out the data information printed first\n"
                         "  --size WIDTHxHEIGHT  each graph as drawn on a screen of this many pixels\n"
                         "                       (default 900x300); printed across the page width\n"
+                        "  --limit N=LOW:HIGH   limits of channel N in its unit, as for report: the\n"
+                        "                       graphs draw them as lines, the list prints values\n"
+                        "                       beyond them bold with a mark after them; repeat for\n"
+                        "                       more channels\n"
                         "The graphs show the whole time range of every channel that a newly\n"
-                        "opened data window shows (the dew point is left out).\n"
+                        "opened data window shows (the dew point is left out). Every page ends with\n"
+                        "the file's name, the print date and \"page N of M\".\n"
                         "Exit status: 0 done, 1 the file was not opened or the PDF not written,\n"
-                        "2 wrong arguments."),
-         &PrintCommand, {QStringLiteral("o"), QStringLiteral("rows"), QStringLiteral("size")}, true},
+                        "2 wrong arguments (a bad --limit among them)."),
+         &PrintCommand, {QStringLiteral("o"), QStringLiteral("rows"), QStringLiteral("size"), QStringLiteral("limit")}, true},
         {QStringLiteral("report"),
          QStringLiteral("FILE.csv [-o REPORT.pdf] [--json] [--limit N=LOW:HIGH ...] [--activation-energy KJ_PER_MOL]"),
          QStringLiteral("Shows a CSV data file's figures and limit excursions, or prints its one-page report."),

@@ -1,13 +1,17 @@
 #include "CliCommand.h"
+#include "CliLimits.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
 
 #include "DataSet.h"
+#include "DateTimeValue.h"
 #include "DateView.h"
 #include "PrintText.h"
 #include "RecDataPrintOut.h"
 #include "SafeOutput.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <optional>
@@ -20,7 +24,7 @@ const QSize DefaultGraphSize(900, 300);
 constexpr int LargestGraphSide = 10000;
 
 const QString Usage = QStringLiteral(
-    "print FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT]");
+    "print FILE.csv -o OUT.pdf [--list [--rows FIRST-LAST]] [--no-info] [--size WIDTHxHEIGHT] [--limit N=LOW:HIGH ...]");
 
 int UsageError(const QString& message)
 {
@@ -61,7 +65,7 @@ int PrintCommand(const CliOptions& options)
 {
     const QStringList unknown = options.Unknown(
         {QStringLiteral("o"), QStringLiteral("list"), QStringLiteral("rows"), QStringLiteral("no-info"),
-         QStringLiteral("size")});
+         QStringLiteral("size"), QStringLiteral("limit")});
     if (!unknown.isEmpty())
         return UsageError(QStringLiteral("unknown option %1").arg(unknown.join(u", ")));
     if (options.Positional().size() != 1)
@@ -86,14 +90,23 @@ int PrintCommand(const CliOptions& options)
         graphSize = *size;
     }
 
+    LimitOptions limits;
+    QString limitError;
+    if (!ParseLimitOptions(options, limits, limitError))
+        return UsageError(limitError);
+
+    const QString path = options.Positional().front();
     DataSet data;
-    if (!OpenDataFile(options.Positional().front(), data))
+    if (!OpenDataFile(path, data))
         return ExitFailure;
+    if (!ApplyLimits(limits, data, limitError))
+        return UsageError(limitError);
 
     const QString caption = PrintText::DataFormCaption(data);
     RecDataPrintOut::PrintJob job;
     job.print_info = !options.Has(QStringLiteral("no-info"));
     job.info_text = PrintText::DataInfo(data, caption);
+    job.footer = {QFileInfo(path).fileName(), DateTimeValue::FromQDateTime(QDateTime::currentDateTime())};
     if (list) {
         job.kind = RecDataPrintOut::ListPrint;
         job.data = &data;

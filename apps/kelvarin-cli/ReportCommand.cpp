@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "CliLimits.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
 
@@ -16,9 +17,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPdfWriter>
-#include <QRegularExpression>
-#include <cmath>
-#include <map>
 #include <optional>
 
 namespace Cli {
@@ -38,39 +36,6 @@ int UsageError(const QString& message)
     CliOutput::Err() << "Usage: kelvarin-cli " << Usage << '\n';
     CliOutput::Err().flush();
     return ExitUsage;
-}
-
-std::optional<double> LimitEnd(const QString& text, bool& ok)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    bool number = false;
-    const double value = text.toDouble(&number);
-    ok = ok && number && std::isfinite(value);
-    return value;
-}
-
-struct LimitArgument {
-    int channel = 0; // 1-based
-    ChannelLimits limits;
-};
-
-// "N=LOW:HIGH" with LOW or HIGH possibly empty; nothing for any other text.
-std::optional<LimitArgument> ParseLimit(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,3})=([^:]*):([^:]*)$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok = true;
-    LimitArgument argument;
-    argument.channel = match.captured(1).toInt();
-    argument.limits.low = LimitEnd(match.captured(2).trimmed(), ok);
-    argument.limits.high = LimitEnd(match.captured(3).trimmed(), ok);
-    if (!ok || argument.channel < 1 || argument.limits.IsEmpty()
-        || (argument.limits.low && argument.limits.high && *argument.limits.low > *argument.limits.high))
-        return std::nullopt;
-    return argument;
 }
 
 QJsonValue Rounded(double value)
@@ -198,26 +163,17 @@ int ReportCommand(const CliOptions& options)
             return UsageError(QStringLiteral("--activation-energy takes kJ/mol, above 0 and at most 1000 (e.g. 83.144)"));
         summaryOptions.activation_energy = energy;
     }
-    std::map<int, ChannelLimits> limits;
-    for (const QString& text : options.Values(QStringLiteral("limit"))) {
-        const std::optional<LimitArgument> limit = ParseLimit(text);
-        if (!limit)
-            return UsageError(QStringLiteral("--limit %1: write N=LOW:HIGH, e.g. 1=2:8 or 1=:8, with LOW at most HIGH")
-                                  .arg(text));
-        if (limits.contains(limit->channel))
-            return UsageError(QStringLiteral("--limit names channel %1 twice").arg(limit->channel));
-        limits[limit->channel] = limit->limits;
-    }
+    LimitOptions limits;
+    QString limitError;
+    if (!ParseLimitOptions(options, limits, limitError))
+        return UsageError(limitError);
 
     const QString path = options.Positional().front();
     DataSet data;
     if (!OpenDataFile(path, data))
         return ExitFailure;
-    for (const auto& [channel, limit] : limits) {
-        if (static_cast<std::size_t>(channel) > data.channels.size())
-            return UsageError(QStringLiteral("--limit %1=...: the file has channels 1-%2").arg(channel).arg(data.channels.size()));
-        data.channels[static_cast<std::size_t>(channel) - 1].limits = limit;
-    }
+    if (!ApplyLimits(limits, data, limitError))
+        return UsageError(limitError);
 
     summaryOptions.interval_s = ChannelSummary::RecordIntervalSeconds(data);
     std::vector<ChannelLimits> channelLimits;

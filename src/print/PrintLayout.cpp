@@ -7,7 +7,7 @@ namespace {
 
 constexpr double Margin = 20.0;
 constexpr double MillimetresPerInch = 25.4;
-constexpr double RowHeightPerTextHeight = 1.3;
+constexpr double RowHeightPerTextHeight = 1.2;
 
 } // namespace
 
@@ -15,6 +15,13 @@ QFont PrintLayout::PrintFont()
 {
     QFont font;
     font.setPointSizeF(FontPointSize);
+    return font;
+}
+
+QFont PrintLayout::ListFont()
+{
+    QFont font;
+    font.setPointSizeF(ListPointSize);
     return font;
 }
 
@@ -30,7 +37,8 @@ PrintLayout PrintLayout::For(QPaintDevice& device)
 
     const QFontMetricsF metrics(PrintFont(), &device);
     layout.text_height = metrics.height() / dotsPerMmY;
-    layout.line_height = RowHeightPerTextHeight * layout.text_height;
+    layout.list_text_height = QFontMetricsF(ListFont(), &device).height() / dotsPerMmY;
+    layout.line_height = RowHeightPerTextHeight * layout.list_text_height;
     layout.cursor_y = layout.top;
     return layout;
 }

@@ -12,8 +12,7 @@ namespace {
 
 constexpr int NameItem = 0;
 constexpr int FirstDateItem = 1;
-constexpr int ModelItem = 5;
-constexpr int FirmwareItem = 6;
+constexpr int ItemCount = 7;
 
 const QString LineEnd = QStringLiteral("\r\n");
 
@@ -49,8 +48,23 @@ QString DataInfo(const DataSet& data, const QString& caption)
 {
     const QStringList items = data.DataInfoTexts();
     const QString space = QStringLiteral(" ");
-    return caption + LineEnd + LineEnd + LabelledItem(items, NameItem, space) + LineEnd + LineEnd
-           + LabelledItem(items, ModelItem, space) + LineEnd + LabelledItem(items, FirmwareItem, space);
+    QString text = caption + LineEnd;
+    // Grouped as the window's information panel groups them.
+    for (int i = 0; i < ItemCount; ++i)
+        text += (i == 0 || i == 1 || i == 5 ? LineEnd : QString()) + LabelledItem(items, i, space) + LineEnd;
+    const QStringList notices = data.Notices();
+    if (!notices.isEmpty())
+        text += LineEnd;
+    for (const QString& notice : notices)
+        text += QStringLiteral("Note ") + notice + LineEnd;
+    text.chop(LineEnd.size());
+    return text;
+}
+
+QString FooterName(const DataSet& data, const QString& caption)
+{
+    const QString file = data.hard_stat[StatusSlot::SourceFile].toText();
+    return file.isEmpty() ? caption : file;
 }
 
 QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int last)

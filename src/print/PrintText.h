@@ -11,8 +11,14 @@ namespace PrintText {
 // name and the first record date; for file data the data kind and the file name.
 QString DataFormCaption(const DataSet& data);
 
-// The information block printed above graphs or a list (`data_info`).
+// The information block printed above graphs or a list (`data_info`): the caption, then
+// what the window's information panel shows: the labelled items from the recognition name
+// to the firmware version, and the notices on how the data were taken.
 QString DataInfo(const DataSet& data, const QString& caption);
+
+// The name at the foot of every printed page: the file the data were read from, else the
+// window's caption.
+QString FooterName(const DataSet& data, const QString& caption);
 
 // `data_info` followed by, for every channel, the highest, lowest and average value of
 // samples first..last (sample numbers, both inclusive).

@@ -1,5 +1,6 @@
 #include "RecDataPrintOut.h"
 
+#include "ChannelSummary.h"
 #include "DataFormSupport.h"
 #include "DataSet.h"
 #include "DateTimeValue.h"
@@ -7,6 +8,8 @@
 #include "LangageSet.h"
 #include "NumberFormat.h"
 #include "PrintText.h"
+#include "PrintedLimits.h"
+#include "ReportText.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -16,71 +19,84 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace RecDataPrintOut {
 namespace {
 
 constexpr double MillimetresPerInch = 25.4;
+constexpr double InchesPerMetre = 1000.0 / MillimetresPerInch;
 constexpr double CellPadding = 2.0;
+constexpr double MarkGap = 0.5; // mm between a value and its mark
 constexpr int RowsPerProgress = 100;
 constexpr int NumberColumnKind = 0;
 constexpr int DateColumnKind = 1;
 constexpr std::size_t DateColumn = 1; // in the printed table
 
 // Paints in millimetres onto a paged device, or only follows the pages when it has no
-// device (the page estimate).
+// device (the page count).
 class PageWriter {
 public:
-    PageWriter(QPagedPaintDevice* device, const PrintLayout& layout)
-        : m_device(device), m_layout(layout)
+    // Paints onto `device`; every page's footer counts `pages` pages.
+    PageWriter(QPagedPaintDevice& device, const PrintLayout& layout, PageFooter::Content footer, int pages)
+        : m_device(&device), m_target(&device), m_layout(layout), m_footer(std::move(footer)), m_pages(pages)
     {
-        if (m_device) {
-            m_dotsPerMmX = m_device->logicalDpiX() / MillimetresPerInch;
-            m_dotsPerMmY = m_device->logicalDpiY() / MillimetresPerInch;
-        }
     }
+
+    // Follows the pages only. Graphs drawn as lines are measured on `measure`, a device of the
+    // printer's resolution, when there is one.
+    PageWriter(const PrintLayout& layout, QPaintDevice* measure) : m_target(measure), m_layout(layout) {}
 
     bool Begin()
     {
-        if (!m_device)
+        if (!m_target)
             return true;
+        m_dotsPerMmX = m_target->logicalDpiX() / MillimetresPerInch;
+        m_dotsPerMmY = m_target->logicalDpiY() / MillimetresPerInch;
         m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(m_device))
+        if (!m_painter->begin(m_target))
             return false;
-        m_painter->setFont(PrintLayout::PrintFont());
-        m_ascent = QFontMetricsF(m_painter->font(), m_device).ascent();
+        SetFont(PrintLayout::PrintFont());
         m_painter->setPen(QPen(Qt::black, 0));
         return true;
     }
 
-    bool Painting() const { return m_painter != nullptr; }
+    bool Painting() const { return m_device != nullptr && m_painter != nullptr; }
     PrintLayout& Layout() { return m_layout; }
     int Page() const { return m_page; }
+
+    void SetFont(const QFont& font)
+    {
+        if (!m_painter)
+            return;
+        m_painter->setFont(font);
+        m_ascent = QFontMetricsF(font, m_target).ascent();
+    }
 
     // The text's top at y.
     void Text(double x, double y, const QString& text)
     {
-        if (m_painter)
+        if (Painting())
             m_painter->drawText(QPointF(x * m_dotsPerMmX, y * m_dotsPerMmY + m_ascent), text);
     }
 
     double TextWidth(const QString& text) const
     {
-        if (!m_painter)
+        if (!Painting())
             return 0.0;
-        return QFontMetricsF(m_painter->font(), m_device).horizontalAdvance(text) / m_dotsPerMmX;
+        return QFontMetricsF(m_painter->font(), m_target).horizontalAdvance(text) / m_dotsPerMmX;
     }
 
     void Line(double x1, double y1, double x2, double y2)
     {
-        if (m_painter)
+        if (Painting())
             m_painter->drawLine(QPointF(x1 * m_dotsPerMmX, y1 * m_dotsPerMmY),
                                 QPointF(x2 * m_dotsPerMmX, y2 * m_dotsPerMmY));
     }
 
     void Picture(const QRectF& mm, const QImage& image)
     {
-        if (!m_painter)
+        if (!Painting())
             return;
         const QRectF target = Dots(mm);
         m_painter->drawImage(target, image);
@@ -88,15 +104,20 @@ public:
         m_painter->drawRect(target);
     }
 
-    // Channel `channel` drawn into `mm` with a frame round it; the height in millimetres
-    // it took, its time labels included.
+    // Channel `channel` drawn into `mm` with its limit lines and a frame round it; the height
+    // in millimetres it took, its time labels included.
     double Graph(const QRectF& mm, const DataSet& data, const DateView& dates, int channel)
     {
         if (!m_painter)
             return mm.height();
-        const QRectF covered = DataGraph::GraphPaint(*m_painter, Dots(mm), data, dates, channel);
-        m_painter->setBrush(Qt::NoBrush);
-        m_painter->drawRect(covered);
+        const QRectF target = Dots(mm);
+        const QRectF covered = DataGraph::GraphPaint(*m_painter, target, data, dates, channel);
+        if (Painting()) {
+            PrintedLimits::Paint(*m_painter, target, dates, data.channels[static_cast<std::size_t>(channel)]);
+            m_painter->setPen(QPen(Qt::black, 0));
+            m_painter->setBrush(Qt::NoBrush);
+            m_painter->drawRect(covered);
+        }
         return covered.height() / m_dotsPerMmY;
     }
 
@@ -110,11 +131,9 @@ public:
         return true;
     }
 
-    // A document of one page carries no page number.
     bool Finish()
     {
-        if (m_page > 1)
-            Footer();
+        Footer();
         return !m_painter || m_painter->end();
     }
 
@@ -127,16 +146,16 @@ private:
 
     void Footer()
     {
-        if (!m_painter)
-            return;
-        const QRectF area(m_layout.left, m_layout.bottom, m_layout.right - m_layout.left,
-                          m_layout.page_height - m_layout.bottom);
-        m_painter->drawText(Dots(area), Qt::AlignCenter, QString::number(m_page));
+        if (Painting())
+            PageFooter::Paint(*m_painter, m_layout, m_footer, m_page, m_pages);
     }
 
-    QPagedPaintDevice* m_device = nullptr;
+    QPagedPaintDevice* m_device = nullptr; // null: nothing is printed
+    QPaintDevice* m_target = nullptr;      // painted on: the device, or the measuring one
     std::unique_ptr<QPainter> m_painter;
     PrintLayout m_layout;
+    PageFooter::Content m_footer;
+    int m_pages = 1;
     double m_dotsPerMmX = 1.0;
     double m_dotsPerMmY = 1.0;
     double m_ascent = 0.0;
@@ -231,10 +250,28 @@ bool PrintGraphs(PageWriter& writer, const PrintJob& job, const Progress& progre
     return true;
 }
 
+// Where a value stands against its channel's limits, as the program shows values: a value
+// that shows above the high limit, or below the low one, is beyond it.
+enum class Beyond { None, Above, Below };
+
+Beyond Against(double value, const ChannelLimits& limits)
+{
+    const double shown = ChannelSummary::Shown(value);
+    if (limits.high && shown > ChannelSummary::Shown(*limits.high))
+        return Beyond::Above;
+    if (limits.low && shown < ChannelSummary::Shown(*limits.low))
+        return Beyond::Below;
+    return Beyond::None;
+}
+
+const QString AboveMark = QStringLiteral("\u25B2");
+const QString BelowMark = QStringLiteral("\u25BC");
+
 class ListTable {
 public:
     ListTable(PageWriter& writer, const DataSet& data) : m_writer(writer), m_data(data)
     {
+        writer.SetFont(m_font);
         const PrintLayout& layout = writer.Layout();
         // The row number first: the range is chosen by it.
         m_titles << LangageSet::GetColumnTitle(NumberColumnKind) << LangageSet::GetColumnTitle(DateColumnKind);
@@ -242,6 +279,16 @@ public:
             m_titles << LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind));
         m_datePattern = LangageSet::GetMessageText(Msg::DateTimePattern);
         m_valuePattern = LangageSet::GetMessageText(Msg::TwoDecimals);
+        for (const ChannelData& channel : data.channels) {
+            if (channel.limits.IsEmpty())
+                continue;
+            if (m_legend.isEmpty())
+                m_legend << QStringLiteral("Values beyond a limit are bold: %1 above the high limit, %2 below the low limit.")
+                                .arg(AboveMark, BelowMark);
+            m_legend << QStringLiteral("Limits of %1: %2")
+                            .arg(LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind)),
+                                 ReportText::LimitsText(channel.limits));
+        }
 
         // The columns widen when a title or a time stamp would run into the next one.
         const double numberWidth = std::max(writer.TextWidth(m_titles[0]),
@@ -250,6 +297,9 @@ public:
         double dateWidth = std::max(layout.date_width,
                                     writer.TextWidth(Stamp(1)) + 2 * CellPadding);
         dateWidth = std::max(dateWidth, writer.TextWidth(m_titles[1]) + 2 * CellPadding);
+        m_writer.SetFont(m_bold);
+        m_markWidth = std::max(writer.TextWidth(AboveMark), writer.TextWidth(BelowMark)) + MarkGap;
+        m_writer.SetFont(m_font);
         double valueWidth = layout.value_width;
         for (qsizetype i = 2; i < m_titles.size(); ++i)
             valueWidth = std::max(valueWidth, writer.TextWidth(m_titles[i]) + 2 * CellPadding);
@@ -258,7 +308,25 @@ public:
         m_columnX.push_back(m_columnX.back() + dateWidth);
         for (std::size_t i = 0; i < data.channels.size(); ++i)
             m_columnX.push_back(m_columnX.back() + valueWidth);
-        m_textOffset = (layout.line_height - layout.text_height) / 2.0;
+        m_textOffset = (layout.line_height - layout.list_text_height) / 2.0;
+    }
+
+    // What the marks stand for and the limits they are taken against, before the table.
+    void Legend()
+    {
+        PrintLayout& layout = m_writer.Layout();
+        for (const QString& line : m_legend) {
+            m_writer.Text(layout.table_left, layout.cursor_y, line);
+            layout.cursor_y += layout.list_text_height;
+        }
+        if (!m_legend.isEmpty())
+            layout.cursor_y += layout.list_text_height / 2;
+    }
+
+    double LegendHeight() const
+    {
+        const double lines = m_legend.isEmpty() ? 0.0 : static_cast<double>(m_legend.size()) + 0.5;
+        return lines * m_writer.Layout().list_text_height;
     }
 
     void Rule()
@@ -270,7 +338,10 @@ public:
     void Head()
     {
         Rule();
-        Row(m_titles, true);
+        std::vector<Cell> cells;
+        for (const QString& title : m_titles)
+            cells.push_back({title, Beyond::None});
+        Row(cells, true);
     }
 
     void Sample(int s)
@@ -280,44 +351,73 @@ public:
             return;
         }
         const auto index = static_cast<std::size_t>(s);
-        QStringList cells{QString::number(s), Stamp(s)};
-        for (const ChannelData& channel : m_data.channels)
-            cells << NumberFormat::Pattern(channel.values[index], m_valuePattern);
+        std::vector<Cell> cells{{QString::number(s), Beyond::None}, {Stamp(s), Beyond::None}};
+        for (const ChannelData& channel : m_data.channels) {
+            const double value = channel.values[index];
+            cells.push_back({NumberFormat::Pattern(value, m_valuePattern), Against(value, channel.limits)});
+        }
         Row(cells);
     }
 
 private:
+    struct Cell {
+        QString text;
+        Beyond beyond;
+    };
+
     QString Stamp(int s) const
     {
         const auto index = std::min(static_cast<std::size_t>(s), m_data.set_date.size() - 1);
         return DateTimeValue::Format(m_data.set_date[index], m_datePattern);
     }
 
-    void Row(const QStringList& cells, bool heading = false)
+    void Row(const std::vector<Cell>& cells, bool heading = false)
     {
         PrintLayout& layout = m_writer.Layout();
-        const double y = layout.cursor_y;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const auto column = static_cast<std::size_t>(i);
-            // Numbers (row numbers and values) end at their column's right edge; headers and
-            // stamps start at its left.
-            const bool number = !heading && column != DateColumn;
-            const double x = number ? m_columnX[column + 1] - CellPadding - m_writer.TextWidth(cells[i])
-                                    : m_columnX[column] + CellPadding;
-            m_writer.Text(x, y + m_textOffset, cells[i]);
+        const double y = layout.cursor_y + m_textOffset;
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            const Cell& cell = cells[column];
+            if (heading || column == DateColumn) {
+                m_writer.Text(m_columnX[column] + CellPadding, y, cell.text);
+                continue;
+            }
+            // Numbers end at one edge; values leave room for a mark so that marked and plain
+            // ones line up.
+            double right = m_columnX[column + 1] - CellPadding;
+            if (column > DateColumn)
+                right -= m_markWidth;
+            if (cell.beyond == Beyond::None) {
+                m_writer.Text(right - m_writer.TextWidth(cell.text), y, cell.text);
+                continue;
+            }
+            m_writer.SetFont(m_bold);
+            m_writer.Text(right - m_writer.TextWidth(cell.text), y, cell.text);
+            m_writer.Text(right + MarkGap, y, cell.beyond == Beyond::Above ? AboveMark : BelowMark);
+            m_writer.SetFont(m_font);
         }
         for (const double x : m_columnX)
-            m_writer.Line(x, y, x, y + layout.line_height);
+            m_writer.Line(x, layout.cursor_y, x, layout.cursor_y + layout.line_height);
         layout.cursor_y += layout.line_height;
         Rule();
     }
 
+    static QFont Bold()
+    {
+        QFont font = PrintLayout::ListFont();
+        font.setBold(true);
+        return font;
+    }
+
     PageWriter& m_writer;
     const DataSet& m_data;
+    const QFont m_font = PrintLayout::ListFont();
+    const QFont m_bold = Bold();
     QStringList m_titles;
+    QStringList m_legend;
     QString m_datePattern;
     QString m_valuePattern;
     std::vector<double> m_columnX;
+    double m_markWidth = 0.0;
     double m_textOffset = 0.0;
 };
 
@@ -330,10 +430,11 @@ bool PrintList(PageWriter& writer, const PrintJob& job, const Progress& progress
 {
     PrintLayout& layout = writer.Layout();
     ListTable table(writer, *job.data);
-    // The head row does not stay alone at the foot of a page.
-    if (layout.cursor_y + 2 * layout.line_height >= layout.bottom && layout.cursor_y > layout.top
-        && !writer.NewPage())
+    // The legend and the head row do not stay alone at the foot of a page.
+    if (layout.cursor_y + table.LegendHeight() + 2 * layout.line_height >= layout.bottom
+        && layout.cursor_y > layout.top && !writer.NewPage())
         return false;
+    table.Legend();
     table.Head();
     const double rows = job.last - job.first + 1;
     for (int s = job.first; s <= job.last; ++s) {
@@ -365,13 +466,32 @@ bool PrintBody(PageWriter& writer, const PrintJob& job, const Progress& progress
     return job.kind == ListPrint ? PrintList(writer, job, progress) : PrintGraphs(writer, job, progress);
 }
 
+// The pages the job takes, found by running it without printing. Graphs drawn as lines
+// reach below their frames by what their labels need, so they are drawn, out of sight, at
+// the printer's resolution (`device`); lists and pictures need no drawing.
+int PageCount(const PrintLayout& layout, const PrintJob& job, const QPaintDevice* device)
+{
+    QImage measure;
+    if (device && job.kind == GraphPrint && job.data && job.dates) {
+        measure = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        measure.setDotsPerMeterX(qRound(device->logicalDpiX() * InchesPerMetre));
+        measure.setDotsPerMeterY(qRound(device->logicalDpiY() * InchesPerMetre));
+    }
+    PageWriter writer(layout, measure.isNull() ? nullptr : &measure);
+    writer.Begin();
+    PrintBody(writer, job, {});
+    writer.Finish();
+    return writer.Page();
+}
+
 } // namespace
 
 PrintResult Print(QPagedPaintDevice& device, const PrintJob& job, const Progress& progress)
 {
     if (job.kind == ListPrint && !ValidList(job))
         return {};
-    PageWriter writer(&device, PrintLayout::For(device));
+    const PrintLayout layout = PrintLayout::For(device);
+    PageWriter writer(device, layout, job.footer, PageCount(layout, job, &device));
     if (!writer.Begin())
         return {};
     const bool printed = PrintBody(writer, job, progress);
@@ -383,9 +503,7 @@ int ListPageCount(const PrintLayout& layout, const PrintJob& job)
 {
     if (!ValidList(job))
         return 0;
-    PageWriter writer(nullptr, layout);
-    PrintBody(writer, job, {});
-    return writer.Page();
+    return PageCount(layout, job, nullptr);
 }
 
 void GraphsAsOpened(PrintJob& job, DataSet& data, DateView& dates, QSize size)

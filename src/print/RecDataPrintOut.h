@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageFooter.h"
 #include "PrintLayout.h"
 
 #include <QImage>
@@ -40,6 +41,7 @@ struct PrintJob {
     const DataSet* data = nullptr;   // list print: the samples
     int first = 1;                   // list print: sample numbers, both inclusive
     int last = 0;
+    PageFooter::Content footer;      // at the foot of every page
 };
 
 // Told the percentage done, every 100 list rows and after every graph; the caller may let
@@ -51,7 +53,9 @@ struct PrintResult {
     int pages = 0;
 };
 
-// Prints the job onto the device, starting on its current page. Fails, printing nothing,
+// Prints the job onto the device, starting on its current page. Graphs drawn as lines carry
+// their channel's limit lines; list values beyond a channel's limit are bold with a mark.
+// Every page ends with the footer and its number of the count. Fails, printing nothing,
 // when the device cannot be painted on, and when a list range is outside the data.
 PrintResult Print(QPagedPaintDevice& device, const PrintJob& job, const Progress& progress = {});
 

@@ -4,9 +4,10 @@
 #include "DateView.h"
 #include "GraphDraw.h"
 #include "LangageSet.h"
-#include "LimitLines.h"
+#include "PageFooter.h"
 #include "PrintLayout.h"
 #include "PrintText.h"
+#include "PrintedLimits.h"
 #include "ReportText.h"
 
 #include <QFontMetricsF>
@@ -18,19 +19,15 @@ namespace ReportPrintOut {
 namespace {
 
 constexpr double MillimetresPerInch = 25.4;
-constexpr double ScreenDpi = 96.0;
 constexpr double TitlePoints = 13.0;
 constexpr double InfoPoints = 9.0;
 constexpr double TablePoints = 8.0;
-constexpr double FooterPoints = 8.0;
 constexpr double RowFactor = 1.2;
 constexpr double Gap = 4.0;
 constexpr double CellPadding = 1.5;
-constexpr double FooterHeight = 8.0;
 constexpr double LargestGraphHeight = 75.0;
 // Room below a graph for its time labels, which reach below the drawing's own margin.
 constexpr double GraphLabelRoom = 3.0;
-constexpr double LimitLineWidth = 0.35; // mm
 constexpr double ValueMargin = 2.5;
 
 QFont Font(double points, bool bold = false)
@@ -175,25 +172,6 @@ void FitLimits(ChannelData& channel)
         view.bottom_value = std::min(view.bottom_value, *channel.limits.low - ValueMargin);
 }
 
-// The limit lines over a graph GraphPaint drew into `target`, in its coordinates.
-void Limits(Page& page, const QRectF& target, const DateView& shownDates, const ChannelData& channel)
-{
-    QPainter& painter = page.Painter();
-    const double scaleUp = page.DotsPerMmX() * MillimetresPerInch / ScreenDpi;
-    const QSizeF size = target.size() / scaleUp;
-    DateView dates = shownDates;
-    ChannelView view = channel.view;
-    if (!DataGraph::PaintLayout(dates, view, size))
-        return;
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(scaleUp, scaleUp);
-    const LimitLines::Style style{LimitLines::PaperHighColour, LimitLines::PaperLowColour,
-                                  LimitLineWidth * ScreenDpi / MillimetresPerInch};
-    LimitLines::Draw(painter, DataGraph::ScaleOf(dates, view, size), dates, view, channel.limits, style);
-    painter.restore();
-}
-
 // The report's views on a data set while it prints, put back after: the whole recording,
 // each range widened to show its limits, the figures as its statistics line.
 class ReportViews {
@@ -249,22 +227,12 @@ void Graphs(Page& page, const PrintLayout& layout, DataSet& data, const std::vec
     for (const int channel : shown) {
         const QRectF target = page.Dots(QRectF(layout.left, y, width, height));
         const QRectF covered = DataGraph::GraphPaint(painter, target, data, dates, channel);
-        Limits(page, target, dates, data.channels[static_cast<std::size_t>(channel)]);
+        PrintedLimits::Paint(painter, target, dates, data.channels[static_cast<std::size_t>(channel)]);
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(covered);
         y += std::max(covered.height() / page.DotsPerMmY(), height) + Gap / 2;
     }
-}
-
-void Footer(Page& page, const PrintLayout& layout, const ReportJob& job)
-{
-    const QFont font = Font(FooterPoints);
-    const double y = layout.bottom + (layout.page_height - layout.bottom - FooterHeight) / 2;
-    page.Line(layout.left, y, layout.right, y);
-    const QRectF area(layout.left, y, layout.right - layout.left, FooterHeight);
-    page.Text(font, area, Qt::AlignLeft, job.file_name);
-    page.Text(font, area, Qt::AlignRight, QStringLiteral("Printed ") + ReportText::Stamp(job.print_date));
 }
 
 } // namespace
@@ -301,7 +269,7 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
     y = Information(page, layout, job.info_text, y);
     y = Table(page, layout, data, figures, job.activation_energy, y);
     Graphs(page, layout, data, figures, job.displayed.empty() ? RecDataPrintOut::WindowDisplay(data) : job.displayed, y, layout.bottom);
-    Footer(page, layout, job);
+    PageFooter::Paint(page.Painter(), layout, {job.file_name, job.print_date}, 1, 1);
     return {page.End(), 1};
 }
 

@@ -14,6 +14,7 @@
 #include "LangageSet.h"
 #include "Module_Dialog.h"
 #include "PrintOutForm.h"
+#include "PrintText.h"
 #include "RealTimeJournal.h"
 #include "RealTimeWindow.h"
 #include "Settings.h"
@@ -770,10 +771,7 @@ void DataForm::DiscardJournal()
 
 QString DataForm::PrintInfoText() const
 {
-    const QStringList items = m_data.DataInfoTexts();
-    const QString crlf = QStringLiteral("\r\n");
-    const auto line = [&](int i) { return LangageSet::GetInfoTitle(i) + QLatin1Char(' ') + items.value(i); };
-    return windowTitle() + crlf + crlf + line(0) + crlf + crlf + line(5) + crlf + line(6);
+    return PrintText::DataInfo(m_data, windowTitle());
 }
 
 void DataForm::PrintOutCommand()

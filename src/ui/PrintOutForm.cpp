@@ -244,6 +244,7 @@ void PrintOutForm::Prepare(const QString& print_out_form_caption, int tab_num, c
 {
     m_tab = tab_num == Printing::ListPrint || tab_num == ReportPrintOut::ReportPrint ? tab_num : Printing::GraphPrint;
     m_dataInfo = m_tab == ReportPrintOut::ReportPrint ? ReportPrintOut::InfoText(data, print_out_form_caption) : data_info;
+    m_caption = print_out_form_caption;
     m_graphImage = graph_image;
     m_data = &data;
     m_dates = dates;
@@ -412,6 +413,7 @@ void PrintOutForm::Print()
     job.data = m_data;
     job.first = m_startBox->value();
     job.last = m_endBox->value();
+    job.footer = {PrintText::FooterName(*m_data, m_caption), DateTimeValue::FromQDateTime(QDateTime::currentDateTime())};
 
     SetPrinting(true);
     const auto progress = [this](int percent) {

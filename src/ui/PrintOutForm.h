@@ -65,6 +65,7 @@ private:
     bool PrintReport(QPagedPaintDevice& device);
 
     int m_tab = 1;
+    QString m_caption;
     QString m_dataInfo;
     std::vector<QImage> m_graphImage;
     const DataSet* m_data = nullptr;

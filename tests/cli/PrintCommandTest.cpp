@@ -2,7 +2,11 @@
 
 #include "File.h"
 #include "PdfText.h"
+#include "LimitLines.h"
 #include "PrintTestData.h"
+#include "PrintedPages.h"
+
+#include <QDateTime>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +30,12 @@ protected:
     CliTest::Result Print(const QStringList& options)
     {
         return CliTest::Run(QStringList{QStringLiteral("print"), Csv(), QStringLiteral("-o"), Pdf()} + options);
+    }
+
+    static void ExpectFooters(const QStringList& pages)
+    {
+        PrintTest::ExpectFooters(pages, QStringLiteral("oven.csv"),
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd")));
     }
 
     QTemporaryDir m_folder;
@@ -56,13 +66,13 @@ TEST_P(PrintListTest, PrintsTheRowsAskedForOnNumberedPages)
     const QStringList pages = PdfText::Pages(Pdf());
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_TRUE(result.out.contains(QStringLiteral(": %1 page").arg(pages.size())));
-    for (qsizetype i = 0; pages.size() > 1 && i < pages.size(); ++i) {
-        const QStringList lines = PdfText::Lines(pages[i]);
-        EXPECT_EQ(lines.isEmpty() ? QString() : lines.back(), QString::number(i + 1)) << "footer of page " << i + 1;
-    }
+    ExpectFooters(pages);
     const QString all = pages.join(QString());
-    for (int s = 1; s <= Samples; ++s)
-        EXPECT_EQ(all.contains(PrintTest::StampText(m_data, s)), s >= c.first && s <= c.last) << "sample " << s;
+    const QStringList rows = PrintTest::ListRows(all);
+    for (int s = 1; s <= Samples; ++s) {
+        EXPECT_EQ(PrintTest::HasRow(rows, s, PrintTest::StampText(m_data, s)), s >= c.first && s <= c.last)
+            << "sample " << s;
+    }
     EXPECT_EQ(all.contains(QStringLiteral("File data - \"oven.csv\"")), c.info);
     EXPECT_EQ(all.contains(QStringLiteral("Average")), c.info);
 }
@@ -89,6 +99,10 @@ TEST_F(PrintCommandTest, GraphPrintFollowsTheGivenSize)
         const QStringList pages = PdfText::Pages(Pdf());
         EXPECT_EQ(pages.size(), c.pages) << c.size;
         EXPECT_TRUE(pages.value(0).contains(QStringLiteral("Recognition name AB12"))) << c.size;
+        // The information the window's panel shows.
+        EXPECT_TRUE(pages.value(0).contains(QStringLiteral("Final record date ") + PrintTest::StampText(m_data, Samples)));
+        EXPECT_TRUE(pages.value(0).contains(QStringLiteral("Record point 400"))) << c.size;
+        ExpectFooters(pages);
     }
     const CliTest::Result bare = Print({QStringLiteral("--no-info")});
     ASSERT_EQ(bare.exitCode, 0);
@@ -104,6 +118,39 @@ TEST_F(PrintCommandTest, GraphPrintFollowsTheGivenSize)
         }
     }
     EXPECT_GT(red, 100);
+}
+
+// Values 20 + (i % 50) x 0.25 against 21 .. 31: samples 45-49 show above, 1-3 and 50-53 below.
+TEST_F(PrintCommandTest, LimitsAreDrawnOnTheGraphsAndMarkedInTheList)
+{
+    const QStringList limit{QStringLiteral("--limit"), QStringLiteral("1=21:31")};
+    const CliTest::Result list = Print(QStringList{QStringLiteral("--list"), QStringLiteral("--no-info")} + limit);
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const QStringList rows = PrintTest::ListRows(PdfText::Pages(Pdf()).join(QString()));
+    ASSERT_EQ(rows.size(), 100);
+    const QString up = QStringLiteral("\u25B2");
+    const QString down = QStringLiteral("\u25BC");
+    for (int s = 1; s <= 100; ++s) {
+        const int i = s % 50;
+        const bool above = i >= 45;
+        const bool below = i < 4;
+        EXPECT_EQ(rows[s - 1].contains(up), above) << rows[s - 1].toStdString();
+        EXPECT_EQ(rows[s - 1].contains(down), below) << rows[s - 1].toStdString();
+    }
+    EXPECT_TRUE(PrintTest::UsesBoldFont(Pdf()));
+
+    const CliTest::Result graphs = Print(limit);
+    ASSERT_EQ(graphs.exitCode, 0) << graphs.err.toStdString();
+    const QImage page = PdfText::PageImage(Pdf(), 1, 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperHighColour));
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperLowColour));
+
+    for (const char* wrong : {"4=1:2", "1=3:2", "1=a:b"}) {
+        const CliTest::Result result = Print({QStringLiteral("--limit"), QString::fromLatin1(wrong)});
+        EXPECT_EQ(result.exitCode, 2) << wrong;
+        EXPECT_TRUE(result.err.contains(QStringLiteral("--limit"))) << wrong;
+    }
 }
 
 TEST_F(PrintCommandTest, WrongArgumentsAndFailuresAreReported)

@@ -1,8 +1,10 @@
 #include "RecDataPrintOut.h"
 
 #include "GraphDraw.h"
+#include "LimitLines.h"
 #include "PdfText.h"
 #include "PrintTestData.h"
+#include "PrintedPages.h"
 #include "PrintText.h"
 
 #include <QPdfWriter>
@@ -16,6 +18,7 @@ using RecDataPrintOut::PrintJob;
 
 constexpr int Dpi = 100;
 constexpr double PointsPerInch = 72.0;
+constexpr double MmPerInch = 25.4;
 
 class VectorPrintTest : public ::testing::Test {
 protected:
@@ -60,10 +63,12 @@ TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
     ASSERT_GE(frames.size(), 4); // top and bottom of two frames
     static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
     int timeLabels = 0;
+    // The footer's print time is no label of a graph.
+    const double footerTop = (297.0 - 20.0) / MmPerInch * PointsPerInch;
     for (const PdfText::Word& word : words) {
         // No printed text below 7 point: a word's box is at least its font size high.
         EXPECT_GE(word.box.height(), 7.0) << word.text.toStdString();
-        if (!timeLabel.match(word.text).hasMatch())
+        if (!timeLabel.match(word.text).hasMatch() || word.box.top() > footerTop)
             continue;
         ++timeLabels;
         const double top = word.box.top() * Dpi / PointsPerInch;
@@ -128,6 +133,73 @@ TEST_F(VectorPrintTest, GraphsAsOpenedRenderNoPicture)
     fromPictures.dates = &shown;
     ASSERT_TRUE(Print(fromPictures).ok);
     EXPECT_EQ(PdfText::Pages(PdfPath()).size(), pages.size());
+}
+
+// The limits are drawn across the plot at their values, as on the screen; one outside the
+// shown value range is not drawn, as on the screen.
+TEST_F(VectorPrintTest, GraphsCarryTheirLimitLinesAtTheLimitsValues)
+{
+    DataSet data = PrintTest::MinuteData(240, 2);
+    DateView dates;
+    PrintJob job;
+    job.print_info = false;
+    RecDataPrintOut::GraphsAsOpened(job, data, dates, QSize(900, 300));
+    job.footer = {QStringLiteral("oven.csv"), PrintTest::FirstStamp()};
+
+    ASSERT_TRUE(Print(job).ok);
+    const QImage plain = PdfText::PageImage(PdfPath(), 1, Dpi);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_FALSE(PdfText::HasColour(plain, LimitLines::PaperHighColour));
+    EXPECT_FALSE(PdfText::HasColour(plain, LimitLines::PaperLowColour));
+
+    // Temperatures 20.00 .. 32.25, humidities 30.00 .. 42.25.
+    data.channels[0].limits = ChannelLimits{22.0, 30.0};
+    data.channels[1].limits = ChannelLimits{std::nullopt, 90.0};
+    ASSERT_TRUE(Print(job).ok);
+    const QStringList pages = PdfText::Pages(PdfPath());
+    ASSERT_EQ(pages.size(), 1);
+    PrintTest::ExpectFooters(pages, QStringLiteral("oven.csv"), QStringLiteral("2024/03/05 00:00:00"));
+    const QImage page = PdfText::PageImage(PdfPath(), 1, Dpi);
+    ASSERT_FALSE(page.isNull());
+
+    // The first graph spans the printable width below the top margin and the gap, 0.4 of
+    // its width high (the least proportion of a printed graph).
+    auto writer = RecDataPrintOut::NewPdfWriter(PdfPath() + QStringLiteral(".unused"), QString());
+    const PrintLayout layout = PrintLayout::For(*writer);
+    const QRectF target(layout.left, layout.top + PrintLayout::BlockGap, layout.right - layout.left,
+                        0.4 * (layout.right - layout.left));
+    const double pixelsPerMm = 96.0 / MmPerInch;
+    const QSizeF size = target.size() * pixelsPerMm;
+    DateView shownDates = dates;
+    ChannelView view = data.channels[0].view;
+    ASSERT_TRUE(DataGraph::PaintLayout(shownDates, view, size));
+    const DataGraph::GraphScale scale = DataGraph::ScaleOf(shownDates, view, size);
+    const auto row = [&](double value) {
+        const double mm = target.top() + scale.ToPixel(0.0, value).y() / pixelsPerMm;
+        return static_cast<int>(std::lround(mm * Dpi / MmPerInch));
+    };
+    const auto across = [&](int y, const QColor& colour) {
+        int count = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            for (int dy = -1; dy <= 1; ++dy)
+                count += PdfText::NearColour(page.pixel(x, y + dy), colour) ? 1 : 0;
+        }
+        return count;
+    };
+    const int plotWidth = static_cast<int>(target.width() * Dpi / MmPerInch) * 3 / 4;
+    for (const auto& [value, colour] : {std::pair{30.0, LimitLines::PaperHighColour},
+                                        std::pair{22.0, LimitLines::PaperLowColour}}) {
+        const int y = row(value);
+        // Dashed: most of the plot's width.
+        EXPECT_GT(across(y, colour), plotWidth / 2) << value;
+        EXPECT_EQ(across(y - 8, colour), 0) << value;
+        EXPECT_EQ(across(y + 8, colour), 0) << value;
+    }
+    // The humidity's 90 lies above its range: only the temperature's two lines are there.
+    int highRows = 0;
+    for (int y = 1; y + 1 < page.height(); ++y)
+        highRows += across(y, LimitLines::PaperHighColour) > plotWidth / 2 ? 1 : 0;
+    EXPECT_LE(highRows, 3);
 }
 
 TEST_F(VectorPrintTest, TheListCarriesRightAlignedRowNumbers)

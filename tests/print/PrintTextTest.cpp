@@ -30,11 +30,19 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"File", DataFormFile, "File data - \"oven.csv\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrintTextTest, DataInfoHasTitleNameModelAndFirmware)
+// What the window's information panel shows, grouped as there.
+TEST(PrintTextTest, DataInfoHoldsWhatTheInformationPanelShows)
 {
-    const DataSet data = PrintTest::MinuteData(3, 1);
-    EXPECT_EQ(PrintText::DataInfo(data, QStringLiteral("Title")),
-              QStringLiteral("Title\r\n\r\nRecognition name AB12\r\n\r\nModel name KV710-TH\r\nFirmware version v1.02"));
+    DataSet data = PrintTest::MinuteData(3, 1);
+    const QString items = QStringLiteral(
+        "Title\r\n\r\nRecognition name AB12\r\n\r\nFirst record date 2024/03/05 00:00:00\r\n"
+        "Final record date 2024/03/05 00:02:00\r\nRecord interval 1Minute\r\nRecord point 3Point\r\n\r\n"
+        "Model name KV710-TH\r\nFirmware version v1.02");
+    EXPECT_EQ(PrintText::DataInfo(data, QStringLiteral("Title")).toStdString(), items.toStdString());
+
+    data.notices = QStringList{QStringLiteral("line 7 was left out")};
+    EXPECT_EQ(PrintText::DataInfo(data, QStringLiteral("Title")).toStdString(),
+              (items + QStringLiteral("\r\n\r\nNote line 7 was left out")).toStdString());
 }
 
 TEST(PrintTextTest, RangeInfoGivesHighLowAndAverageOfTheRangeOnly)

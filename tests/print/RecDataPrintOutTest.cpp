@@ -2,6 +2,7 @@
 
 #include "PdfText.h"
 #include "PrintTestData.h"
+#include "PrintedPages.h"
 #include "PrintText.h"
 
 #include <QPdfWriter>
@@ -25,35 +26,31 @@ class PrintToPdf : public ::testing::Test {
 protected:
     QString PdfPath() const { return m_folder.filePath(QStringLiteral("print.pdf")); }
 
+    // Printed with the footer of a file named "oven.csv" printed at 2024/03/05 12:00:00.
     Printed Print(const PrintJob& job)
     {
+        PrintJob withFooter = job;
+        withFooter.footer = {FooterName, PrintTest::FirstStamp() + 0.5};
         Printed printed;
         {
             auto writer = RecDataPrintOut::NewPdfWriter(PdfPath(), QStringLiteral("test"));
-            printed.estimate = RecDataPrintOut::ListPageCount(PrintLayout::For(*writer), job);
+            printed.estimate = RecDataPrintOut::ListPageCount(PrintLayout::For(*writer), withFooter);
             printed.result = RecDataPrintOut::Print(
-                *writer, job, [&printed](int percent) { printed.progress.push_back(percent); });
+                *writer, withFooter, [&printed](int percent) { printed.progress.push_back(percent); });
         }
         printed.pages = PdfText::Pages(PdfPath());
         return printed;
     }
 
+    static void ExpectFooters(const QStringList& pages)
+    {
+        PrintTest::ExpectFooters(pages, FooterName, QStringLiteral("2024/03/05 12:00:00"));
+    }
+
+    static inline const QString FooterName = QStringLiteral("oven.csv");
+
     QTemporaryDir m_folder;
 };
-
-// A page's footer is the lone number on its last line.
-void ExpectFooters(const QStringList& pages)
-{
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        const QStringList lines = PdfText::Lines(pages[i]);
-        if (pages.size() == 1) {
-            EXPECT_FALSE(lines.contains(QStringLiteral("1"))) << "a single page carries no number";
-            continue;
-        }
-        ASSERT_FALSE(lines.isEmpty()) << "page " << i + 1;
-        EXPECT_EQ(lines.back(), QString::number(i + 1)) << "page " << i + 1;
-    }
-}
 
 struct ListCase {
     const char* name;
@@ -93,9 +90,11 @@ TEST_P(ListPrintTest, PrintsExactlyTheChosenRowsOnNumberedPages)
     ExpectFooters(printed.pages);
 
     const QString all = printed.pages.join(QString());
+    const QStringList rows = PrintTest::ListRows(all);
+    EXPECT_EQ(rows.size(), c.last - c.first + 1);
     for (int s = 1; s <= c.samples; ++s) {
         const bool chosen = s >= c.first && s <= c.last;
-        EXPECT_EQ(all.contains(PrintTest::StampText(data, s)), chosen) << "sample " << s;
+        EXPECT_EQ(PrintTest::HasRow(rows, s, PrintTest::StampText(data, s)), chosen) << "sample " << s;
     }
     // The table head opens every page that holds rows.
     for (const QString& page : printed.pages)
@@ -116,6 +115,78 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"WholeSetWithoutInformation", 300, 2, 1, 300, false},
                       ListCase{"SingleRow", 10, 3, 10, 10, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Values 20 + (i % 50) x 0.25 against the limits 21 .. 31 of the temperature: samples 1-3
+// (20.25-20.75) and 50-53 (20.00-20.75) lie below, 45-49 (31.25-32.25) above; 4 (21.00) and
+// 44 (31.00) are on the limits. The humidity has none.
+TEST_F(PrintToPdf, ListMarksValuesBeyondALimitBoldWithAnArrow)
+{
+    DataSet data = PrintTest::MinuteData(60, 2);
+    const QString down = QStringLiteral("\u25BC");
+    const QString up = QStringLiteral("\u25B2");
+    PrintJob job;
+    job.kind = RecDataPrintOut::ListPrint;
+    job.print_info = false;
+    job.data = &data;
+    job.last = 60;
+
+    Printed plain = Print(job);
+    ASSERT_TRUE(plain.result.ok);
+    const QString plainText = plain.pages.join(QString());
+    EXPECT_FALSE(plainText.contains(up) || plainText.contains(down));
+    EXPECT_FALSE(PrintTest::UsesBoldFont(PdfPath())) << "no limits, nothing bold";
+
+    data.channels[0].limits = ChannelLimits{21.0, 31.0};
+    const Printed marked = Print(job);
+    ASSERT_TRUE(marked.result.ok);
+    EXPECT_EQ(marked.estimate, marked.result.pages);
+    const QString all = marked.pages.join(QString());
+    EXPECT_TRUE(all.contains(QStringLiteral("Limits of Temperature [°C]: 21.00 .. 31.00"))) << all.toStdString();
+    const QStringList rows = PrintTest::ListRows(all);
+    ASSERT_EQ(rows.size(), 60);
+    for (int s = 1; s <= 60; ++s) {
+        const QString row = rows[s - 1];
+        const double value = data.channels[0].values[static_cast<std::size_t>(s)];
+        const QString shown = QString::number(value, 'f', 2);
+        const QString expected = value > 31.0 ? up : value < 21.0 ? down : QString();
+        EXPECT_EQ(row.contains(QRegularExpression(QRegularExpression::escape(shown) + QStringLiteral("\\s*[\u25B2\u25BC]"))),
+                  !expected.isEmpty())
+            << row.toStdString();
+        EXPECT_EQ(row.count(up) + row.count(down), expected.isEmpty() ? 0 : 1) << row.toStdString();
+        if (!expected.isEmpty()) {
+            EXPECT_TRUE(row.contains(expected)) << row.toStdString();
+        }
+    }
+    EXPECT_TRUE(PrintTest::UsesBoldFont(PdfPath())) << "the marked values are bold";
+}
+
+// Rows at 7.5 point or more, at least 60 of them on every full A4 page.
+TEST_F(PrintToPdf, ListFitsSixtyReadableRowsOnAnA4Page)
+{
+    const DataSet data = PrintTest::MinuteData(300, 3);
+    PrintJob job;
+    job.kind = RecDataPrintOut::ListPrint;
+    job.print_info = false;
+    job.data = &data;
+    job.last = 300;
+    const Printed printed = Print(job);
+    ASSERT_TRUE(printed.result.ok);
+    ASSERT_GE(printed.pages.size(), 2);
+    for (qsizetype i = 0; i + 1 < printed.pages.size(); ++i)
+        EXPECT_GE(PrintTest::ListRows(printed.pages[i]).size(), 60) << "page " << i + 1;
+
+    // A word's box is the font's height, about 1.16 times its size for the print's typeface:
+    // 8.7 points at 7.5 point, 8.1 at 7 point.
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    int stamps = 0;
+    for (const PdfText::Word& word : PdfText::Words(PdfPath(), 1)) {
+        if (!stamp.match(word.text).hasMatch())
+            continue;
+        ++stamps;
+        EXPECT_GE(word.box.height(), 8.4) << word.text.toStdString();
+    }
+    EXPECT_GE(stamps, 60);
+}
 
 TEST_F(PrintToPdf, ListPrintProgressMovesWhileRowsArePrinted)
 {
@@ -251,7 +322,10 @@ TEST_F(PrintToPdf, GraphPrintWithoutGraphsPrintsTheInformationOnly)
     const Printed printed = Print(job);
     ASSERT_TRUE(printed.result.ok);
     ASSERT_EQ(printed.pages.size(), 1);
-    EXPECT_EQ(PdfText::Lines(printed.pages.front()), QStringList{QStringLiteral("Only this line")});
+    const QStringList lines = PdfText::Lines(printed.pages.front());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.front(), QStringLiteral("Only this line"));
+    ExpectFooters(printed.pages);
 }
 
 TEST_F(PrintToPdf, LongInformationContinuesOnTheNextPage)

@@ -55,6 +55,9 @@ TEST(ReportPrintOut, BorrowedViewsShowTheWholeRecordingAndAreGivenBack)
     // Samples 1..120 at 20 + (i % 50) x 0.25: the whole recording's extremes, not the zoom's.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Minimum 20\\.00 +Maximum 32\\.25 +Average"))))
         << text.toStdString();
+    // The footer every printed page has.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("oven\\.csv +page 1 of 1 +Printed "))))
+        << text.toStdString();
     const QImage page = PdfText::PageImage(pdf, 1, 100);
     ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperHighColour));

@@ -1,8 +1,12 @@
 #include "PrintOutForm.h"
 #include "AccessibilityCheck.h"
 
+#include "DateView.h"
+#include "GraphDraw.h"
+#include "LimitLines.h"
 #include "PdfText.h"
 #include "PrintTestData.h"
+#include "PrintedPages.h"
 #include "PrintText.h"
 #include "PrinterBackend.h"
 #include "RecDataPrintOut.h"
@@ -13,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -280,12 +285,57 @@ TEST_F(PrintOutFormTest, PrintsTheChosenRowsWithThePagesItEstimated)
     const QStringList pages = PdfText::Pages(printers.FileOf(QStringLiteral("Office")));
     ASSERT_GT(pages.size(), 1);
     EXPECT_EQ(estimate, PrintText::PageEstimateText(static_cast<int>(pages.size())));
-    const QString all = pages.join(QString());
+    const QStringList rows = PrintTest::ListRows(pages.join(QString()));
     for (int s = 1; s <= 400; ++s)
-        EXPECT_EQ(all.contains(PrintTest::StampText(data, s)), s >= 21 && s <= 330) << "sample " << s;
+        EXPECT_EQ(PrintTest::HasRow(rows, s, PrintTest::StampText(data, s)), s >= 21 && s <= 330) << "sample " << s;
+    // The data came from a file: its name is at the foot of every page.
+    PrintTest::ExpectFooters(pages, QStringLiteral("oven.csv"),
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd")));
     EXPECT_GE(shown.size(), 3u) << "the progress bar moves while rows are printed";
     EXPECT_EQ(shown.empty() ? 0 : shown.back(), 100);
     EXPECT_FALSE(progress->isVisible());
+}
+
+// The window's limits: values beyond them are marked in the list, and the graphs, drawn from
+// the window's time view, carry them as lines. Data never saved are named by the window.
+TEST_F(PrintOutFormTest, PrintsTheWindowsLimitsAndNamesTheWindowInTheFooter)
+{
+    FilePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"), m_folder.path());
+    DataSet data = PrintTest::MinuteData(60, 2);
+    data.hard_stat[StatusSlot::SourceFile] = StatusValue::text(QString());
+    data.channels[0].limits = ChannelLimits{21.0, 31.0};
+    const QString pdf = printers.FileOf(QStringLiteral("Office"));
+    const QString today = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd"));
+
+    {
+        PrintOutForm form;
+        form.Prepare(QStringLiteral("Download data - AB12"), RecDataPrintOut::ListPrint, QStringLiteral("Info"), {}, data);
+        form.show();
+        form.findChild<SampleSpinBox*>(QStringLiteral("ListEndCombo"))->setValue(60);
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("OKCommand")), Qt::LeftButton);
+        const QStringList pages = PdfText::Pages(pdf);
+        PrintTest::ExpectFooters(pages, QStringLiteral("Download data - AB12"), today);
+        const QStringList rows = PrintTest::ListRows(pages.join(QString()));
+        ASSERT_EQ(rows.size(), 60);
+        EXPECT_TRUE(rows[46].contains(QStringLiteral("\u25B2"))) << rows[46].toStdString(); // 31.75
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("\u25BC"))) << rows[0].toStdString();   // 20.25
+        EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("[\u25B2\u25BC]"))).size(), 3 + 5 + 4);
+    }
+
+    DateView dates;
+    DataGraph::DateViewInit(dates, data);
+    DataGraph::GraphDrawAll(data, dates, {true, true}, QSize(900, 300));
+    PrintOutForm form;
+    form.Prepare(QStringLiteral("Download data - AB12"), RecDataPrintOut::GraphPrint, QStringLiteral("Info"),
+                 RecDataPrintOut::DisplayedGraphs(data), data, &dates);
+    form.show();
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("OKCommand")), Qt::LeftButton);
+    const QStringList pages = PdfText::Pages(pdf);
+    PrintTest::ExpectFooters(pages, QStringLiteral("Download data - AB12"), today);
+    const QImage page = PdfText::PageImage(pdf, 1, 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperHighColour));
+    EXPECT_TRUE(PdfText::HasColour(page, LimitLines::PaperLowColour));
 }
 
 TEST_F(PrintOutFormTest, InformationIsPrintedAsEditedAndOnlyWhenTicked)
