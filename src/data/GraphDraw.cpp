@@ -1,6 +1,5 @@
 #include "GraphDraw.h"
 
-#include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
