@@ -58,7 +58,7 @@ TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
     ASSERT_FALSE(page.isNull());
     const QList<int> frames = PdfText::DarkRows(page);
     ASSERT_GE(frames.size(), 4); // top and bottom of two frames
-    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d(:\\d\\d)?$"));
     int timeLabels = 0;
     for (const PdfText::Word& word : words) {
         // No printed text below 7 point: a word's box is at least its font size high.

@@ -42,20 +42,33 @@ bool RowHasText(const QImage& image, int y)
     return false;
 }
 
-// The first and last rows (device pixels) where a time grid line shows: the plot area's
-// height, whatever the view.
+// The first and last rows (device pixels) of the time grid lines: the plot area's height,
+// whatever the view. A grid line is a column of the grid's colour through the middle row,
+// broken only where another line crosses it; it ends where the background begins.
 std::pair<int, int> PlotRows(const QImage& image)
 {
-    int first = image.height();
-    int last = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) == DataGraph::GridColour) {
-                first = std::min(first, y);
-                last = std::max(last, y);
-                break;
+    const int middle = image.height() / 2;
+    const int crossing = qCeil(2 * image.devicePixelRatio()); // a crossing line, 1 pixel wide
+    const auto end = [&](int x, int direction) {
+        int y = middle;
+        int black = 0;
+        for (int next = middle + direction; next >= 0 && next < image.height() && black <= crossing; next += direction) {
+            if (image.pixelColor(x, next) == DataGraph::BackgroundColour) {
+                ++black;
+            } else {
+                black = 0;
+                y = next;
             }
         }
+        return y;
+    };
+    int first = image.height();
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, middle) != DataGraph::GridColour || image.pixelColor(x + 1, middle) == DataGraph::GridColour)
+            continue;
+        first = std::min(first, end(x, -1));
+        last = std::max(last, end(x, +1));
     }
     return {first, last};
 }
@@ -115,8 +128,9 @@ protected:
     {
         QSignalSpy redrawn(&form->Navigator(), &GraphNavigator::redrawnAll);
         action();
-        if (redrawn.isEmpty())
+        if (redrawn.isEmpty()) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !redrawn.isEmpty(); }, 2000));
+        }
         QTest::qWait(1);
     }
 
@@ -148,7 +162,7 @@ TEST_P(GraphLayoutTest, ThePlotAreaKeepsItsHeightAndTheTimeLabelsStayClearAfterA
     if (GetParam() == WindowState::Maximised) {
         Redrawn(form, [form] { HostOf(form)->showMaximized(); });
     }
-    ASSERT_EQ(Picture(form, 1)->geometry().top(), Picture(form, 0)->geometry().bottom() + 1)
+    ASSERT_EQ(Picture(form, 1)->mapTo(form, QPoint(0, 0)).y(), Picture(form, 0)->mapTo(form, QPoint(0, 0)).y() + Picture(form, 0)->height())
         << "the graphs are stacked without a gap";
     const QImage opened = Grab(form, 0);
     const auto before = PlotRows(opened);
