@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     DataGraph::DateViewInit(dates, data);
     DataGraph::GraphDrawAll(data, dates, std::vector<bool>(data.channels.size(), true), GraphSize);
     for (int channel = 0; channel < static_cast<int>(data.channels.size()); ++channel)
-        Require(!DataGraph::StatisticsText(data, channel).isEmpty());
+        Require(!DataGraph::StatisticsText(data, dates, channel).isEmpty());
 
     std::vector<ChannelLimits> limits(data.channels.size());
     const std::vector<ChannelSummary::Figures> figures = ChannelSummary::ComputeAll(data, limits);

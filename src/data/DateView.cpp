@@ -3,6 +3,8 @@
 #include "DataSet.h"
 #include "DateTimeValue.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double DaysOf(DateGridUnit unit)
@@ -34,11 +36,11 @@ DateGridStepTable MakeTable()
         std::initializer_list<int> multipliers;
     };
     const Row rows[] = {
-        {0, DateGridUnit::Second, {1, 2, 5, 10, 30}},
-        {10, DateGridUnit::Minute, {1, 2, 5, 10, 30}},
-        {20, DateGridUnit::Hour, {1, 3, 6, 12}},
-        {30, DateGridUnit::Day, {1, 3, 7}},
-        {40, DateGridUnit::Month, {1, 3, 6}},
+        {0, DateGridUnit::Second, {1, 2, 5, 10, 15, 30}},
+        {10, DateGridUnit::Minute, {1, 2, 5, 10, 15, 30}},
+        {20, DateGridUnit::Hour, {1, 2, 3, 6, 12}},
+        {30, DateGridUnit::Day, {1, 2, 3, 7, 14}},
+        {40, DateGridUnit::Month, {1, 2, 3, 6}},
         {50, DateGridUnit::Year, {1, 2, 5, 10, 20, 50, 100, 200, 500}},
         {60, DateGridUnit::Year, {1000, 2000, 5000, 10000}},
     };
@@ -49,6 +51,42 @@ DateGridStepTable MakeTable()
             table[static_cast<std::size_t>(index++)] = {row.unit, multiplier};
     }
     return table;
+}
+
+// 1900-01-01, the first Monday of the calendar: weeks start there.
+constexpr double FirstMonday = 2.0;
+
+// The next day-grid position strictly after t: whole days a multiple of m after the anchor.
+double NextDay(double t, int m)
+{
+    const double anchor = m % 7 == 0 ? FirstMonday : 0.0;
+    double next = anchor + (std::floor((t - anchor) / m) + 1.0) * m;
+    if (!(next > t))
+        next += m;
+    return next < DataFormSupport::DateHighest ? next : DataFormSupport::DateHighest;
+}
+
+struct LabelPatterns {
+    const char16_t* first;
+    const char16_t* second; // nullptr: no second line
+};
+
+LabelPatterns PatternsOf(DateGridUnit unit)
+{
+    switch (unit) {
+    case DateGridUnit::Second:
+        return {u"hh:nn:ss", u"yyyy/mm/dd"};
+    case DateGridUnit::Minute:
+    case DateGridUnit::Hour:
+        return {u"hh:nn", u"yyyy/mm/dd"};
+    case DateGridUnit::Day:
+    case DateGridUnit::Month:
+        return {u"mm/dd", u"yyyy"};
+    case DateGridUnit::Year:
+    case DateGridUnit::None:
+        break;
+    }
+    return {u"yyyy", nullptr};
 }
 
 // The next multiple of m strictly above x.
@@ -78,11 +116,46 @@ const DateGridStepTable& DateGridSteps()
     return table;
 }
 
-DateGridStep ChooseDateGridStep(double threshold)
+std::vector<double> DateGridPositions(double from, double to, DateGridStep step, int limit)
+{
+    std::vector<double> positions;
+    for (double t = NextDateGrid(from, step);
+         t < to && t < DataFormSupport::DateHighest && static_cast<int>(positions.size()) < limit;
+         t = NextDateGrid(t, step))
+        positions.push_back(t);
+    return positions;
+}
+
+std::vector<DateLabel> DateLabels(const std::vector<double>& positions, DateGridStep step)
+{
+    const LabelPatterns patterns = PatternsOf(step.unit);
+    std::vector<DateLabel> labels;
+    labels.reserve(positions.size());
+    QString shownSecond;
+    for (double t : positions) {
+        DateLabel label{t, DateTimeValue::Format(t, patterns.first), {}};
+        if (patterns.second != nullptr) {
+            const QString second = DateTimeValue::Format(t, patterns.second);
+            if (labels.empty() || second != shownSecond)
+                label.second_line = second;
+            shownSecond = second;
+        }
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+DateGridStep ChooseDateGridStep(double from, double to,
+                                const std::function<bool(const std::vector<DateLabel>&)>& fit)
 {
     const DateGridStepTable& table = DateGridSteps();
+    const double span = to - from;
     for (const DateGridStep& step : table) {
-        if (step.unit != DateGridUnit::None && step.Days() > threshold)
+        // Far too many positions are not counted one by one (months are 28 to 31 days).
+        if (step.unit == DateGridUnit::None || span / step.Days() > MostDateLabels + 2)
+            continue;
+        const std::vector<double> positions = DateGridPositions(from, to, step, MostDateLabels + 1);
+        if (static_cast<int>(positions.size()) <= MostDateLabels && fit(DateLabels(positions, step)))
             return step;
     }
     return table.back();
@@ -93,6 +166,8 @@ double NextDateGrid(double t, DateGridStep step)
     const int m = step.multiplier;
     if (step.unit == DateGridUnit::None || m < 1)
         return DataFormSupport::DateHighest;
+    if (step.unit == DateGridUnit::Day)
+        return NextDay(t, m);
 
     DateTimeValue::Parts p = DateTimeValue::ToParts(t);
     switch (step.unit) {
@@ -107,17 +182,6 @@ double NextDateGrid(double t, DateGridStep step)
         p.hour = Up(p.hour, m);
         p.minute = p.second = 0;
         break;
-    case DateGridUnit::Day:
-        p.hour = p.minute = p.second = 0;
-        // The last position of a month is skipped when the one after it would fall into
-        // the next month; the first of that month follows instead.
-        if (!DateTimeValue::IsValidDate(p.year, p.month, Up1(Up1(p.day, m), m))) {
-            p.month += 1;
-            p.day = 1;
-        } else {
-            p.day = Up1(p.day, m);
-        }
-        break;
     case DateGridUnit::Month:
         p.day = 1;
         p.hour = p.minute = p.second = 0;
@@ -128,6 +192,7 @@ double NextDateGrid(double t, DateGridStep step)
         p.month = p.day = 1;
         p.hour = p.minute = p.second = 0;
         break;
+    case DateGridUnit::Day:
     case DateGridUnit::None:
         break;
     }

@@ -2,8 +2,12 @@
 
 #include "DataFormSupport.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class DataSet;
 
@@ -45,22 +49,47 @@ struct DateView {
     DateGridStep date_grid_step;
     std::int32_t view_first_index = 0;
     std::int32_t view_last_index = 0;
-    // The text size every picture of this view measures its margins in, so that all share
-    // one time axis; 0 leaves each picture its own (DataGraph::PictureTextPoints).
-    double text_points = 0.0;
+};
+
+// The text under one time grid line: the first line at every position; the second (the
+// date, or the year for steps of a day and longer) only on the first label and where it
+// changes, empty elsewhere.
+struct DateLabel {
+    double t = 0.0;
+    QString first_line;
+    QString second_line;
 };
 
 namespace DataGraph {
 
-// The step table in index order: seconds 0-4, minutes 10-14, hours 20-23, days 30-32,
-// months 40-42, years 50-63; the other slots are empty.
+// At most this many time labels: more would crowd a graph of any width.
+inline constexpr int MostDateLabels = 10;
+
+// The step table in index order, each step a round division of the next larger unit:
+// seconds 0-5 (1, 2, 5, 10, 15, 30), minutes 10-15 (the same), hours 20-24 (1, 2, 3, 6, 12),
+// days 30-34 (1, 2, 3, 7, 14), months 40-43 (1, 2, 3, 6), years 50-63; the other slots are
+// empty. No step is more than 2.5 times the one before, so some step always gives 4 to 10
+// labels.
 const DateGridStepTable& DateGridSteps();
 
-// The first grid step of the table longer than `threshold` days (the last step when none is).
-DateGridStep ChooseDateGridStep(double threshold);
-
 // The first grid position strictly after t for `step`; 73051 when the calendar ends.
+// Seconds, minutes and hours fall on multiples within the next larger unit; days on every
+// m-th day counted from 1899-12-30 (weeks from Mondays), so that they are evenly spaced
+// across month ends; months on the first of every m-th month from January.
 double NextDateGrid(double t, DateGridStep step);
+
+// The grid positions of `step` strictly between `from` and `to`, at most `limit` of them.
+std::vector<double> DateGridPositions(double from, double to, DateGridStep step, int limit);
+
+// The labels of grid positions of `step`: "hh:nn:ss" for steps of seconds, "hh:nn" for
+// minutes and hours, with the date "yyyy/mm/dd" on their second line; "mm/dd" for days and
+// months with the year on the second line; the year alone for years.
+std::vector<DateLabel> DateLabels(const std::vector<double>& positions, DateGridStep step);
+
+// The shortest step of the table that puts at most MostDateLabels labels between `from`
+// and `to` and whose labels `fit` (the last step when none does).
+DateGridStep ChooseDateGridStep(double from, double to,
+                                const std::function<bool(const std::vector<DateLabel>&)>& fit);
 
 inline double DateToGraphX(const DateView& view, double t)
 {

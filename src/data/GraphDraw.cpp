@@ -1,6 +1,5 @@
 #include "GraphDraw.h"
 
-#include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
@@ -9,12 +8,17 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace DataGraph {
 namespace {
 
-constexpr char16_t DatePattern[] = u"yyyy/mm/dd";
-constexpr char16_t TimePattern[] = u"hh:nn:ss";
+// Where the time labels go, in label heights: the first line's top below the plot area
+// (clear of a value label centred on the lowest grid line), and the room left under the
+// second line, so that they never touch the graph below.
+constexpr double TimeLabelDrop = 0.5;
+constexpr double TimeLabelFoot = 0.4;
+constexpr double BottomMarginLines = TimeLabelDrop + 2.0 + TimeLabelFoot;
 // Pictures are measured at 96 dots per inch whatever their device pixel ratio.
 constexpr int DotsPerMeter = 3780;
 
@@ -27,11 +31,6 @@ const QImage& MeasuringDevice()
         return image;
     }();
     return device;
-}
-
-QFontMetricsF Metrics(double points)
-{
-    return QFontMetricsF(GraphFont(points), &MeasuringDevice());
 }
 
 // The height of a line of `text`, as the sizing samples are measured.
@@ -256,16 +255,64 @@ void DrawTextAt(QPainter& painter, const QFontMetricsF& metrics, QPointF topLeft
     painter.drawText(topLeft + QPointF(0.0, metrics.ascent()), text);
 }
 
-std::vector<double> DateGridPositions(const DateView& dates, double limitCount)
+// The margins of every picture, in logical pixels: measured in fixed text sizes, so that
+// the plot area keeps its place from one rendering to the next.
+struct Margins {
+    double side = 0.0;   // left and right: six "A" widths of the name
+    double top = 0.0;    // two lines of the name: the name, and room under it
+    double bottom = 0.0; // the two lines of time labels with room around them
+};
+
+Margins PictureMargins()
 {
-    std::vector<double> positions;
-    double t = NextDateGrid(dates.view_start, dates.date_grid_step);
-    while (t < dates.view_end && t < DataFormSupport::DateHighest
-           && static_cast<double>(positions.size()) < limitCount) {
-        positions.push_back(t);
-        t = NextDateGrid(t, dates.date_grid_step);
+    const QFontMetricsF name = GraphMetrics(NamePoints);
+    return {6.0 * name.horizontalAdvance(QLatin1Char('A')), 2.0 * name.height(),
+            BottomMarginLines * GraphMetrics(LabelPoints).height()};
+}
+
+// Blank room between two time labels.
+double LabelGap(const QFontMetricsF& labels)
+{
+    return labels.horizontalAdvance(QStringLiteral("   "));
+}
+
+// One text of a line of time labels, placed in logical pixels.
+struct PlacedText {
+    double left = 0.0;
+    double width = 0.0;
+    QString text;
+};
+
+// The texts of one line of time labels (`x` gives each label's grid line): each centred
+// under its line; with `moveFirst`, the first moves left as far as it must to clear the next.
+std::vector<PlacedText> PlaceLine(const std::vector<DateLabel>& labels, QString DateLabel::*line,
+                                  const std::function<double(double)>& x, const QFontMetricsF& metrics,
+                                  bool moveFirst)
+{
+    std::vector<PlacedText> placed;
+    for (const DateLabel& label : labels) {
+        const QString& text = label.*line;
+        if (text.isEmpty())
+            continue;
+        const double width = metrics.horizontalAdvance(text);
+        placed.push_back({x(label.t) - width / 2.0, width, text});
     }
-    return positions;
+    if (moveFirst && placed.size() >= 2)
+        placed[0].left = std::min(placed[0].left, placed[1].left - LabelGap(metrics) - placed[0].width);
+    return placed;
+}
+
+// Whether a line's texts lie within the picture's `width` and apart from each other.
+bool LineFits(const std::vector<PlacedText>& placed, double width, const QFontMetricsF& metrics)
+{
+    const double gap = LabelGap(metrics);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i].left < 0.0 || placed[i].left + placed[i].width > width)
+            return false;
+        if (i > 0 && placed[i].left < placed[i - 1].left + placed[i - 1].width + gap)
+            return false;
+    }
+    return true;
 }
 
 std::vector<double> ValueGridPositions(const ChannelView& view, double limitCount)
@@ -350,52 +397,53 @@ void PlotLine(QPainter& painter, const DataSet& data, int channel, const PlotRes
 }
 
 // Steps 1 to 5 of a rendering: the view's centre, the time and value axes of a picture of
-// `size` logical pixels with text of `points`, and both grid steps. False when the picture
-// has no room for its margins or the view no extent.
-bool LayoutAxes(DateView& dates, ChannelView& view, QSizeF size, double points)
+// `size` logical pixels, and both grid steps. False when the picture has no room for its
+// margins or the view no extent.
+bool LayoutAxes(DateView& dates, ChannelView& view, QSizeF size)
 {
-    const QFontMetricsF measured = Metrics(points);
     // 1. Centre of the view.
     dates.center = (dates.view_start + dates.view_end) / 2.0;
     const double span = dates.view_end - dates.view_start;
     const double range = view.top_value - view.bottom_value;
-    if (PictureTooSmall(size, points) || !(span > 0.0) || !(range > 0.0))
+    if (PictureTooSmall(size) || !(span > 0.0) || !(range > 0.0))
         return false;
+    const Margins margins = PictureMargins();
 
     // 2. Time axis.
     const double W = size.width();
-    const double a = measured.horizontalAdvance(QLatin1Char('A'));
-    const double across = 1.0 - 12.0 * a / W;
+    const double across = 1.0 - 2.0 * margins.side / W;
     dates.days_per_pixel = span / (across * W);
-    dates.left_edge = dates.view_start - (6.0 * a / W) / across * span;
-    dates.right_edge = dates.view_end + (6.0 * a / W) / across * span;
+    dates.left_edge = dates.view_start - (margins.side / W) / across * span;
+    dates.right_edge = dates.view_end + (margins.side / W) / across * span;
 
-    // 3. Time grid step: the time one date label covers.
-    const double threshold =
-        (dates.right_edge - dates.left_edge) * measured.horizontalAdvance(Text(Msg::DateLabelSample)) / W;
-    dates.date_grid_step = ChooseDateGridStep(threshold);
+    // 3. Time grid step: the shortest whose labels are few enough and stand apart.
+    const QFontMetricsF labels = GraphMetrics(LabelPoints);
+    const auto x = [&dates, W](double t) { return (t - dates.left_edge) / (dates.right_edge - dates.left_edge) * W; };
+    dates.date_grid_step = ChooseDateGridStep(dates.view_start, dates.view_end, [&](const std::vector<DateLabel>& shown) {
+        return LineFits(PlaceLine(shown, &DateLabel::first_line, x, labels, false), W, labels)
+               && LineFits(PlaceLine(shown, &DateLabel::second_line, x, labels, true), W, labels);
+    });
 
     // 4. Value axis.
     const double H = size.height();
-    const double h = measured.height();
-    const double down = 1.0 - 4.0 * h / H;
+    const double down = 1.0 - (margins.top + margins.bottom) / H;
     view.value_per_pixel = range / (down * H);
-    view.top_edge_value = view.top_value + (2.0 * h / H) / down * range;
-    view.bottom_edge_value = view.bottom_value - (2.0 * h / H) / down * range;
+    view.top_edge_value = view.top_value + (margins.top / H) / down * range;
+    view.bottom_edge_value = view.bottom_value - (margins.bottom / H) / down * range;
 
     // 5. Value grid step, in the label size.
     view.value_grid_step = ValueGridStep(view.top_edge_value - view.bottom_edge_value,
-                                         LineHeight(Metrics(LabelPoints), Text(Msg::DigitsSample)), H);
+                                         LineHeight(GraphMetrics(LabelPoints), Text(Msg::DigitsSample)), H);
     return true;
 }
 
 // Steps 11 to 14: the texts around the plot area, in logical pixels of `scale`. Fonts are
 // made `fontScale` times their point size, for painters that scale logical pixels up.
 void DrawLabels(QPainter& painter, const DataSet& data, int channel, const DateView& dates, const ChannelView& view,
-                const GraphScale& scale, const std::vector<double>& valueGrid, const std::vector<double>& dateGrid,
+                const GraphScale& scale, const std::vector<double>& valueGrid, const std::vector<DateLabel>& dateLabels,
                 const QColor& colour, double fontScale)
 {
-    const QFontMetricsF labels = Metrics(LabelPoints);
+    const QFontMetricsF labels = GraphMetrics(LabelPoints);
     const double center = dates.center;
     painter.setPen(colour);
     painter.setFont(GraphFont(LabelPoints * fontScale));
@@ -414,23 +462,22 @@ void DrawLabels(QPainter& painter, const DataSet& data, int channel, const DateV
         DrawTextAt(painter, labels, QPointF(plotLeft - labels.horizontalAdvance(text), y - labels.height() / 2.0), text);
     }
 
-    // 12. Date and time under every vertical grid line.
+    // 12. Time labels under the vertical grid lines: the second line only where it changes.
     const double plotBottom = scale.ToPixel(0.0, view.bottom_value).y();
-    for (double t : dateGrid) {
-        const double x = scale.ToPixel(t - center, 0.0).x();
-        const QString date = DateTimeValue::Format(t, DatePattern);
-        const QString time = DateTimeValue::Format(t, TimePattern);
-        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(date) / 2.0, plotBottom + 0.2 * labels.height()), date);
-        DrawTextAt(painter, labels, QPointF(x - labels.horizontalAdvance(time) / 2.0, plotBottom + 1.2 * labels.height()), time);
-    }
+    const auto x = [&scale, center](double t) { return scale.ToPixel(t - center, 0.0).x(); };
+    const double firstTop = plotBottom + TimeLabelDrop * labels.height();
+    for (const PlacedText& text : PlaceLine(dateLabels, &DateLabel::first_line, x, labels, false))
+        DrawTextAt(painter, labels, QPointF(text.left, firstTop), text.text);
+    for (const PlacedText& text : PlaceLine(dateLabels, &DateLabel::second_line, x, labels, true))
+        DrawTextAt(painter, labels, QPointF(text.left, firstTop + labels.height()), text.text);
 
     // 13. Channel name.
-    const QFontMetricsF nameMetrics = Metrics(NamePoints);
+    const QFontMetricsF nameMetrics = GraphMetrics(NamePoints);
     painter.setFont(GraphFont(NamePoints * fontScale));
     DrawTextAt(painter, nameMetrics, QPointF(nameMetrics.horizontalAdvance(QLatin1Char('A')), 0.0), ChannelName(view));
 
     // 14. Statistics line, ending at view_end.
-    const QString statistics = StatisticsText(data, channel);
+    const QString statistics = StatisticsText(data, dates, channel);
     if (!statistics.isEmpty()) {
         painter.setFont(GraphFont(LabelPoints * fontScale));
         const double plotRight = scale.ToPixel(dates.view_end - center, 0.0).x();
@@ -448,18 +495,9 @@ QFont GraphFont(double points)
     return font;
 }
 
-double PictureTextPoints(const ChannelView& view)
+QFontMetricsF GraphMetrics(double points)
 {
-    return !view.graph_image.isNull() && view.view_min_index != 0 ? LabelPoints : NamePoints;
-}
-
-double SharedTextPoints(const DataSet& data, const std::vector<bool>& displayed)
-{
-    for (std::size_t i = 0; i < data.channels.size() && i < displayed.size(); ++i) {
-        if (displayed[i] && !data.channels[i].view.graph_image.isNull())
-            return PictureTextPoints(data.channels[i].view);
-    }
-    return NamePoints;
+    return QFontMetricsF(GraphFont(points), &MeasuringDevice());
 }
 
 bool GraphScale::IsValid() const
@@ -500,11 +538,10 @@ QSize PictureDeviceSize(QSize size, qreal devicePixelRatio)
             static_cast<int>(std::lround(size.height() * devicePixelRatio))};
 }
 
-bool PictureTooSmall(QSizeF size, double points)
+bool PictureTooSmall(QSizeF size)
 {
-    const QFontMetricsF metrics = Metrics(points);
-    return size.isEmpty() || size.width() <= 12.0 * metrics.horizontalAdvance(QLatin1Char('A'))
-           || size.height() <= 4.0 * metrics.height();
+    const Margins margins = PictureMargins();
+    return size.isEmpty() || size.width() <= 2.0 * margins.side || size.height() <= margins.top + margins.bottom;
 }
 
 double ValueGridStep(double edgeRange, double lineHeight, double height)
@@ -598,7 +635,7 @@ QString ChannelName(const ChannelView& view)
     return LangageSet::GetColumnTitle(static_cast<int>(view.kind));
 }
 
-QString StatisticsText(const DataSet& data, int channel)
+QString StatisticsText(const DataSet& data, const DateView& dates, int channel)
 {
     if (channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
         return {};
@@ -608,7 +645,12 @@ QString StatisticsText(const DataSet& data, int channel)
         return {};
     const QString pattern = Text(Msg::TwoDecimals);
     const QString gap = QStringLiteral("    ");
-    return Text(Msg::Minimum) + QLatin1Char(' ')
+    // Figures of part of the recording must not pass for those of the whole.
+    const std::int32_t n = data.sample_count;
+    const bool partial = n >= 1
+                         && (dates.view_start > data.set_date[1]
+                             || dates.view_end < data.set_date[static_cast<std::size_t>(n)]);
+    return (partial ? QStringLiteral("In view: ") : QString()) + Text(Msg::Minimum) + QLatin1Char(' ')
         + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_min_index)], pattern) + gap
         + Text(Msg::Maximum) + QLatin1Char(' ')
         + NumberFormat::Pattern(ch.values[static_cast<std::size_t>(view.view_max_index)], pattern) + gap
@@ -622,10 +664,9 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     ChannelView& view = ch.view;
     const qreal ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
-    const double points = dates.text_points > 0.0 ? dates.text_points : PictureTextPoints(view);
     QImage image = NewPicture(size.expandedTo(QSize(0, 0)), ratio);
 
-    if (!LayoutAxes(dates, view, size, points)) {
+    if (!LayoutAxes(dates, view, size)) {
         // A picture without room for its margins (or a view without extent) would invert
         // the axes or never end the grid loops: it shows the background only.
         const ViewRange inView = data.FindViewRange(dates.view_start, dates.view_end);
@@ -648,7 +689,8 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
 
     // 7, 8. Grid lines with an XOR pen: where two cross, the background shows.
     const std::vector<double> valueGrid = ValueGridPositions(view, H + 2.0);
-    const std::vector<double> dateGrid = DateGridPositions(dates, W + 2.0);
+    const std::vector<double> dateGrid = DateGridPositions(dates.view_start, dates.view_end, dates.date_grid_step,
+                                                           MostDateLabels);
     const int lineWidth = std::max(1, static_cast<int>(std::lround(ratio)));
     for (double v : valueGrid)
         XorRows(image, map.Row(v), lineWidth, startColumn, endColumn, GridColour.rgb());
@@ -678,7 +720,8 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     painter.fillRect(QRect(endColumn + 1, 0, std::max(0, deviceWidth - endColumn - 1), deviceHeight), BackgroundColour);
 
     painter.resetTransform();
-    DrawLabels(painter, data, channel, dates, view, map.scale, valueGrid, dateGrid, TextColour, 1.0);
+    DrawLabels(painter, data, channel, dates, view, map.scale, valueGrid, DateLabels(dateGrid, dates.date_grid_step),
+               TextColour, 1.0);
     painter.end();
 
     // 15. Snapshot.
@@ -708,10 +751,9 @@ QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, 
     const QSizeF size(target.width() / scaleUp, target.height() / scaleUp);
     DateView dates = shownDates;
     ChannelView view = data.channels[static_cast<std::size_t>(channel)].view;
-    const double points = PictureTextPoints(view);
     painter.save();
     painter.fillRect(target, colours.background);
-    if (!LayoutAxes(dates, view, size, points)) {
+    if (!LayoutAxes(dates, view, size)) {
         painter.restore();
         return target;
     }
@@ -726,7 +768,8 @@ QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, 
 
     // Grid lines, then the data line kept inside the plot area.
     const std::vector<double> valueGrid = ValueGridPositions(view, size.height() + 2.0);
-    const std::vector<double> dateGrid = DateGridPositions(dates, size.width() + 2.0);
+    const std::vector<double> dateGrid =
+        DateGridPositions(dates.view_start, dates.view_end, dates.date_grid_step, MostDateLabels);
     painter.setPen(QPen(colours.grid, 0.5));
     for (double v : valueGrid) {
         const double y = scale.ToPixel(0.0, v).y();
@@ -760,16 +803,15 @@ QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, 
     flush();
     painter.restore();
 
-    DrawLabels(painter, data, channel, dates, view, scale, valueGrid, dateGrid, colours.text, 96.0 / painter.device()->logicalDpiY());
+    DrawLabels(painter, data, channel, dates, view, scale, valueGrid, DateLabels(dateGrid, dates.date_grid_step),
+               colours.text, 96.0 / painter.device()->logicalDpiY());
     painter.restore();
-    // The time labels reach a little below the picture's own bottom margin.
-    const double labelsBottom = plot.bottom() + 2.3 * Metrics(LabelPoints).height();
-    return QRectF(target.topLeft(), QSizeF(target.width(), std::max(size.height(), labelsBottom) * scaleUp));
+    return target;
 }
 
 bool PaintLayout(DateView& dates, ChannelView& view, QSizeF size)
 {
-    return LayoutAxes(dates, view, size, PictureTextPoints(view));
+    return LayoutAxes(dates, view, size);
 }
 
 void GraphDrawAll(DataSet& data, DateView& dates, const std::vector<bool>& displayed, QSize size,

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QPointF>
 #include <QSize>
@@ -41,14 +42,8 @@ inline constexpr double LabelPoints = 8.0; // value and time labels, statistics,
 inline constexpr double NamePoints = 9.5;  // channel name
 
 QFont GraphFont(double points);
-
-// The text size a picture has after its last rendering (8 point after a statistics line,
-// 9.5 point otherwise and before the first one). Margins are measured in it.
-double PictureTextPoints(const ChannelView& view);
-
-// The text size all pictures of a window measure in (DateView::text_points): that of the
-// pictures already drawn, so a graph shown again lines up with the others at once.
-double SharedTextPoints(const DataSet& data, const std::vector<bool>& displayed);
+// Metrics of GraphFont(points) in logical pixels of 1/96 inch, the unit of every picture.
+QFontMetricsF GraphMetrics(double points);
 
 // Where graph coordinates (x = date-time - center, y = value) lie in a rendered picture.
 struct GraphScale {
@@ -73,9 +68,10 @@ GraphScale ScaleOf(const DateView& dates, const ChannelView& view, QSizeF size);
 // The size in device pixels of a picture of `size` logical pixels.
 QSize PictureDeviceSize(QSize size, qreal devicePixelRatio);
 
-// Too small for its margins: below twelve "A" widths, four text heights, or empty. Such a
-// picture is drawn as background only.
-bool PictureTooSmall(QSizeF size, double points);
+// Too small for its margins (twelve "A" widths of the name across; the name's two lines
+// above the plot and the time labels' room below it), or empty. Such a picture is drawn as
+// background only.
+bool PictureTooSmall(QSizeF size);
 
 // Spacing of the horizontal grid: 0.1, 1, 10, ... the first above
 // edgeRange x 0.7 x lineHeight / height.
@@ -120,8 +116,8 @@ int ValueLabelEvery(double gridSpacing, double textHeight);
 
 // Channel `channel` as GraphDraw renders it, drawn as lines and text onto `painter` inside
 // `target` (device units) at the device's resolution: text keeps its point size, the view
-// is that of `dates` (not changed). Returns the rectangle the drawing covers, which
-// reaches below `target` where the time labels need it.
+// is that of `dates` (not changed). Returns the rectangle the drawing covers: `target`,
+// which holds the time labels too.
 QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, const DateView& dates, int channel,
                   const GraphColours& colours = PrintColours);
 
@@ -131,7 +127,8 @@ bool PaintLayout(DateView& dates, ChannelView& view, QSizeF size);
 
 // "Temperature [°C]" ... by channel kind.
 QString ChannelName(const ChannelView& view);
-// "Minimum 1.00    Maximum 2.00    Average  1.50" of the samples in view; empty when none is.
-QString StatisticsText(const DataSet& data, int channel);
+// "Minimum 1.00    Maximum 2.00    Average  1.50" of the samples in view, led by "In view: "
+// when `dates` leaves part of the recording out; empty when no sample is in view.
+QString StatisticsText(const DataSet& data, const DateView& dates, int channel);
 
 } // namespace DataGraph

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace GraphNavigation {
 namespace {
@@ -365,34 +367,86 @@ void DrawReadOut(QPainter& painter, const DataSet& data, const DateView& dates, 
     if (text.isEmpty())
         return;
     const ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
-    const QFont font = DataGraph::GraphFont(DataGraph::PictureTextPoints(ch.view));
-    const QFontMetricsF metrics(font, painter.device());
+    const QFont font = DataGraph::GraphFont(DataGraph::LabelPoints);
+    const QFontMetricsF metrics = DataGraph::GraphMetrics(DataGraph::LabelPoints);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font);
     const auto j = static_cast<std::size_t>(sample);
     const double value = ch.values[j];
+    const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
     const double right = scale.ToPixel(dates.view_end - dates.center, 0.0).x();
-    const double width = metrics.horizontalAdvance(text);
-    // Beside the ring, on the side with room; a value outside the view keeps the corner.
-    QPointF at(right - width, metrics.height());
+    // A value outside the view keeps the corner, under the statistics line.
+    QRectF box(QPointF(right - textSize.width(), metrics.height()), textSize);
     if (ch.view.bottom_value <= value && value <= ch.view.top_value) {
         const QPointF mark = scale.ToPixel(data.set_date[j] - dates.center, value);
         painter.setPen(QPen(DataGraph::MarkerColour, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(mark, ReadOutRingRadius, ReadOutRingRadius);
-        const double gap = ReadOutRingRadius + 3.0;
-        const double x = mark.x() + gap + width <= right ? mark.x() + gap : mark.x() - gap - width;
-        const double above = mark.y() - gap - metrics.height();
-        const double y = above >= 0.0 ? above : mark.y() + gap;
-        at = QPointF(std::max(0.0, x), y);
-        // Readable over the data line and grid.
-        painter.fillRect(QRectF(at, QSizeF(width, metrics.height())), DataGraph::BackgroundColour);
+        box = ReadOutBox(dates, ch, scale, mark, textSize);
+        // Whatever the box still lies over shows through it.
+        painter.fillRect(box, ReadOutBackground);
     }
     painter.setPen(DataGraph::TextColour);
-    painter.drawText(at + QPointF(0.0, metrics.ascent()), text);
+    painter.drawText(box.topLeft() + QPointF(0.0, metrics.ascent()), text);
     painter.restore();
+}
+
+QRectF ReadOutBox(const DateView& dates, const ChannelData& channel, const DataGraph::GraphScale& scale, QPointF mark,
+                  QSizeF textSize)
+{
+    const ChannelView& view = channel.view;
+    const QRectF plot(scale.ToPixel(dates.view_start - dates.center, view.top_value),
+                      scale.ToPixel(dates.view_end - dates.center, view.bottom_value));
+    const double gap = ReadOutRingRadius + 3.0;
+    const double w = textSize.width();
+    const double h = textSize.height();
+    // Beside the ring, right before left and above before below while the places tie.
+    const QPointF corners[] = {{mark.x() + gap, mark.y() - gap - h},
+                               {mark.x() - gap - w, mark.y() - gap - h},
+                               {mark.x() + gap, mark.y() + gap},
+                               {mark.x() - gap - w, mark.y() + gap}};
+    const QImage& snapshot = view.graph_image;
+    const double ratio = snapshot.devicePixelRatio();
+    const QRgb line = DataGraph::DataLineColour.rgb();
+    std::vector<double> limitRows;
+    for (const std::optional<double>& limit : {channel.limits.high, channel.limits.low}) {
+        if (limit && view.bottom_value <= *limit && *limit <= view.top_value)
+            limitRows.push_back(scale.ToPixel(0.0, *limit).y());
+    }
+    // What a box would hide: the pixels of the data line under it, and a limit line it
+    // crosses counts as hidden along the box's whole width.
+    const auto hidden = [&](const QRectF& box) {
+        long long count = 0;
+        const QRect device = QRectF(box.topLeft() * ratio, box.size() * ratio).toAlignedRect() & snapshot.rect();
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(snapshot.constScanLine(y));
+            for (int x = device.left(); x <= device.right(); ++x)
+                count += (pixels[x] & 0x00ffffffu) == (line & 0x00ffffffu) ? 1 : 0;
+        }
+        for (double row : limitRows)
+            count += box.top() <= row + 1.0 && row - 1.0 <= box.bottom() ? static_cast<long long>(device.width()) : 0;
+        return count;
+    };
+    std::optional<QRectF> best;
+    long long bestHidden = 0;
+    for (const QPointF& corner : corners) {
+        const QRectF box(corner, textSize);
+        if (!plot.contains(box))
+            continue;
+        const long long count = hidden(box);
+        if (!best || count < bestHidden) {
+            best = box;
+            bestHidden = count;
+        }
+    }
+    if (best)
+        return *best;
+    // No place beside the ring lies in the plot area: the nearest that stays in the picture.
+    const double x = mark.x() + gap + w <= plot.right() ? mark.x() + gap : mark.x() - gap - w;
+    const double y = mark.y() - gap - h >= 0.0 ? mark.y() - gap - h : mark.y() + gap;
+    return QRectF(QPointF(std::max(0.0, x), y), textSize);
 }
 
 } // namespace GraphNavigation

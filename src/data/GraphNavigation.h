@@ -104,6 +104,13 @@ void DrawDragBox(QPainter& painter, const DataGraph::GraphScale& scale, QPointF 
 void DrawReadOut(QPainter& painter, const DataSet& data, const DateView& dates, int channel,
                  std::int32_t sample, const DataGraph::GraphScale& scale);
 inline constexpr double ReadOutRingRadius = 5.0; // logical pixels
+inline const QColor ReadOutBackground{0, 0, 0, 170};
+// Where the read-out's text of `textSize` goes beside the ring at `mark` (logical pixels):
+// of the places in the plot area right or left of it, above or below, the one that hides
+// least of the data line in the channel's snapshot, a crossed limit line counting as hidden
+// along the box's whole width.
+QRectF ReadOutBox(const DateView& dates, const ChannelData& channel, const DataGraph::GraphScale& scale, QPointF mark,
+                  QSizeF textSize);
 QString ReadOutText(const DataSet& data, int channel, std::int32_t sample);
 
 } // namespace GraphNavigation

@@ -28,9 +28,14 @@ struct Style {
     double width = 1.0; // in the painter's units
 };
 
+// The side of the triangle that stands for a limit outside the plotted range, in the
+// painter's units (logical pixels of 1/96 inch).
+inline constexpr double ArrowSize = 8.0;
+
 // Draws each limit that lies within the plotted value range from the view's start to its
-// end; `scale` maps graph coordinates to the painter's. A limit outside the range is not
-// drawn: the edges of the graph would misstate it.
+// end; `scale` maps graph coordinates to the painter's. A limit above or below the range
+// shows as a small triangle pointing out of the plot area at its top or bottom edge, near
+// the right end, with the limit's value beside it.
 void Draw(QPainter& painter, const DataGraph::GraphScale& scale, const DateView& dates, const ChannelView& view,
           const ChannelLimits& limits, const Style& style = {});
 

@@ -35,15 +35,13 @@ std::vector<int> DefaultChannels(const DataSet& data)
 
 std::optional<QSize> TooSmall(QSize size, int count)
 {
-    // A fresh picture measures its margins in the name's size.
-    const double points = DataGraph::NamePoints;
     const int smallestHeight = count > 0 ? GraphTop(size.height(), 1, count) : size.height();
-    if (count > 0 && !DataGraph::PictureTooSmall(QSizeF(size.width(), smallestHeight), points))
+    if (count > 0 && !DataGraph::PictureTooSmall(QSizeF(size.width(), smallestHeight)))
         return std::nullopt;
     QSize needed(1, 1);
-    while (DataGraph::PictureTooSmall(QSizeF(needed.width(), 1000), points))
+    while (DataGraph::PictureTooSmall(QSizeF(needed.width(), 1000)))
         needed.rwidth() += 1;
-    while (DataGraph::PictureTooSmall(QSizeF(1000, needed.height()), points))
+    while (DataGraph::PictureTooSmall(QSizeF(1000, needed.height())))
         needed.rheight() += 1;
     return QSize(needed.width(), needed.height() * std::max(count, 1));
 }

@@ -46,10 +46,6 @@ void GraphNavigator::RedrawAll()
     m_redrawPending = false;
     // New pictures carry no read-out until the pointer moves again.
     m_readOut = 0;
-    std::vector<bool> displayed;
-    for (std::size_t i = 0; i < m_data.channels.size(); ++i)
-        displayed.push_back(i < m_pictures.size() && m_pictures[i]);
-    m_dates.text_points = DataGraph::SharedTextPoints(m_data, displayed);
     for (std::size_t i = 0; i < m_data.channels.size(); ++i) {
         GraphPicture* picture = i < m_pictures.size() ? m_pictures[i].data() : nullptr;
         if (picture)

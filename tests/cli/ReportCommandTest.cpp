@@ -203,7 +203,7 @@ TEST_F(ReportCommandTest, PdfReportIsOnePageWithFiguresLimitsAndFooter)
     // No text below 7 point; no frame or rule runs through a time label; dark on white.
     constexpr double PointsPerInch = 72.0;
     const QList<int> rules = PdfText::DarkRows(page);
-    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d(:\\d\\d)?$"));
     int timeLabels = 0;
     for (const PdfText::Word& word : PdfText::Words(Pdf(), 1)) {
         EXPECT_GE(word.box.height(), 7.0) << word.text.toStdString();

@@ -18,11 +18,16 @@ TEST(DateGridStepTableTest, HoldsTheStepsAtTheirIndexesAndEmptySlotsBetween)
         DateGridStep step;
     };
     const Slot expected[] = {
-        {0, {DateGridUnit::Second, 1}},   {4, {DateGridUnit::Second, 30}},  {5, {}},
-        {10, {DateGridUnit::Minute, 1}},  {14, {DateGridUnit::Minute, 30}}, {19, {}},
-        {20, {DateGridUnit::Hour, 1}},    {23, {DateGridUnit::Hour, 12}},   {24, {}},
-        {30, {DateGridUnit::Day, 1}},     {32, {DateGridUnit::Day, 7}},     {33, {}},
-        {40, {DateGridUnit::Month, 1}},   {42, {DateGridUnit::Month, 6}},   {49, {}},
+        {0, {DateGridUnit::Second, 1}},   {4, {DateGridUnit::Second, 15}},  {5, {DateGridUnit::Second, 30}},
+        {6, {}},
+        {10, {DateGridUnit::Minute, 1}},  {14, {DateGridUnit::Minute, 15}}, {15, {DateGridUnit::Minute, 30}},
+        {19, {}},
+        {20, {DateGridUnit::Hour, 1}},    {21, {DateGridUnit::Hour, 2}},    {24, {DateGridUnit::Hour, 12}},
+        {25, {}},
+        {30, {DateGridUnit::Day, 1}},     {31, {DateGridUnit::Day, 2}},     {32, {DateGridUnit::Day, 3}},
+        {33, {DateGridUnit::Day, 7}},     {34, {DateGridUnit::Day, 14}},    {35, {}},
+        {40, {DateGridUnit::Month, 1}},   {41, {DateGridUnit::Month, 2}},   {43, {DateGridUnit::Month, 6}},
+        {49, {}},
         {50, {DateGridUnit::Year, 1}},    {58, {DateGridUnit::Year, 500}},  {59, {}},
         {60, {DateGridUnit::Year, 1000}},
         {63, {DateGridUnit::Year, 10000}},
@@ -34,24 +39,75 @@ TEST(DateGridStepTableTest, HoldsTheStepsAtTheirIndexesAndEmptySlotsBetween)
     EXPECT_DOUBLE_EQ((DateGridStep{DateGridUnit::Minute, 5}.Days()), 5.0 / 1440.0);
 }
 
-TEST(DateGridStepTableTest, TheChosenStepIsTheFirstLongerThanTheThreshold)
+TEST(DateGridStepTableTest, NoStepIsMoreThanTwoAndAHalfTimesTheOneBefore)
 {
+    // Then, when one step gives more than ten labels, the next gives more than four.
+    double before = 0.0;
+    for (const DateGridStep& step : DataGraph::DateGridSteps()) {
+        if (step.unit == DateGridUnit::None)
+            continue;
+        if (before > 0.0) {
+            EXPECT_LE(step.Days() / before, 2.5) << step.multiplier << " of unit " << static_cast<int>(step.unit);
+        }
+        before = step.Days();
+    }
+}
+
+TEST(DateGridStepTableTest, TheChosenStepIsTheShortestWithAtMostTenLabelsThatFit)
+{
+    const auto all = [](const std::vector<DateLabel>&) { return true; };
     struct Case {
-        double threshold;
+        const char* name;
+        double from;
+        double to;
         DateGridStep step;
     };
     const Case cases[] = {
-        {0.0, {DateGridUnit::Second, 1}},
-        {1.0 / 86400.0, {DateGridUnit::Second, 2}}, // strictly longer
-        {31.0 / 86400.0, {DateGridUnit::Minute, 1}},
-        {2.5 / 24.0, {DateGridUnit::Hour, 3}},
-        {1.5, {DateGridUnit::Day, 3}},
-        {8.0, {DateGridUnit::Month, 1}},
-        {200.0, {DateGridUnit::Year, 1}},
-        {1e9, {DateGridUnit::Year, 10000}}, // none is longer: the last step
+        // 1, 2 and 5 minutes would give 60, 30 and 12 labels.
+        {"OneHour", FromParts(2024, 3, 5, 10, 0, 0), FromParts(2024, 3, 5, 11, 0, 0), {DateGridUnit::Minute, 10}},
+        {"TenSeconds", FromParts(2024, 3, 5, 10, 0, 0), FromParts(2024, 3, 5, 10, 0, 10), {DateGridUnit::Second, 1}},
+        {"FiftyEightDays", FromParts(2026, 10, 4), FromParts(2026, 12, 1), {DateGridUnit::Day, 7}},
+        {"OneYear", FromParts(2025, 6, 1), FromParts(2026, 6, 1), {DateGridUnit::Month, 2}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DataGraph::ChooseDateGridStep(c.threshold), c.step) << "threshold " << c.threshold;
+        EXPECT_EQ(DataGraph::ChooseDateGridStep(c.from, c.to, all), c.step) << c.name;
+
+    // Where labels must stay out, the first step that puts none in view; where they never
+    // fit, the last step.
+    const auto noLabel = [](const std::vector<DateLabel>& labels) { return labels.empty(); };
+    EXPECT_EQ(DataGraph::ChooseDateGridStep(FromParts(2024, 3, 5, 10), FromParts(2024, 3, 5, 11, 30), noLabel),
+              (DateGridStep{DateGridUnit::Hour, 2}));
+    const auto never = [](const std::vector<DateLabel>&) { return false; };
+    EXPECT_EQ(DataGraph::ChooseDateGridStep(FromParts(2024, 3, 5), FromParts(2024, 3, 6), never),
+              (DateGridStep{DateGridUnit::Year, 10000}));
+}
+
+TEST(DateLabelTest, TheDateShowsOnTheFirstLabelAndWhereTheDayChanges)
+{
+    const std::vector<double> positions = {FromParts(2024, 3, 5, 18, 0, 0), FromParts(2024, 3, 5, 21, 0, 0),
+                                           FromParts(2024, 3, 6, 0, 0, 0), FromParts(2024, 3, 6, 3, 0, 0)};
+    const std::vector<DateLabel> labels = DataGraph::DateLabels(positions, {DateGridUnit::Hour, 3});
+    ASSERT_EQ(labels.size(), 4u);
+    const char* first[] = {"18:00", "21:00", "00:00", "03:00"};
+    const char* second[] = {"2024/03/05", "", "2024/03/06", ""};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].t, positions[i]);
+        EXPECT_EQ(labels[i].first_line.toStdString(), first[i]);
+        EXPECT_EQ(labels[i].second_line.toStdString(), second[i]);
+    }
+
+    // Seconds show in their steps; days and months carry the year where it changes.
+    EXPECT_EQ(DataGraph::DateLabels({FromParts(2024, 3, 5, 10, 0, 15)}, {DateGridUnit::Second, 15})[0].first_line,
+              QStringLiteral("10:00:15"));
+    const std::vector<DateLabel> days = DataGraph::DateLabels(
+        {FromParts(2025, 12, 22), FromParts(2025, 12, 29), FromParts(2026, 1, 5)}, {DateGridUnit::Day, 7});
+    EXPECT_EQ(days[1].first_line, QStringLiteral("12/29"));
+    EXPECT_EQ(days[0].second_line, QStringLiteral("2025"));
+    EXPECT_TRUE(days[1].second_line.isEmpty());
+    EXPECT_EQ(days[2].second_line, QStringLiteral("2026"));
+    const std::vector<DateLabel> years = DataGraph::DateLabels({FromParts(2030, 1, 1)}, {DateGridUnit::Year, 10});
+    EXPECT_EQ(years[0].first_line, QStringLiteral("2030"));
+    EXPECT_TRUE(years[0].second_line.isEmpty());
 }
 
 struct GridCase {
@@ -82,15 +138,17 @@ TEST_P(NextDateGridTest, GivesTheNextPositionsInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Steps, NextDateGridTest,
     ::testing::Values(
-        GridCase{"SevenDaysSkipThe29thOfA31DayMonth", {DateGridUnit::Day, 7}, {2024, 1, 1, 0, 0, 0},
-                 {{2024, 1, 8}, {2024, 1, 15}, {2024, 1, 22}, {2024, 2, 1}, {2024, 2, 8}}},
-        GridCase{"SevenDaysInFebruaryOf28Days", {DateGridUnit::Day, 7}, {2023, 2, 1, 0, 0, 0},
-                 {{2023, 2, 8}, {2023, 2, 15}, {2023, 3, 1}}},
+        GridCase{"SevenDaysAreMondaysAcrossTheMonthEnd", {DateGridUnit::Day, 7}, {2024, 1, 1, 0, 0, 0},
+                 {{2024, 1, 8}, {2024, 1, 15}, {2024, 1, 22}, {2024, 1, 29}, {2024, 2, 5}}},
+        GridCase{"SevenDaysInFebruaryOf28Days", {DateGridUnit::Day, 7}, {2023, 2, 15, 0, 0, 0},
+                 {{2023, 2, 20}, {2023, 2, 27}, {2023, 3, 6}}},
         GridCase{"SevenDaysFromWithinAWeek", {DateGridUnit::Day, 7}, {2024, 1, 3, 17, 5, 0}, {{2024, 1, 8}}},
-        GridCase{"OneDaySkipsTheLastDayOfEachMonth", {DateGridUnit::Day, 1}, {2024, 1, 29, 6, 0, 0},
-                 {{2024, 1, 30}, {2024, 2, 1}, {2024, 2, 2}}},
-        GridCase{"OneDayInFebruaryOf28Days", {DateGridUnit::Day, 1}, {2023, 2, 26, 0, 0, 0},
-                 {{2023, 2, 27}, {2023, 3, 1}}},
+        GridCase{"FourteenDaysEveryOtherMonday", {DateGridUnit::Day, 14}, {2026, 10, 20, 0, 0, 0},
+                 {{2026, 11, 2}, {2026, 11, 16}, {2026, 11, 30}}},
+        GridCase{"OneDayKeepsTheLastDayOfEachMonth", {DateGridUnit::Day, 1}, {2024, 1, 29, 6, 0, 0},
+                 {{2024, 1, 30}, {2024, 1, 31}, {2024, 2, 1}}},
+        GridCase{"TwoDaysRunOnAcrossTheMonthEnd", {DateGridUnit::Day, 2}, {2023, 2, 25, 0, 0, 0},
+                 {{2023, 2, 27}, {2023, 3, 1}, {2023, 3, 3}}},
         GridCase{"ThreeHoursFrom1322", {DateGridUnit::Hour, 3}, {2024, 3, 5, 13, 22, 0},
                  {{2024, 3, 5, 15}, {2024, 3, 5, 18}, {2024, 3, 5, 21}, {2024, 3, 6, 0}}},
         GridCase{"FiveSeconds", {DateGridUnit::Second, 5}, {2024, 3, 5, 10, 0, 7},

@@ -81,24 +81,28 @@ TEST(ValueGridStepTest, IsThePowerOfTenAfterTheThreshold)
     EXPECT_GT(DataGraph::ValueGridStep(std::nan(""), 12.0, 200.0), 0.0);
 }
 
-TEST(GraphDrawTest, MarginsComeFromTheFontTheLastRenderingLeft)
+TEST(GraphDrawTest, MarginsStayTheSameFromOneRenderingToTheNext)
 {
     Drawn g = Load(EvenStamps(Start, 121, Minute), std::vector<double>(121, 20.3));
-    g.Draw();
-    // The first rendering measures in the picture's default size (that of the name).
     const QFontMetricsF name = MetricsAt(DataGraph::NamePoints);
-    EXPECT_NEAR(g.Scale().ToPixel(g.dates.view_start - g.dates.center, 0).x(), 6 * name.horizontalAdvance('A'), 1e-6);
-    EXPECT_NEAR(g.Scale().ToPixel(0, g.View().top_value).y(), 2 * name.height(), 1e-6);
-    EXPECT_NEAR(g.dates.days_per_pixel * (600 - 12 * name.horizontalAdvance('A')), 120 * Minute, 1e-9);
-
-    // It drew a statistics line, which leaves the label size behind.
-    g.Draw();
     const QFontMetricsF label = MetricsAt(DataGraph::LabelPoints);
-    EXPECT_NEAR(g.Scale().ToPixel(g.dates.view_start - g.dates.center, 0).x(), 6 * label.horizontalAdvance('A'), 1e-6);
-    EXPECT_NEAR(g.Scale().ToPixel(0, g.View().bottom_value).y(), 300 - 2 * label.height(), 1e-6);
-    EXPECT_DOUBLE_EQ(g.View().value_grid_step,
-                     DataGraph::ValueGridStep(g.View().top_edge_value - g.View().bottom_edge_value,
-                                              label.height(), 300));
+    // The second rendering follows one that drew a statistics line; a scroll draws a third.
+    for (int rendering = 1; rendering <= 3; ++rendering) {
+        if (rendering == 3) {
+            g.dates.view_start += 6 * Minute;
+            g.dates.view_end += 6 * Minute;
+        }
+        g.Draw();
+        EXPECT_NEAR(g.Scale().ToPixel(g.dates.view_start - g.dates.center, 0).x(), 6 * name.horizontalAdvance('A'), 1e-6)
+            << rendering;
+        EXPECT_NEAR(g.Scale().ToPixel(0, g.View().top_value).y(), 2 * name.height(), 1e-6) << rendering;
+        // Two lines of time labels, half a line above them and 0.4 of a line below.
+        EXPECT_NEAR(g.Scale().ToPixel(0, g.View().bottom_value).y(), 300 - 2.9 * label.height(), 1e-6) << rendering;
+        EXPECT_NEAR(g.dates.days_per_pixel * (600 - 12 * name.horizontalAdvance('A')), 120 * Minute, 1e-9);
+        EXPECT_DOUBLE_EQ(g.View().value_grid_step,
+                         DataGraph::ValueGridStep(g.View().top_edge_value - g.View().bottom_edge_value,
+                                                  label.height(), 300));
+    }
     SavePicture(g.Picture(), QStringLiteral("constant_two_hours"));
 }
 
@@ -111,7 +115,7 @@ TEST(GraphDrawTest, GridLinesAreXorSoTheirCrossingsShowTheBackground)
     const std::vector<double> dates = DateGrid(g.dates);
     ASSERT_GE(values.size(), 2u);
     ASSERT_GE(dates.size(), 2u);
-    EXPECT_EQ(g.dates.date_grid_step, (DateGridStep{DateGridUnit::Minute, 30}));
+    EXPECT_EQ(g.dates.date_grid_step, (DateGridStep{DateGridUnit::Minute, 15}));
 
     std::vector<int> columns;
     for (double t : dates)
@@ -134,9 +138,9 @@ TEST(GraphDrawTest, GridLinesAreXorSoTheirCrossingsShowTheBackground)
 
 TEST(GraphDrawTest, TheFirstTimeLineOfAThreeHourGridFollowsTheViewStart)
 {
-    // 13:22 to 23:22 over 600 pixels asks for a 3-hour grid.
+    // A day from 13:22 asks for a 3-hour grid: hours of 1 and 2 would give more than ten labels.
     const double from = DateTimeValue::FromParts(2024, 3, 5, 13, 22, 0);
-    Drawn g = Load(EvenStamps(from, 601, Minute), std::vector<double>(601, 20.3));
+    Drawn g = Load(EvenStamps(from, 1441, Minute), std::vector<double>(1441, 20.3));
     g.Draw();
     ASSERT_EQ(g.dates.date_grid_step, (DateGridStep{DateGridUnit::Hour, 3}));
     const int first = g.Column(DateTimeValue::FromParts(2024, 3, 5, 15, 0, 0));
@@ -239,7 +243,8 @@ TEST(GraphDrawTest, StatisticsLineShowsTheEarliestOfEqualExtremes)
     g.Draw();
     EXPECT_EQ(g.View().view_max_index, 3);
     EXPECT_EQ(g.View().view_min_index, 1);
-    EXPECT_EQ(DataGraph::StatisticsText(g.data, 0), QStringLiteral("Minimum 1.00    Maximum 5.00    Average  3.00"));
+    EXPECT_EQ(DataGraph::StatisticsText(g.data, g.dates, 0),
+              QStringLiteral("Minimum 1.00    Maximum 5.00    Average  3.00"));
     const QImage& picture = g.Picture();
     const int right = g.Column(g.dates.view_end);
     EXPECT_GT(CountTextPixels(picture, QRect(right - 60, 0, 61, g.Row(g.View().top_value))), 20);
@@ -262,6 +267,15 @@ TEST(GraphDrawTest, OnlyTheSamplesInViewMakeTheStatistics)
     EXPECT_EQ(g.View().view_min_index, 11);
     EXPECT_EQ(g.View().view_max_index, 20);
     EXPECT_DOUBLE_EQ(g.View().view_average, 14.5);
+    // The line says its figures are not those of the whole recording.
+    EXPECT_EQ(DataGraph::StatisticsText(g.data, g.dates, 0),
+              QStringLiteral("In view: Minimum 10.00    Maximum 19.00    Average  14.50"));
+    const QImage& picture = g.Picture();
+    const int top = g.Row(g.View().top_value);
+    const int right = g.Column(g.dates.view_end);
+    const QFontMetricsF label = MetricsAt(DataGraph::LabelPoints);
+    const int width = static_cast<int>(label.horizontalAdvance(DataGraph::StatisticsText(g.data, g.dates, 0)));
+    EXPECT_GT(CountTextPixels(picture, QRect(right - width, 0, 40, top)), 20) << "the line begins with In view";
 }
 
 struct SmallCase {
@@ -294,11 +308,17 @@ const QFontMetricsF& NameMetrics()
     return metrics;
 }
 
+// The name's two lines above the plot area and the time labels' 2.9 lines below it.
+int MarginsHigh()
+{
+    return static_cast<int>(std::floor(2 * NameMetrics().height() + 2.9 * MetricsAt(DataGraph::LabelPoints).height()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sizes, TooSmallPictureTest,
     ::testing::Values(SmallCase{"Empty", QSize(0, 0)}, SmallCase{"Negative", QSize(-5, 40)},
                       SmallCase{"TwelveLettersWide", QSize(static_cast<int>(std::floor(12 * NameMetrics().horizontalAdvance('A'))), 300)},
-                      SmallCase{"FourLinesHigh", QSize(600, static_cast<int>(std::floor(4 * NameMetrics().height())))},
+                      SmallCase{"AsHighAsItsMargins", QSize(600, MarginsHigh())},
                       SmallCase{"OnePixel", QSize(1, 1)}),
     [](const ::testing::TestParamInfo<SmallCase>& info) { return std::string(info.param.name); });
 

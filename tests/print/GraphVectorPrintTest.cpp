@@ -61,7 +61,7 @@ TEST_F(VectorPrintTest, GraphsAreLinesAndSearchableTextInsideTheirFrames)
     ASSERT_FALSE(page.isNull());
     const QList<int> frames = PdfText::DarkRows(page);
     ASSERT_GE(frames.size(), 4); // top and bottom of two frames
-    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    static const QRegularExpression timeLabel(QStringLiteral("^\\d\\d:\\d\\d(:\\d\\d)?$"));
     int timeLabels = 0;
     // The footer's print time is no label of a graph.
     const double footerTop = (297.0 - 20.0) / MmPerInch * PointsPerInch;

@@ -69,13 +69,16 @@ protected:
         return form->findChild<GraphPicture*>(QStringLiteral("GraphPicture_%1").arg(channel));
     }
 
-    // The columns of a picture's middle row where the time grid crosses it.
+    // The columns of a picture's time grid: mostly of the grid's colour, which the value grid
+    // lines crossing them, or smoothed text, never make a column.
     static QList<int> TimeGridColumns(const QImage& image)
     {
         QList<int> columns;
-        const int row = image.height() / 2;
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, row) == DataGraph::GridColour)
+            int grid = 0;
+            for (int y = 0; y < image.height(); ++y)
+                grid += image.pixelColor(x, y) == DataGraph::GridColour ? 1 : 0;
+            if (grid > image.height() / 3)
                 columns << x;
         }
         return columns;

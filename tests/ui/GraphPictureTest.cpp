@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "DateView.h"
 #include "GraphDraw.h"
+#include "LimitLines.h"
 #include "TestPrinters.h"
 
 #include <QAbstractButton>
@@ -246,6 +247,75 @@ TEST_F(GraphWindow, MovingThePointerReadsTheNearestSampleOnEveryGraph)
     QTest::mouseClick(Find("G_Date_Zoom_Out_Command"), Qt::LeftButton);
     EXPECT_EQ(navigator->ReadOutSample(), 0);
     EXPECT_EQ(CountPixels(pictures[1]->grab().toImage(), pictures[1]->rect(), Red), 0);
+}
+
+// Pixels of `colour` in a grab outside the box round a read-out's ring.
+int CountOutsideRing(const QImage& image, const QColor& colour, QPoint dot)
+{
+    const int ring = static_cast<int>(GraphNavigation::ReadOutRingRadius) + 3;
+    const QSize logical = (QSizeF(image.size()) / image.devicePixelRatio()).toSize();
+    return CountPixels(image, QRect(QPoint(0, 0), logical), colour)
+           - CountPixels(image, QRect(dot - QPoint(ring, ring), QSize(2 * ring + 1, 2 * ring + 1)), colour);
+}
+
+TEST_F(GraphWindow, TheReadOutHidesNeitherTheLineNorALimitLine)
+{
+    // The rising line runs through the places right above and left below the sample, and the
+    // limit line right above it.
+    data.channels[0].limits.high = 21.2;
+    pictures[0]->update();
+    const QPoint dot = PixelOf(0, Start + 45 * Minute, 20.75);
+    const QImage plain = pictures[0]->grab().toImage();
+    const int line = CountOutsideRing(plain, QColor(0, 255, 255), dot);
+    const int limit = CountOutsideRing(plain, LimitLines::ScreenHighColour, dot);
+    ASSERT_GT(line, 300);
+    ASSERT_GT(limit, 100);
+
+    QTest::mouseMove(pictures[0], dot);
+    ASSERT_EQ(navigator->ReadOutSample(), 46);
+    const QImage shown = pictures[0]->grab().toImage();
+    SavePicture(shown, QStringLiteral("widget_read_out_clear_of_the_line"));
+    EXPECT_EQ(CountOutsideRing(shown, QColor(0, 255, 255), dot), line);
+    EXPECT_EQ(CountOutsideRing(shown, LimitLines::ScreenHighColour, dot), limit);
+    // The text is still beside the ring.
+    int text = 0;
+    const QImage light = shown.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x) {
+            const QPoint logical = QPointF(x / light.devicePixelRatio(), y / light.devicePixelRatio()).toPoint();
+            const bool near = std::abs(logical.y() - dot.y()) < 30 && std::abs(logical.x() - dot.x()) < 220;
+            text += near && qGray(light.pixel(x, y)) > 200 && qRed(light.pixel(x, y)) == qBlue(light.pixel(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(text, 20);
+}
+
+TEST_F(GraphWindow, ALimitOutsideTheValueRangeShowsAsAnArrowAtTheEdgeWithItsValue)
+{
+    // The range is 17.5 to 24.5.
+    data.channels[0].limits.high = 30.0;
+    data.channels[0].limits.low = 10.0;
+    pictures[0]->update();
+    const QImage shown = pictures[0]->grab().toImage();
+    SavePicture(shown, QStringLiteral("widget_limit_arrows"));
+    const QPoint topRight = PixelOf(0, dates.view_end, 24.5);
+    const QPoint bottomRight = PixelOf(0, dates.view_end, 17.5);
+    const int side = static_cast<int>(LimitLines::ArrowSize);
+    const QSize box(2 * side, side + 2);
+    EXPECT_GE(CountPixels(shown, QRect(topRight - QPoint(2 * side, 0), box), LimitLines::ScreenHighColour), side * 2);
+    EXPECT_GE(CountPixels(shown, QRect(bottomRight - QPoint(2 * side, side + 1), box), LimitLines::ScreenLowColour),
+              side * 2);
+    // The value beside the arrow, in the limit's colour.
+    const auto reddish = [&](const QRect& area) {
+        int count = 0;
+        const qreal ratio = shown.devicePixelRatio();
+        for (int y = qFloor(area.top() * ratio); y < qCeil((area.bottom() + 1) * ratio); ++y)
+            for (int x = qFloor(area.left() * ratio); x < qCeil((area.right() + 1) * ratio); ++x)
+                count += qRed(shown.pixel(x, y)) > 150 && qGreen(shown.pixel(x, y)) < 120 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(reddish(QRect(topRight.x() - 2 * side - 50, topRight.y(), 50, side + 2)), 10);
+    // The other graph has no limits and shows no arrow.
+    EXPECT_EQ(CountPixels(pictures[1]->grab().toImage(), pictures[1]->rect(), LimitLines::ScreenHighColour), 0);
 }
 
 TEST_F(GraphWindow, WithNavigationOffTheButtonsAndTheDragRestButTheReadOutWorks)
