@@ -20,12 +20,19 @@ QWidget* Ready(const QString& name)
     return nullptr;
 }
 
-// A menu item of that name that a user could choose now.
+// A menu item of that name that a user could choose now: its menu bar is not switched off.
 QAction* ReadyAction(const QString& name)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* action = window->findChild<QAction*>(name);
-        if (action != nullptr && window->isVisible() && action->isVisible() && action->isEnabled())
+        if (action == nullptr || !window->isVisible() || !action->isVisible() || !action->isEnabled())
+            continue;
+        bool reachable = true;
+        for (QObject* shown : action->associatedObjects()) {
+            for (auto* widget = qobject_cast<QWidget*>(shown); widget != nullptr; widget = widget->parentWidget())
+                reachable = reachable && widget->isEnabled();
+        }
+        if (reachable)
             return action;
     }
     return nullptr;

@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -783,38 +784,43 @@ void MainForm::MainFormSizeLoad()
 void MainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!m_keepFrameOnScreen)
-        return;
-    // The frame is known once the window is on the screen, for some window systems only after
-    // the window manager has framed it (a move follows then).
-    QTimer::singleShot(0, this, &MainForm::KeepFrameOnScreen);
+    // Some window systems tell the frame only once the window manager has framed the window;
+    // a move follows then.
+    if (m_keepFrameOnScreen)
+        KeepFrameOnScreen();
 }
 
 void MainForm::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (m_keepFrameOnScreen && frameGeometry() != geometry())
+    if (m_keepFrameOnScreen && !FrameMargins().isNull())
         KeepFrameOnScreen();
+}
+
+QMargins MainForm::FrameMargins() const
+{
+    // Asked of the window system each time: the widget's own copy may predate the frame.
+    const QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
 void MainForm::KeepFrameOnScreen()
 {
     if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
-    const QRect frame = frameGeometry();
+    const QMargins margins = FrameMargins();
     // Once the frame is there; a window system that draws none never gets one.
-    if (frame != geometry())
+    if (!margins.isNull())
         m_keepFrameOnScreen = false;
+    const QRect frame = geometry().marginsAdded(margins);
     QScreen* screen = ScreenFor(frame);
     if (screen == nullptr)
         return;
-    const QRect available = screen->availableGeometry();
-    const QSize margins = frame.size() - size();
-    const QRect fitted = MainFormGeometry::Fit(frame.width(), frame.height(), frame.top(), frame.left(), available);
+    const QRect fitted =
+        MainFormGeometry::Fit(frame.width(), frame.height(), frame.top(), frame.left(), screen->availableGeometry());
     if (fitted == frame)
         return;
-    resize(fitted.size() - margins);
-    move(fitted.topLeft());
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void MainForm::MainFormSizeSave() const

@@ -89,6 +89,7 @@ private:
     // The restored size is that of the inside: once the frame is known, the window shrinks
     // and moves so that the frame too lies on the screen's work area.
     void KeepFrameOnScreen();
+    QMargins FrameMargins() const;
     void MenuCreate();
     void WindowMenuUpdate(const QList<QMdiSubWindow*>& windows);
     void windowItemClicked(int index);

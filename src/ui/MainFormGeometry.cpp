@@ -95,9 +95,12 @@ QRect FreeArea(const QRect& area, const std::optional<QRect>& panel, QSize least
 {
     if (!panel || !panel->intersects(area))
         return area;
+    // A window larger than the whole area scrolls wherever it goes: it needs the room the
+    // area has.
+    const QSize need = least.boundedTo(area.size());
     std::optional<QRect> best;
     for (const QRect& side : SideRegions(area, *panel)) {
-        if (Holds(side, least) && (!best || AreaOf(side) > AreaOf(*best)))
+        if (Holds(side, need) && (!best || AreaOf(side) > AreaOf(*best)))
             best = side;
     }
     return best.value_or(area);

@@ -23,8 +23,8 @@ QRect Fit(std::optional<int> width, std::optional<int> height, std::optional<int
           std::optional<int> left, const QRect& available);
 
 // The part of the work area `area` that a new or arranged data window gets: of the parts
-// beside, below and above the device panel, the largest that holds `least`; the whole area
-// when none does.
+// beside, below and above the device panel, the largest that holds `least` (as far as the
+// area itself does); the whole area when none does.
 QRect FreeArea(const QRect& area, const std::optional<QRect>& panel, QSize least);
 
 // A window that would be `wanted` large, `offset` from the free area's top left corner:

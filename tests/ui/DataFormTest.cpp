@@ -288,9 +288,10 @@ TEST_F(DataFormTest, TheSaveQuestionKeepsTheWindowUnlessSavedOrDeclined)
         dialogs.saveAnswers = {c.saveAs};
         QFile::remove(folder.filePath(QStringLiteral("saved.csv")));
 
+        const QString caption = form->Caption();
         EXPECT_EQ(Host(form)->close(), c.closes) << c.what;
         ASSERT_FALSE(dialogs.messages.isEmpty()) << c.what;
-        EXPECT_EQ(dialogs.messages.front(), QStringLiteral(" '") + form->Caption() + QStringLiteral("' Is data saved?"))
+        EXPECT_EQ(dialogs.messages.front(), QStringLiteral(" '") + caption + QStringLiteral("' Is data saved?"))
             << c.what;
         if (c.answer == DialogBackend::Answer::Yes) {
             EXPECT_TRUE(dialogs.saveStarts.value(0).endsWith(QStringLiteral("/AB_2_240305_120000.csv")))

@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ constexpr double TwipsPerPixel = 15.0; // at 96 dots per inch
 constexpr double Scale = 1.5;
 const QSize ScreenPixels(1920, 1080);
 
-// The frame Qt's offscreen platform draws around a top-level window, as the program gets it.
+// The frame Qt's offscreen platform puts around a top-level window, as the program at 150 %
+// gets it.
 QMargins PlatformFrame()
 {
     QWidget window;
@@ -23,10 +25,10 @@ QMargins PlatformFrame()
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {};
-    const QRect frame = window.frameGeometry();
-    const QRect inside = window.geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-            frame.bottom() - inside.bottom()};
+    // This process runs at 100 %: the program's frame, in its own pixels, is this one scaled.
+    const QMargins frame = window.windowHandle()->frameMargins();
+    return {qRound(frame.left() / Scale), qRound(frame.top() / Scale), qRound(frame.right() / Scale),
+            qRound(frame.bottom() / Scale)};
 }
 
 // The real program at 150 % text size on a 1920 x 1080 screen, started with the main
@@ -105,7 +107,7 @@ TEST_P(StartUpAtLargeTextSize, TheMainWindowFitsTheWorkArea)
     EXPECT_TRUE(log.contains(QStringLiteral("clicked MenuSub_0_2"))) << log.toStdString();
     // The stored top left is the frame's; the size is the inside's.
     const QRect window(first->topLeft(), first->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    EXPECT_TRUE(screen.contains(window)) << window.x() << ',' << window.y() << ' ' << window.width() << 'x'
+    EXPECT_TRUE(screen.contains(window)) << log.toStdString() << window.x() << ',' << window.y() << ' ' << window.width() << 'x'
                                          << window.height();
 
     const std::optional<QRect> second = RunAndEnd(log);

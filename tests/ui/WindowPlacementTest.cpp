@@ -178,6 +178,7 @@ TEST_F(WindowPlacementTest, TheFirstWindowGoesBelowThePanelWhenThereIsNoRoomBesi
 {
     ASSERT_NE(Open(), nullptr);
     const QSize least = HostOf(forms[0])->size() - forms[0]->size() + forms[0]->LeastContentSize();
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
     ASSERT_TRUE(HostOf(forms[0])->close());
     const QSize panelSize = PanelHost()->size();
     // Too narrow beside the panel, room enough below it.
@@ -188,7 +189,7 @@ TEST_F(WindowPlacementTest, TheFirstWindowGoesBelowThePanelWhenThereIsNoRoomBesi
     ASSERT_NE(form, nullptr);
     QTest::qWait(1);
     const QRect placed = HostOf(form)->geometry();
-    EXPECT_FALSE(placed.intersects(PanelHost()->geometry()));
+    EXPECT_FALSE(placed.intersects(PanelHost()->geometry())) << "least " << least.width() << 'x' << least.height();
     EXPECT_TRUE(Area().contains(placed));
     EXPECT_FALSE(Control(form, QStringLiteral("WindowVScroll"))->isVisible());
 }
@@ -230,8 +231,9 @@ TEST_F(WindowPlacementTest, TileGivesEveryWindowAReadableShareOrCascades)
             const QRect rect = HostOf(form)->geometry();
             placed.append(rect);
             EXPECT_TRUE(area.contains(rect)) << c.name;
-            if (c.grid)
+            if (c.grid) {
                 EXPECT_FALSE(rect.intersects(panelRect)) << c.name;
+            }
             // The least size: no scroll bars in the window.
             EXPECT_FALSE(Control(form, QStringLiteral("WindowHScroll"))->isVisible()) << c.name;
             EXPECT_FALSE(Control(form, QStringLiteral("WindowVScroll"))->isVisible()) << c.name;
@@ -268,12 +270,20 @@ TEST_F(WindowPlacementTest, AWindowBesideThePanelMovesAlongWhenThePanelGrows)
     mainForm->resize(1500, 800);
     DataForm* form = Open();
     ASSERT_NE(form, nullptr);
-    ASSERT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()));
+    ASSERT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()))
+        << HostOf(form)->x() << ',' << HostOf(form)->y() << ' ' << HostOf(form)->width() << 'x' << HostOf(form)->height()
+        << " least " << form->LeastContentSize().width() << 'x' << form->LeastContentSize().height() << " panel "
+        << PanelHost()->width() << 'x' << PanelHost()->height() << " area " << Area().width() << 'x' << Area().height();
     // As when the logger's state arrives and the panel widens.
     PanelHost()->resize(PanelHost()->width() + 80, PanelHost()->height());
     QTest::qWait(1);
-    EXPECT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()));
-    EXPECT_TRUE(Area().contains(HostOf(form)->geometry()));
+    const QRect placed = HostOf(form)->geometry();
+    const QRect panelRect = PanelHost()->geometry();
+    EXPECT_FALSE(placed.intersects(panelRect)) << placed.x() << ',' << placed.y() << ' ' << placed.width() << 'x'
+                                               << placed.height() << " panel " << panelRect.width() << 'x'
+                                               << panelRect.height() << " area " << Area().width() << 'x'
+                                               << Area().height();
+    EXPECT_TRUE(Area().contains(placed));
 }
 
 TEST_F(WindowPlacementTest, ThePanelShownAgainAfterAMaximisedWindowKeepsItsSize)
