@@ -196,7 +196,9 @@ std::optional<QList<QRect>> TileRects(int count, const QRect& area, const std::o
                 share = std::min(share, qint64{column.rect.width()} * (column.rect.height() / column.rows));
                 used += AreaOf(column.rect);
             }
-            if (best && (share < bestShare || (share == bestShare && used <= bestUsed)))
+            // Between equal shares, the one that uses more of the area, then the one with
+            // more windows side by side.
+            if (best && (share < bestShare || (share == bestShare && used < bestUsed)))
                 continue;
             QList<QRect> rects;
             for (const TileColumn& column : grid) {

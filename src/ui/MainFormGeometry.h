@@ -44,8 +44,9 @@ QRect NewWindowRect(QSize wanted, const QRect& free, QSize least, int step, cons
 
 // Tiled windows: `count` windows of at least `least` in columns of equal width over `area`,
 // beside the panel (which keeps its place) or also below it, where a column that reaches
-// into the panel starts. Of the grids that fit, the one whose smallest window is largest;
-// none when no grid holds them all (they are cascaded then).
+// into the panel starts. Of the grids that fit, the one whose smallest window is largest
+// (with more windows side by side where that ties); none when no grid holds them all (they
+// are cascaded then).
 std::optional<QList<QRect>> TileRects(int count, const QRect& area, const std::optional<QRect>& panel, QSize least);
 
 } // namespace MainFormGeometry

@@ -249,11 +249,15 @@ TEST(WorkAreaTest, TileIsAGridOfReadableWindowsBesideAndBelowThePanel)
     }
     EXPECT_TRUE(belowUsed) << "the room below the panel holds windows where that gives them more room";
 
-    // Without a panel the grid covers the whole area.
+    // Without a panel the grid covers the whole area, side by side where the share is the same.
     const std::optional<QList<QRect>> four = MainFormGeometry::TileRects(4, area, std::nullopt, least);
     ASSERT_TRUE(four);
-    EXPECT_EQ(*four, (QList<QRect>{QRect(0, 0, 800, 500), QRect(0, 500, 800, 500), QRect(800, 0, 800, 500),
-                                   QRect(800, 500, 800, 500)}));
+    EXPECT_EQ(*four, (QList<QRect>{QRect(0, 0, 400, 1000), QRect(400, 0, 400, 1000), QRect(800, 0, 400, 1000),
+                                   QRect(1200, 0, 400, 1000)}));
+    const std::optional<QList<QRect>> five = MainFormGeometry::TileRects(5, area, std::nullopt, least);
+    ASSERT_TRUE(five);
+    EXPECT_EQ(*five, (QList<QRect>{QRect(0, 0, 533, 500), QRect(0, 500, 533, 500), QRect(533, 0, 533, 500),
+                                   QRect(533, 500, 533, 500), QRect(1066, 0, 534, 1000)}));
 
     // More than fit at their least size: no grid (the windows are cascaded).
     EXPECT_FALSE(MainFormGeometry::TileRects(12, area, panel, least));
