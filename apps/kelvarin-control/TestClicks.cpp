@@ -1,6 +1,7 @@
 #include "TestClicks.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QTextStream>
@@ -15,6 +16,24 @@ QWidget* Ready(const QString& name)
     for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->objectName() == name && widget->isVisible() && widget->isEnabled())
             return widget;
+    }
+    return nullptr;
+}
+
+// A menu item of that name that a user could choose now: its menu bar is not switched off.
+QAction* ReadyAction(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* action = window->findChild<QAction*>(name);
+        if (action == nullptr || !window->isVisible() || !action->isVisible() || !action->isEnabled())
+            continue;
+        bool reachable = true;
+        for (QObject* shown : action->associatedObjects()) {
+            for (auto* widget = qobject_cast<QWidget*>(shown); widget != nullptr; widget = widget->parentWidget())
+                reachable = reachable && widget->isEnabled();
+        }
+        if (reachable)
+            return action;
     }
     return nullptr;
 }
@@ -37,8 +56,13 @@ void TestClicks::DoNext()
     const QString step = m_steps.constFirst().trimmed();
     const QString name = step.section(QLatin1Char('='), 0, 0);
     QWidget* widget = Ready(name);
-    if (widget == nullptr)
+    if (widget == nullptr) {
+        if (QAction* action = ReadyAction(name)) {
+            Done(step);
+            action->trigger();
+        }
         return;
+    }
     auto* button = qobject_cast<QAbstractButton*>(widget);
     auto* combo = qobject_cast<QComboBox*>(widget);
     int item = -1;
@@ -51,10 +75,7 @@ void TestClicks::DoNext()
     }
     if (button == nullptr && item < 0)
         return;
-    m_steps.removeFirst();
-    if (m_steps.isEmpty())
-        m_timer.stop();
-    QTextStream(stderr) << "kelvarin-control: clicked " << step << Qt::endl;
+    Done(step);
     // A click may open a modal loop; the timer goes on in it.
     if (button != nullptr) {
         button->click();
@@ -62,4 +83,12 @@ void TestClicks::DoNext()
         combo->setCurrentIndex(item);
         emit combo->activated(item);
     }
+}
+
+void TestClicks::Done(const QString& step)
+{
+    m_steps.removeFirst();
+    if (m_steps.isEmpty())
+        m_timer.stop();
+    QTextStream(stderr) << "kelvarin-control: clicked " << step << Qt::endl;
 }

@@ -7,7 +7,8 @@
 // For tests that run the real program, which no test can click from outside: when the
 // environment variable KELVARIN_CONTROL_TEST_CLICKS holds steps separated by commas, each
 // is done in turn as soon as its control is visible and enabled, and reported on stderr
-// ("kelvarin-control: clicked NAME"). A step "NAME" clicks the button of that object name;
+// ("kelvarin-control: clicked NAME"). A step "NAME" clicks the button, or chooses the menu
+// item, of that object name;
 // "NAME=TEXT" chooses the item TEXT (blanks around it ignored) in the combo box of that
 // name, as a user picks it. Example: "RealCommand,IntervalCombo=1Second,ActionCommand_0".
 // Without the variable nothing happens.
@@ -19,6 +20,7 @@ public:
 
 private:
     void DoNext();
+    void Done(const QString& step);
 
     QStringList m_steps;
     QTimer m_timer;

@@ -398,6 +398,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 {
     m_layoutMode = 0;
     m_progress = 0.0;
+    m_savedFile.clear();
     m_data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
     DataGraph::DateViewInit(m_dates, m_data);
     SetCaption();
@@ -417,7 +418,6 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     // recovered from its journal is saved like a download.
     const bool recording = Recording() && data_form_type == DataFormRealtime;
     m_realFrame->setVisible(recording);
-    m_saveButton->setEnabled(data_form_type != DataFormFile && !recording);
     m_printButton->setEnabled(true);
     m_navigator->SetNavigationEnabled(true);
 
@@ -434,6 +434,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
         ApplyAutoScroll();
         AfterRealSample(next);
     }
+    ShowSavedState();
     show();
     if (QWidget* host = parentWidget()) {
         host->show();
@@ -445,7 +446,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 void DataForm::SetDataNotices(const QStringList& notices)
 {
     m_data.notices = notices;
-    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts(), m_data.Notices());
+    ShowInfo();
 }
 
 void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
@@ -458,7 +459,8 @@ void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, doub
         return;
     m_list->ListAddRow(m_data.sample_count);
     m_summary->DataGrew();
-    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts(), m_data.Notices());
+    ShowInfo();
+    ShowSavedState();
     m_layoutMode = 3;
     const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);
     MoveAutoScroll();
@@ -522,9 +524,8 @@ void DataForm::ApplyFrameControls()
     m_realPause->setEnabled(controls.pauseEnabled);
     m_realEnd->setText(Text(controls.endText));
     m_realEnd->setEnabled(controls.endEnabled);
-    const bool hasData = m_data.sample_count > 0;
-    m_saveButton->setEnabled(controls.saveAndPrintEnabled && hasData);
-    m_printButton->setEnabled(controls.saveAndPrintEnabled && hasData);
+    m_printButton->setEnabled(controls.saveAndPrintEnabled && m_data.sample_count > 0);
+    ShowSavedState();
     m_realAuto->setEnabled(controls.autoScrollEnabled);
     if (controls.autoScrollChecked)
         m_realAuto->setChecked(*controls.autoScrollChecked);
@@ -590,18 +591,52 @@ void DataForm::SetCaption()
 {
     const QStringList items = m_data.DataInfoTexts();
     const QString kind = LangageSet::GetDataKindText(m_data.data_form_type);
+    const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
     QString caption;
-    if (m_data.data_form_type == DataFormFile) {
-        caption = kind + QStringLiteral(" - \"") + m_data.hard_stat[StatusSlot::SourceFile].toText()
-            + QLatin1Char('"');
+    if (!m_savedFile.isEmpty()) {
+        caption = kind + QStringLiteral(" - ") + quoted(m_savedFile);
+    } else if (m_data.data_form_type == DataFormFile) {
+        caption = kind + QStringLiteral(" - ") + quoted(m_data.hard_stat[StatusSlot::SourceFile].toText());
+    } else if (m_data.data_form_type == DataFormDownload) {
+        // Downloads of one recording share their first record: the logger's clock at the
+        // download tells them apart.
+        const StatusValue& downloaded = m_data.hard_stat[StatusSlot::LoggerClock];
+        caption = kind + QStringLiteral(" - ") + items.value(0) + QLatin1Char(' ')
+                  + (downloaded.isEmpty() ? items.value(1) : downloaded.toText());
     } else {
         caption = kind + QStringLiteral(" - ") + LangageSet::GetInfoTitle(0) + QLatin1Char(':') + items.value(0)
                   + QLatin1Char(' ') + LangageSet::GetInfoTitle(1) + QLatin1Char(':') + items.value(1);
     }
-    setWindowTitle(caption);
-    setAccessibleName(caption);
-    m_panelTitle = m_data.data_form_type == DataFormFile ? caption : kind;
-    m_info->SetInfo(m_panelTitle, items, m_data.Notices());
+    const bool named = !m_savedFile.isEmpty() || m_data.data_form_type == DataFormFile;
+    if (m_recovered && m_savedFile.isEmpty())
+        caption += RecoveredMark();
+    m_caption = caption;
+    m_panelTitle = named ? caption : kind + (m_recovered ? RecoveredMark() : QString());
+    ShowInfo();
+    ShowSavedState();
+}
+
+QString DataForm::RecoveredMark()
+{
+    return QStringLiteral(" (recovered)");
+}
+
+void DataForm::ShowInfo()
+{
+    QStringList notices = m_data.Notices();
+    if (m_recovered)
+        notices.prepend(QStringLiteral("Recovered after the program ended before these data were saved"));
+    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts(), notices);
+}
+
+void DataForm::ShowSavedState()
+{
+    const bool unsaved = m_data.sample_count > 0 && !m_data.saved;
+    // In front, where a narrow title bar does not cut it off.
+    const QString title = (unsaved ? QStringLiteral("*") : QString()) + m_caption;
+    setWindowTitle(title);
+    setAccessibleName(title);
+    m_saveButton->setEnabled(unsaved && m_real.FrameControls().saveAndPrintEnabled);
 }
 
 void DataForm::SizeFromSettings()
@@ -683,7 +718,7 @@ bool DataForm::AskToSave(bool& declined)
     if (m_data.sample_count < 1 || m_data.saved)
         return true;
     const QString question =
-        QStringLiteral(" '") + windowTitle() + QStringLiteral("' ") + Text(Msg::SaveQuestion);
+        QStringLiteral(" '") + m_caption + QStringLiteral("' ") + Text(Msg::SaveQuestion);
     switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle(),
                                                         DialogBackend::Answer::Yes)) {
     case DialogBackend::Answer::Yes:
@@ -710,6 +745,8 @@ bool DataForm::FileSaveCommand()
         return false;
     }
     m_data.saved = true;
+    m_savedFile = QFileInfo(path).fileName();
+    SetCaption();
     DiscardJournal();
     return true;
 }
@@ -717,6 +754,8 @@ bool DataForm::FileSaveCommand()
 void DataForm::SetRecoveredJournal(const QString& path)
 {
     m_journal.Hold(path);
+    m_recovered = true;
+    SetCaption();
 }
 
 bool DataForm::SecureDownload()
@@ -771,7 +810,7 @@ void DataForm::DiscardJournal()
 
 QString DataForm::PrintInfoText() const
 {
-    return PrintText::DataInfo(m_data, windowTitle());
+    return PrintText::DataInfo(m_data, m_caption);
 }
 
 void DataForm::PrintOutCommand()
@@ -781,6 +820,6 @@ void DataForm::PrintOutCommand()
         const bool shown = c < m_channels.size() && m_channels[c].check->isChecked();
         images.push_back(shown ? m_data.channels[c].view.graph_image : QImage());
     }
-    PrintOutForm::RecDataPrintOut(this, windowTitle(), m_tabs->currentIndex() + 1, PrintInfoText(), images, m_data,
+    PrintOutForm::RecDataPrintOut(this, m_caption, m_tabs->currentIndex() + 1, PrintInfoText(), images, m_data,
                                   &m_dates);
 }

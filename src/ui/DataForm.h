@@ -56,7 +56,8 @@ public:
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
     void RealStart(const QString& realInterval) override;
     void RealEnd() override;
-    QString Caption() const override { return windowTitle(); }
+    // The window's name: its title without the mark of unsaved data.
+    QString Caption() const override { return m_caption; }
     double DataSettingProgressRatio() const override { return m_progress; }
     // Keeps the download in the journal until its data are saved or the user chose not to
     // save them; false (and the user is told) when the journal cannot be written.
@@ -108,7 +109,13 @@ private:
     QWidget* BuildGraphPage();
     void CreateChannelControls();
     void ClearChannelControls();
+    // The caption and the information panel from the data, their origin and the file they
+    // were saved to.
     void SetCaption();
+    static QString RecoveredMark();
+    void ShowInfo();
+    // The title's mark and the save command follow whether the data are saved.
+    void ShowSavedState();
     void SizeFromSettings();
     void SaveSize() const;
     void PanelToggle();
@@ -136,7 +143,12 @@ private:
     int m_layoutMode = 0;
     double m_progress = 0.0;
     RealTimeJournal m_journal;
+    QString m_caption;
     QString m_panelTitle;
+    // The name of the file the data were last saved to.
+    QString m_savedFile;
+    // The data came back from the journal of a recording or download a crash cut short.
+    bool m_recovered = false;
     RealTimeController m_real;
     AutoScrollWindow m_auto;
     qint32 m_realCapacity = DataSet::RealtimeCapacity;

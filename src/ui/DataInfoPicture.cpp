@@ -72,8 +72,11 @@ QSize DataInfoPicture::minimumSizeHint() const
     const double noticeSpace = m_notices.isEmpty() ? 0.0 : ExtraSpace;
     const int height = Twips::ToPixelsY(TitleTop + 3 * ExtraSpace + noticeSpace, *this) + title.height()
                        + static_cast<int>(ItemCount + m_notices.size()) * text.lineSpacing() + text.descent();
-    const int width = std::max(Twips::ToPixelsX(ValueLeft, *this) + valueWidth + text.averageCharWidth(),
-                               Twips::ToPixelsX(PanelWidth / 2, *this));
+    // A long title (a file's name, a recovered recording) is centred where it fits.
+    const int titleWidth = title.horizontalAdvance(m_title);
+    const int titleRight = std::max(0, Twips::ToPixelsX(TitleCentre, *this) - titleWidth / 2) + titleWidth;
+    const int width = std::max({Twips::ToPixelsX(ValueLeft, *this) + valueWidth + text.averageCharWidth(),
+                                Twips::ToPixelsX(PanelWidth / 2, *this), titleRight + text.averageCharWidth()});
     return {width, height};
 }
 

@@ -22,7 +22,9 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -281,17 +284,17 @@ void MainForm::PlaceNewWindow(QMdiSubWindow* window)
 {
     const QRect area = m_mdi->viewport()->rect();
     const QSize least = LeastWindowSize(window);
-    const QRect free = MainFormGeometry::FreeArea(area, PanelRect(), least.width());
-    // Each further window a title bar lower, so none hides the one before it.
-    int others = 0;
+    const std::optional<QRect> panel = PanelRect();
+    const QRect free = MainFormGeometry::FreeArea(area, panel, least);
+    // No new window hides another one's title bar by lying exactly over it.
+    QList<QPoint> taken;
+    if (panel)
+        taken.append(panel->topLeft());
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         if (sub != window && dynamic_cast<DataWindowHost*>(sub) != nullptr && sub->isVisible() && !sub->isMinimized())
-            ++others;
+            taken.append(sub->pos());
     }
-    const int step = CascadeStep(window);
-    const int room = std::max(1, (free.height() - least.height()) / step + 1);
-    const int k = others % room;
-    window->setGeometry(MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, QPoint(k * step, k * step)));
+    window->setGeometry(MainFormGeometry::NewWindowRect(window->size(), free, least, CascadeStep(window), taken));
     m_pendingActive = window;
     if (m_workEnabled)
         ActivatePending();
@@ -308,9 +311,9 @@ void MainForm::KeepBesidePanel(const QSize& oldPanelSize)
     for (QMdiSubWindow* window : ArrangedWindows()) {
         if (window->isMaximized() || before.intersects(window->geometry()) || !panel->intersects(window->geometry()))
             continue;
-        // Beside the panel while there is room, else over it, never narrower than the content.
+        // Beside the panel while there is room, else over it, never smaller than the content.
         const QSize least = LeastWindowSize(window);
-        const QRect free = MainFormGeometry::FreeArea(area, panel, least.width());
+        const QRect free = MainFormGeometry::FreeArea(area, panel, least);
         window->setGeometry(
             MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, window->pos() - free.topLeft()));
     }
@@ -462,8 +465,9 @@ QList<QMdiSubWindow*> MainForm::LoadWindowsCollect() const
 
 QString MainForm::CaptionOf(QMdiSubWindow* window) const
 {
+    // A data window's title carries the mark of unsaved data.
     if (auto* host = dynamic_cast<DataWindowHost*>(window))
-        return host->window()->Caption();
+        return host->window()->Widget()->windowTitle();
     return window->windowTitle();
 }
 
@@ -557,40 +561,44 @@ QList<QMdiSubWindow*> MainForm::ArrangedWindows() const
     return windows;
 }
 
-QRect MainForm::ArrangeArea(const QList<QMdiSubWindow*>& windows)
+std::optional<QRect> MainForm::ArrangePanel()
 {
-    const QRect area = m_mdi->viewport()->rect();
     std::optional<QRect> panel = PanelRect();
-    if (panel && m_panelWindow->isMaximized()) {
+    if (!panel)
+        return panel;
+    if (m_panelWindow->isMaximized())
         m_panelWindow->showNormal();
-        panel = PanelRect();
-    }
     // The fixed-size panel keeps its size at the top left; the other windows share the rest.
-    if (panel) {
-        m_panelWindow->move(area.topLeft());
-        panel = m_panelWindow->geometry();
-    }
-    int least = 1;
+    m_panelWindow->move(m_mdi->viewport()->rect().topLeft());
+    return m_panelWindow->geometry();
+}
+
+QSize MainForm::LeastWindowSize(const QList<QMdiSubWindow*>& windows)
+{
+    QSize least(1, 1);
     for (QMdiSubWindow* window : windows)
-        least = std::max(least, LeastWindowSize(window).width());
-    return MainFormGeometry::FreeArea(area, panel, least);
+        least = least.expandedTo(LeastWindowSize(window));
+    return least;
 }
 
 void MainForm::TileSideBySide()
 {
     const QList<QMdiSubWindow*> windows = ArrangedWindows();
-    const QRect area = ArrangeArea(windows);
+    const std::optional<QRect> panel = ArrangePanel();
     if (windows.isEmpty())
         return;
-    const auto count = static_cast<int>(windows.size());
-    for (int i = 0; i < count; ++i) {
+    const std::optional<QList<QRect>> tiles = MainFormGeometry::TileRects(
+        static_cast<int>(windows.size()), m_mdi->viewport()->rect(), panel, LeastWindowSize(windows));
+    // Windows squeezed below their least size would show scroll bars instead of data.
+    if (!tiles) {
+        Cascade();
+        return;
+    }
+    for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
         if (window->isMaximized())
             window->showNormal();
-        // Integer edges, so the widths add up to the whole area without a gap.
-        const int left = area.width() * i / count;
-        const int right = area.width() * (i + 1) / count;
-        window->setGeometry(area.left() + left, area.top(), right - left, area.height());
+        window->setGeometry(tiles->at(i));
         window->setProperty(ArrangedSizeProperty, window->size());
     }
 }
@@ -598,12 +606,11 @@ void MainForm::TileSideBySide()
 void MainForm::Cascade()
 {
     const QList<QMdiSubWindow*> windows = ArrangedWindows();
-    const QRect area = ArrangeArea(windows);
+    const std::optional<QRect> panel = ArrangePanel();
     if (windows.isEmpty())
         return;
-    QSize least(1, 1);
-    for (QMdiSubWindow* window : windows)
-        least = least.expandedTo(LeastWindowSize(window));
+    const QSize least = LeastWindowSize(windows);
+    const QRect area = MainFormGeometry::FreeArea(m_mdi->viewport()->rect(), panel, least);
     const int step = CascadeStep(windows.front());
     const auto count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
@@ -772,6 +779,48 @@ void MainForm::MainFormSizeLoad()
     const QRect placed = MainFormGeometry::Fit(width, height, top, left, available);
     resize(placed.size());
     move(placed.topLeft());
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Some window systems tell the frame only once the window manager has framed the window;
+    // a move follows then.
+    if (m_keepFrameOnScreen)
+        KeepFrameOnScreen();
+}
+
+void MainForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_keepFrameOnScreen && !FrameMargins().isNull())
+        KeepFrameOnScreen();
+}
+
+QMargins MainForm::FrameMargins() const
+{
+    // Asked of the window system each time: the widget's own copy may predate the frame.
+    const QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+void MainForm::KeepFrameOnScreen()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QMargins margins = FrameMargins();
+    // Once the frame is there; a window system that draws none never gets one.
+    if (!margins.isNull())
+        m_keepFrameOnScreen = false;
+    const QRect frame = geometry().marginsAdded(margins);
+    QScreen* screen = ScreenFor(frame);
+    if (screen == nullptr)
+        return;
+    const QRect fitted =
+        MainFormGeometry::Fit(frame.width(), frame.height(), frame.top(), frame.left(), screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void MainForm::MainFormSizeSave() const

@@ -65,7 +65,8 @@ public:
     // creation order, the active one moved to the front.
     QList<QMdiSubWindow*> LoadWindowsCollect() const;
     QString CaptionOf(QMdiSubWindow* window) const;
-    // Side by side: each window as high as the work area, equal widths, left to right.
+    // A grid of columns over the work area beside and below the panel, each window at least
+    // its least size; cascaded when they do not fit.
     void TileSideBySide();
     void Cascade();
 
@@ -78,11 +79,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The restored size is that of the inside: once the frame is known, the window shrinks
+    // and moves so that the frame too lies on the screen's work area.
+    void KeepFrameOnScreen();
+    QMargins FrameMargins() const;
     void MenuCreate();
     void WindowMenuUpdate(const QList<QMdiSubWindow*>& windows);
     void windowItemClicked(int index);
@@ -93,16 +100,18 @@ private:
     void showDevicePanel();
     void bringWindowToFront(QMdiSubWindow* window, bool restore);
     bool acceptsDrop(const QMimeData* data) const;
-    // A new data window: sized to the free work area beside the panel, wholly inside it,
-    // then made the active window once the work area is usable.
+    // A new data window: in the free work area beside or below the panel, wholly inside it,
+    // on a cascade step no other window holds, then made the active window once the work
+    // area is usable.
     void PlaceNewWindow(QMdiSubWindow* window);
     void ActivatePending();
     void KeepBesidePanel(const QSize& oldPanelSize);
     std::optional<QRect> PanelRect() const;
     QList<QMdiSubWindow*> ArrangedWindows() const;
-    // Puts the panel at the top left and gives the room the windows share.
-    QRect ArrangeArea(const QList<QMdiSubWindow*>& windows);
+    // Puts the panel at the top left; its place, while it is shown.
+    std::optional<QRect> ArrangePanel();
     static QSize LeastWindowSize(QMdiSubWindow* window);
+    static QSize LeastWindowSize(const QList<QMdiSubWindow*>& windows);
     static int CascadeStep(QMdiSubWindow* window);
 
     ApplicationCore* m_core = nullptr;
@@ -124,6 +133,7 @@ private:
     QPointer<QMdiSubWindow> m_lastActive;
     QPointer<QMdiSubWindow> m_pendingActive;
     bool m_workEnabled = true;
+    bool m_keepFrameOnScreen = true;
     QStringList m_waitingFiles;
     QTimer m_windowCheckTimer;
 };

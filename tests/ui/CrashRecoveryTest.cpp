@@ -127,6 +127,7 @@ TEST_F(CrashRecovery, ARecordingKilledMidwayComesBackAtTheNextStartWithEverySamp
     ASSERT_TRUE(match.hasMatch()) << log.toStdString();
     EXPECT_EQ(match.captured(2).toInt(), journalled) << log.toStdString();
     EXPECT_TRUE(match.captured(1).contains(QStringLiteral("Recognition name:"))) << log.toStdString();
+    EXPECT_TRUE(match.captured(1).endsWith(QStringLiteral(" (recovered)"))) << log.toStdString();
     EXPECT_EQ(JournalledSamples(), journalled) << "the journal stays until the window's data are saved";
 }
 
@@ -153,7 +154,12 @@ TEST_F(CrashRecovery, ADownloadKilledBeforeItWasSavedComesBackAtTheNextStartWith
     const QRegularExpressionMatch match = Recovered(second, QStringLiteral("Download data - "), log);
     ASSERT_TRUE(match.hasMatch()) << log.toStdString();
     EXPECT_EQ(match.captured(2).toInt(), records) << log.toStdString();
-    EXPECT_TRUE(match.captured(1).contains(QStringLiteral("Recognition name:"))) << log.toStdString();
+    // Named by the logger and the time of the download, and marked as recovered.
+    EXPECT_EQ(match.captured(1), QStringLiteral("Download data - ")
+                                     + downloaded->hard_stat[StatusSlot::RecognitionName].toText() + QLatin1Char(' ')
+                                     + downloaded->hard_stat[StatusSlot::LoggerClock].toText()
+                                     + QStringLiteral(" (recovered)"))
+        << log.toStdString();
     EXPECT_TRUE(QFile::exists(journal)) << "the journal stays until the window's data are saved";
 }
 

@@ -14,6 +14,7 @@
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -120,12 +121,58 @@ TEST_F(DataFormTest, ADownloadIsCaptionedByItsLoggerAndCanBeSaved)
 {
     DataForm* form = OpenDownload();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->windowTitle(),
-              QStringLiteral("Download data - Recognition name:AB/2 First record date:2024/03/05 12:00:00"));
+    // Not saved yet: marked in front; without the logger's clock, the first record's time.
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("*Download data - AB/2 2024/03/05 12:00:00"));
+    EXPECT_EQ(form->Caption(), QStringLiteral("Download data - AB/2 2024/03/05 12:00:00"));
     EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
     EXPECT_TRUE(Control(form, QStringLiteral("G_Just_Command"))->isEnabled());
     EXPECT_TRUE(Control(form, QStringLiteral("GraphPrintOutCommand"))->isEnabled());
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+}
+
+// The title says whether the data are saved and, once they are, the file they went to; the
+// save command is offered only while there is something new to save.
+TEST_F(DataFormTest, TheTitleNamesTheSavedFileAndMarksDataNotSavedYet)
+{
+    QTemporaryDir folder;
+    DataForm* form = OpenDownload();
+    ASSERT_NE(form, nullptr);
+    auto* save = Control(form, QStringLiteral("FileSaveCommand"));
+    EXPECT_TRUE(form->windowTitle().startsWith(QLatin1Char('*')));
+    EXPECT_TRUE(save->isEnabled());
+
+    dialogs.saveAnswers = {folder.filePath(QStringLiteral("oven.csv"))};
+    ASSERT_TRUE(form->FileSaveCommand());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Download data - \"oven.csv\""));
+    EXPECT_EQ(Host(form)->windowTitle(), form->windowTitle());
+    EXPECT_FALSE(save->isEnabled());
+    mainForm->WindowCheck();
+    EXPECT_EQ(Find<QAction>(QStringLiteral("MenuSub_2_3"))->text(), QStringLiteral("&1 Download data - \"oven.csv\""));
+
+    // A recording: saved while paused, then a new sample makes it unsaved again.
+    ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
+    DataForm* real = forms.last();
+    real->RealStart(QStringLiteral("1Second "));
+    real->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
+    auto* realSave = Control(real, QStringLiteral("FileSaveCommand"));
+    auto* pause = Control<QAbstractButton>(real, QStringLiteral("RealCommand_0"));
+    EXPECT_TRUE(real->windowTitle().startsWith(QLatin1Char('*')));
+    pause->click();
+    EXPECT_TRUE(realSave->isEnabled());
+    dialogs.saveAnswers = {folder.filePath(QStringLiteral("run.csv"))};
+    ASSERT_TRUE(real->FileSaveCommand());
+    EXPECT_EQ(real->windowTitle(), QStringLiteral("Realtime data - \"run.csv\""));
+    EXPECT_FALSE(realSave->isEnabled());
+    pause->click();
+    real->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
+    EXPECT_EQ(real->windowTitle(), QStringLiteral("*Realtime data - \"run.csv\""));
+    mainForm->WindowCheck();
+    EXPECT_EQ(Find<QAction>(QStringLiteral("MenuSub_2_3"))->text(), QStringLiteral("&1 *Realtime data - \"run.csv\""));
+    pause->click();
+    EXPECT_TRUE(realSave->isEnabled());
+
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No, DialogBackend::Answer::No};
+    EXPECT_TRUE(Host(real)->close());
 }
 
 TEST_F(DataFormTest, AnEmptyWindowOffersNeitherSaveNorNavigation)
@@ -241,9 +288,10 @@ TEST_F(DataFormTest, TheSaveQuestionKeepsTheWindowUnlessSavedOrDeclined)
         dialogs.saveAnswers = {c.saveAs};
         QFile::remove(folder.filePath(QStringLiteral("saved.csv")));
 
+        const QString caption = form->Caption();
         EXPECT_EQ(Host(form)->close(), c.closes) << c.what;
         ASSERT_FALSE(dialogs.messages.isEmpty()) << c.what;
-        EXPECT_EQ(dialogs.messages.front(), QStringLiteral(" '") + form->windowTitle() + QStringLiteral("' Is data saved?"))
+        EXPECT_EQ(dialogs.messages.front(), QStringLiteral(" '") + caption + QStringLiteral("' Is data saved?"))
             << c.what;
         if (c.answer == DialogBackend::Answer::Yes) {
             EXPECT_TRUE(dialogs.saveStarts.value(0).endsWith(QStringLiteral("/AB_2_240305_120000.csv")))
@@ -336,7 +384,12 @@ TEST_F(DataFormTest, ARecordingCutShortComesBackUntilSavedOrDeclined)
         DataForm* form = ShownForm();
         ASSERT_NE(form, nullptr) << c.what;
         EXPECT_EQ(form->Data().sample_count, 2) << c.what;
-        EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Realtime data - Recognition name:RT01"))) << c.what;
+        EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("*Realtime data - Recognition name:RT01"))) << c.what;
+        EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" (recovered)"))) << c.what;
+        const QString info = Control<DataInfoPicture>(form, QStringLiteral("DataInfoPicture"))->accessibleDescription();
+        EXPECT_TRUE(info.startsWith(QStringLiteral("Realtime data (recovered)\n"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("Note: Recovered after the program ended before these data were saved")))
+            << info.toStdString();
         EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled()) << c.what;
         EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible()) << "not recording: " << c.what;
 

@@ -113,10 +113,11 @@ TEST_F(DownloadJournal, ARecordStartAsksToSaveADownloadNotSavedYet)
         ASSERT_TRUE(QFile::exists(journal));
 
         dialogs.saveAnswers = c.saveAs.isEmpty() ? QStringList() : QStringList{c.saveAs};
+        const QString caption = form->Caption();
         const std::optional<ScriptedDialogs::Question> question = PressRecordStart({c.answer});
         ASSERT_TRUE(question) << "the second press went straight on";
-        EXPECT_EQ(question->text, DevicePanel::UnsavedDownloadQuestion(form->windowTitle()));
-        EXPECT_TRUE(question->text.contains(QStringLiteral("Download data - Recognition name:AB12")))
+        EXPECT_EQ(question->text, DevicePanel::UnsavedDownloadQuestion(caption));
+        EXPECT_TRUE(question->text.contains(QStringLiteral("Download data - AB12 ")))
             << question->text.toStdString();
         EXPECT_EQ(question->keep, Answer::Yes) << "saving first is the default";
         EXPECT_TRUE(question->withCancel) << "Escape gives Cancel";

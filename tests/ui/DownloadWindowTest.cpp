@@ -101,8 +101,7 @@ TEST_F(DownloadWindowTest, ADownloadOpensTheProgramsDataWindow)
     core().CommandModeStart(CommandZEQ02001::ModeStopDownload);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->isVisible() && Idle(); }, 60000));
 
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Download data - Recognition name:") + name
-                                               + QStringLiteral(" First record date:")))
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("*Download data - ") + name + QLatin1Char(' ')))
         << form->windowTitle().toStdString();
     EXPECT_EQ(form->Data().sample_count, 300);
     const QString info = form->findChild<DataInfoPicture*>()->accessibleDescription();
@@ -113,6 +112,39 @@ TEST_F(DownloadWindowTest, ADownloadOpensTheProgramsDataWindow)
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("FileSaveCommand"))->isEnabled());
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("G_Right_Command"))->isEnabled());
     EXPECT_EQ(mainForm->dataWindows().value(0), form.data());
+}
+
+// Each download of one recording is a window of its own, named by the time it was taken.
+TEST_F(DownloadWindowTest, DownloadsOfOneRecordingHaveTitlesThatTellThemApart)
+{
+    QList<QPointer<DataForm>> downloads;
+    mainForm->SetDataWindowFactory([&]() -> HostedDataWindow* {
+        auto* form = new DataForm(mainForm->mdiArea());
+        downloads.append(form);
+        return form;
+    });
+    logger->setVirtualTime(true);
+    ASSERT_TRUE(logger->start());
+    logger->fillMemory(120);
+    adapters->addDevice(QStringLiteral("ZEQ02001"), QStringLiteral("Kelvarin (simulated)"), 1, logger.get());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !core().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }, 30000));
+    const QString name = core().GetHardStatus()[StatusSlot::RecognitionName].toText();
+    for (int i = 0; i < 3; ++i) {
+        core().CommandModeStart(CommandZEQ02001::ModeStopDownload);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.size() == i + 1 && downloads.last()->isVisible() && Idle(); },
+                                    60000))
+            << i;
+        logger->advance(1.0 / 1440);
+    }
+    QStringList titles;
+    for (const auto& form : downloads) {
+        const QString clock = form->Data().hard_stat[StatusSlot::LoggerClock].toText();
+        EXPECT_EQ(form->Caption(), QStringLiteral("Download data - ") + name + QLatin1Char(' ') + clock);
+        titles << form->Caption();
+    }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), 3) << titles.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -147,17 +147,143 @@ TEST_F(WindowPlacementTest, CascadeKeepsTitlesVisibleBesideThePanelAndItsSizesAr
     EXPECT_EQ(Settings::Read(section, QString::fromLatin1(SettingsKey::SizeH)), QStringLiteral("7000"));
 }
 
+TEST_F(WindowPlacementTest, NewWindowsNeverOpenExactlyOverAnother)
+{
+    mainForm->resize(1500, 900);
+    QTest::qWait(1);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_NE(Open(), nullptr) << i;
+    // Two closed in the middle, then more.
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No, DialogBackend::Answer::No};
+    ASSERT_TRUE(HostOf(forms[2])->close());
+    ASSERT_TRUE(HostOf(forms[5])->close());
+    QTest::qWait(1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(Open(), nullptr) << i;
+    const QRect area = Area();
+    QList<QRect> placed;
+    for (const auto& form : forms) {
+        if (!form.isNull())
+            placed.append(HostOf(form)->geometry());
+    }
+    ASSERT_EQ(placed.size(), 9);
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        EXPECT_TRUE(area.contains(placed[i])) << i;
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_NE(placed[i].topLeft(), placed[j].topLeft()) << j << " and " << i;
+    }
+}
+
+TEST_F(WindowPlacementTest, TheFirstWindowGoesBelowThePanelWhenThereIsNoRoomBesideIt)
+{
+    ASSERT_NE(Open(), nullptr);
+    const QSize least = HostOf(forms[0])->size() - forms[0]->size() + forms[0]->LeastContentSize();
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+    ASSERT_TRUE(HostOf(forms[0])->close());
+    const QSize panelSize = PanelHost()->size();
+    // Too narrow beside the panel, room enough below it.
+    const QSize frame = mainForm->size() - Area().size();
+    mainForm->resize(QSize(panelSize.width() + least.width() - 40, panelSize.height() + least.height() + 60) + frame);
+    QTest::qWait(1);
+    DataForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    QTest::qWait(1);
+    const QRect placed = HostOf(form)->geometry();
+    EXPECT_FALSE(placed.intersects(PanelHost()->geometry())) << "least " << least.width() << 'x' << least.height();
+    EXPECT_TRUE(Area().contains(placed));
+    EXPECT_FALSE(Control(form, QStringLiteral("WindowVScroll"))->isVisible());
+}
+
+// Tile gives each window at least the room that shows its content without scroll bars, in
+// a grid beside and below the panel; when that room is not there, the windows are cascaded.
+TEST_F(WindowPlacementTest, TileGivesEveryWindowAReadableShareOrCascades)
+{
+    struct Case {
+        const char* name;
+        QSize mainSize;
+        int windows;
+        bool grid;
+    };
+    const Case cases[] = {
+        {"four on a large screen", QSize(1900, 1100), 4, true},
+        {"two on a large screen", QSize(1900, 1100), 2, true},
+        {"six on a small screen", QSize(1000, 700), 6, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& form : forms) {
+            if (!form.isNull()) {
+                dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+                HostOf(form)->close();
+            }
+        }
+        QTest::qWait(1);
+        forms.clear();
+        mainForm->resize(c.mainSize);
+        QTest::qWait(1);
+        for (int i = 0; i < c.windows; ++i)
+            ASSERT_NE(Open(), nullptr) << c.name;
+        mainForm->TileSideBySide();
+        QTest::qWait(1);
+        const QRect area = Area();
+        const QRect panelRect = PanelHost()->geometry();
+        QList<QRect> placed;
+        for (const auto& form : forms) {
+            const QRect rect = HostOf(form)->geometry();
+            placed.append(rect);
+            EXPECT_TRUE(area.contains(rect)) << c.name;
+            if (c.grid) {
+                EXPECT_FALSE(rect.intersects(panelRect)) << c.name;
+            }
+            // The least size: no scroll bars in the window.
+            EXPECT_FALSE(Control(form, QStringLiteral("WindowHScroll"))->isVisible()) << c.name;
+            EXPECT_FALSE(Control(form, QStringLiteral("WindowVScroll"))->isVisible()) << c.name;
+        }
+        bool overlap = false;
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            for (qsizetype j = 0; j < i; ++j) {
+                overlap = overlap || placed[i].intersects(placed[j]);
+                EXPECT_NE(placed[i].topLeft(), placed[j].topLeft()) << c.name;
+            }
+        }
+        EXPECT_EQ(overlap, !c.grid) << c.name;
+        if (c.grid) {
+            // The grid spans the work area beside the panel to its right and bottom edges.
+            int right = 0;
+            int bottom = 0;
+            for (const QRect& rect : placed) {
+                right = std::max(right, rect.right());
+                bottom = std::max(bottom, rect.bottom());
+            }
+            EXPECT_EQ(right, area.right()) << c.name;
+            EXPECT_EQ(bottom, area.bottom()) << c.name;
+        }
+    }
+    dialogs.yesNoCancelAnswers = {};
+    for (const auto& form : forms) {
+        dialogs.yesNoCancelAnswers.append(DialogBackend::Answer::No);
+        HostOf(form)->close();
+    }
+}
+
 TEST_F(WindowPlacementTest, AWindowBesideThePanelMovesAlongWhenThePanelGrows)
 {
     mainForm->resize(1500, 800);
     DataForm* form = Open();
     ASSERT_NE(form, nullptr);
-    ASSERT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()));
+    ASSERT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()))
+        << HostOf(form)->x() << ',' << HostOf(form)->y() << ' ' << HostOf(form)->width() << 'x' << HostOf(form)->height()
+        << " least " << form->LeastContentSize().width() << 'x' << form->LeastContentSize().height() << " panel "
+        << PanelHost()->width() << 'x' << PanelHost()->height() << " area " << Area().width() << 'x' << Area().height();
     // As when the logger's state arrives and the panel widens.
     PanelHost()->resize(PanelHost()->width() + 80, PanelHost()->height());
     QTest::qWait(1);
-    EXPECT_FALSE(HostOf(form)->geometry().intersects(PanelHost()->geometry()));
-    EXPECT_TRUE(Area().contains(HostOf(form)->geometry()));
+    const QRect placed = HostOf(form)->geometry();
+    const QRect panelRect = PanelHost()->geometry();
+    EXPECT_FALSE(placed.intersects(panelRect)) << placed.x() << ',' << placed.y() << ' ' << placed.width() << 'x'
+                                               << placed.height() << " panel " << panelRect.width() << 'x'
+                                               << panelRect.height() << " area " << Area().width() << 'x'
+                                               << Area().height();
+    EXPECT_TRUE(Area().contains(placed));
 }
 
 TEST_F(WindowPlacementTest, ThePanelShownAgainAfterAMaximisedWindowKeepsItsSize)
