@@ -48,6 +48,7 @@ public:
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override;
     QSize LeastContentSize() const override;
+    void ShowTempMode(int tempMode) override;
 
     // DataWindow
     void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
@@ -107,6 +108,7 @@ private:
     QWidget* BuildPanel();
     QWidget* BuildGraphPage();
     void CreateChannelControls();
+    void TitleChannelControls();
     void ClearChannelControls();
     void SetCaption();
     void SizeFromSettings();

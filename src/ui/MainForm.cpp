@@ -524,7 +524,17 @@ void MainForm::showSetting()
 {
     auto* dialog = new AppSettingForm(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &AppSettingForm::tempModeChanged, this, &MainForm::ShowTempMode);
     dialog->open();
+}
+
+void MainForm::ShowTempMode(int tempMode)
+{
+    for (HostedDataWindow* window : dataWindows())
+        window->ShowTempMode(tempMode);
+    // The panel's alarm values follow the setting.
+    if (m_panel != nullptr)
+        m_panel->UpdateKelvarinInfomation();
 }
 
 void MainForm::showVersion()
