@@ -414,7 +414,6 @@ void MainForm::MenuCreate()
 
 void MainForm::WindowCheck()
 {
-    m_settingItem->setEnabled(!m_core || m_core->GetRealDataForm() == nullptr);
     if (!m_windowCheckTimer.isActive())
         m_windowCheckTimer.start();
 

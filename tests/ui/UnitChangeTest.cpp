@@ -76,6 +76,12 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
+void PrintTo(const Shown& shown, std::ostream* os)
+{
+    for (const QStringList* texts : {&shown.list, &shown.statistics, &shown.summary, &shown.limits})
+        *os << "[" << texts->join(QLatin1Char('|')).toStdString() << "] ";
+}
+
 class UnitChangeTest : public DataFormFixture {
 protected:
     void SetUp() override
@@ -124,8 +130,13 @@ protected:
         std::vector<std::unique_ptr<QSignalSpy>> redrawn;
         for (const QPointer<DataForm>& form : forms)
             redrawn.push_back(std::make_unique<QSignalSpy>(&form->Navigator(), &GraphNavigator::redrawnAll));
-        Find<QAction>(QStringLiteral("MenuSub_1_0"))->trigger();
-        auto* dialog = Find<AppSettingForm>(QStringLiteral("AppSettingForm"));
+        QAction* setting = Find<QAction>(QStringLiteral("MenuSub_1_0"));
+        ASSERT_TRUE(setting->isEnabled());
+        setting->trigger();
+        // The dialog of an earlier choice may wait for its deletion.
+        AppSettingForm* dialog = nullptr;
+        for (AppSettingForm* open : mainForm->findChildren<AppSettingForm*>(QStringLiteral("AppSettingForm")))
+            dialog = open->isVisible() ? open : dialog;
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("TempModeOption_%1").arg(tempMode)), Qt::LeftButton);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKCommand")), Qt::LeftButton);
@@ -206,16 +217,18 @@ TEST_F(UnitChangeTest, EveryWindowAndThePanelShowTheNewUnitAtOnce)
     ASSERT_NE(download, file);
     // Limits typed in °C in the file's window.
     file->findChild<QTabWidget*>(QStringLiteral("MainTabStrip"))->setCurrentIndex(2);
-    for (const auto& [name, text] : {std::pair{"LimitLow_0", "-18.5"}, std::pair{"LimitHigh_0", "8"}}) {
+    for (const auto& [name, text] : {std::pair{"LimitLow_0", "-18.50"}, std::pair{"LimitHigh_0", "8.00"}}) {
         auto* edit = file->findChild<QLineEdit*>(QLatin1String(name));
         edit->setText(QLatin1String(text));
         emit edit->editingFinished();
     }
     EXPECT_EQ(PanelValue(QStringLiteral("Temp Alarm (Max)")), Degrees("30", false));
 
-    for (DataForm* form : {download, file})
+    for (DataForm* form : {download, file}) {
+        ASSERT_TRUE(QTest::qWaitFor([form] { return !form->Data().channels[0].view.graph_image.isNull(); }, 2000));
         for (const ColumnCase& c : Columns)
             ASSERT_EQ(ListColumn(form, c.column), c.celsius) << "column " << c.column;
+    }
     const Shown downloadCelsius = ShownBy(download);
     const Shown fileCelsius = ShownBy(file);
 
