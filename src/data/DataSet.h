@@ -47,7 +47,9 @@ struct ChannelView {
 struct ChannelData {
     std::vector<double> values; // element 0 the channel kind, 1..n the samples
     ChannelView view;
-    ChannelLimits limits; // in the channel's unit, set through DataSet::SetLimits; AllDataSet clears them
+    // In the channel's unit; a window sets them through DataSet::SetLimits so that they follow a
+    // change of unit. AllDataSet clears them.
+    ChannelLimits limits;
 };
 
 // Index range of the samples whose stamps lie in a view; last == 0 when none does.
