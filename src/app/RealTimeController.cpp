@@ -72,6 +72,12 @@ void AutoScrollWindow::Move(double stamp, const std::vector<double>& values)
     m_max = values;
 }
 
+void AutoScrollWindow::SetExtremes(std::vector<double> lowest, std::vector<double> highest)
+{
+    m_min = std::move(lowest);
+    m_max = std::move(highest);
+}
+
 double AutoScrollWindow::bottom(std::size_t channel) const
 {
     return channel < m_min.size() ? m_min[channel] - ValueMargin : -ValueMargin;

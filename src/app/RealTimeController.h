@@ -32,6 +32,9 @@ public:
     void Reset(double width);
     // After every stored sample: its stamp and one value per channel.
     void Move(double stamp, const std::vector<double>& values);
+    // After the values changed their unit: the extremes per channel, in the new unit, of the
+    // samples the window holds.
+    void SetExtremes(std::vector<double> lowest, std::vector<double> highest);
 
     double width() const { return m_width; }
     double start() const { return m_start; }

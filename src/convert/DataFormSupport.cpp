@@ -36,6 +36,23 @@ int TempModeOf(const std::vector<std::vector<double>>& channels)
     return fahrenheit ? 1 : 0;
 }
 
+double KindInTempMode(double kind, int tempMode)
+{
+    const bool fahrenheit = tempMode == 1;
+    if (IsTemperatureKind(kind))
+        return fahrenheit ? KindTemperatureF : KindTemperatureC;
+    if (kind == static_cast<double>(KindDewPointC) || kind == static_cast<double>(KindDewPointF))
+        return fahrenheit ? KindDewPointF : KindDewPointC;
+    return kind;
+}
+
+double SampleAs(double value, double from, double to)
+{
+    if (from == to || KindInTempMode(from, 0) != KindInTempMode(to, 0))
+        return value;
+    return Round2(IsFahrenheitKind(to) ? CelsiusToFahrenheit(value) : FahrenheitToCelsius(value));
+}
+
 double FahrenheitToCelsius(double fahrenheit)
 {
     constexpr double q = 5.0 / 9.0;

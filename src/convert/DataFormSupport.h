@@ -29,6 +29,12 @@ bool IsTemperatureKind(double kind);
 // 1 when a channel (kind in element 0) holds Fahrenheit values, else 0: the unit a data set
 // was taken in.
 int TempModeOf(const std::vector<std::vector<double>>& channels);
+// The kind of the same quantity in the unit of `tempMode` (1 Fahrenheit, else Celsius):
+// temperature and dew point change their unit; humidity and unknown kinds stay.
+double KindInTempMode(double kind, int tempMode);
+// A sample of kind `from` as one of kind `to`: converted once and rounded with Round2 where
+// one is the other's quantity in the other unit, else unchanged.
+double SampleAs(double value, double from, double to);
 
 std::optional<double> DataLowerLimit(int kind);
 std::optional<double> DataUpperLimit(int kind);

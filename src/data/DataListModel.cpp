@@ -44,6 +44,14 @@ void DataListModel::RowsAppended()
     endInsertRows();
 }
 
+void DataListModel::ValuesConverted()
+{
+    if (m_rows < 1 || columnCount() < 1)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+}
+
 int DataListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;

@@ -18,6 +18,8 @@ public:
     void SetDataSet(const DataSet* data);
     // Call after the data set grew by OneDataSet.
     void RowsAppended();
+    // Call after the channels changed their unit: every value and channel title is new.
+    void ValuesConverted();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "ChannelSummary.h"
 #include "DataNotices.h"
 #include "DateTimeValue.h"
 
@@ -12,6 +13,33 @@ constexpr double ValueMargin = 2.5;
 std::size_t UpperBoundOf(const std::vector<double>& stamps)
 {
     return stamps.empty() ? 0 : stamps.size() - 1;
+}
+
+double KindOf(const ChannelData& channel)
+{
+    return channel.values.empty() ? channel.view.kind : channel.values[0];
+}
+
+// Limits the way the windows round them; only temperatures change.
+ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
+{
+    const auto end = [&](std::optional<double> value) -> std::optional<double> {
+        if (!value || from == to || DataFormSupport::KindInTempMode(from, 0) != DataFormSupport::KindInTempMode(to, 0))
+            return value;
+        return ChannelSummary::Shown(DataFormSupport::IsFahrenheitKind(to) ? DataFormSupport::CelsiusToFahrenheit(*value)
+                                                                         : DataFormSupport::FahrenheitToCelsius(*value));
+    };
+    return {end(limits.low), end(limits.high)};
+}
+
+// The value range of a graph follows its values into the other unit; it is the user's view,
+// not a figure, so it needs no rounding.
+double RangeAs(double value, double from, double to)
+{
+    if (from == to || DataFormSupport::KindInTempMode(from, 0) != DataFormSupport::KindInTempMode(to, 0))
+        return value;
+    return DataFormSupport::IsFahrenheitKind(to) ? DataFormSupport::CelsiusToFahrenheit(value)
+                                                 : DataFormSupport::FahrenheitToCelsius(value);
 }
 
 } // namespace
@@ -59,6 +87,8 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
 
     channels.clear();
     channels.resize(add_data.size());
+    m_sources.clear();
+    m_sources.resize(add_data.size());
     for (std::size_t i = 0; i < add_data.size(); ++i) {
         ChannelData& channel = channels[i];
         channel.values.reserve(room);
@@ -66,6 +96,7 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
         channel.values.resize(n + 1, 0.0);
         channel.view = ChannelView{};
         channel.view.kind = channel.values[0];
+        m_sources[i].kind = channel.values[0];
         for (std::size_t j = 1; j <= n; ++j)
             UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
         FitValueRange(channel);
@@ -99,9 +130,18 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
 
     for (std::size_t i = 0; i < channels.size(); ++i) {
         ChannelData& channel = channels[i];
-        const double value = i < add_data.size() && add_data[i].size() > 1 ? add_data[i][1] : 0.0;
+        const bool given = i < add_data.size() && add_data[i].size() > 1;
+        const double value = given ? add_data[i][1] : 0.0;
+        // A recording keeps the unit it started in; the sample joins the others in theirs.
+        const double kind = KindOf(channel);
+        const double valueKind = given ? add_data[i][0] : kind;
+        if (i < m_sources.size() && !m_sources[i].values.empty()) {
+            std::vector<double>& taken = m_sources[i].values;
+            taken.resize(n + 1, 0.0);
+            taken[n] = DataFormSupport::SampleAs(value, valueKind, m_sources[i].kind);
+        }
         channel.values.resize(n + 1, 0.0);
-        channel.values[n] = value;
+        channel.values[n] = DataFormSupport::SampleAs(value, valueKind, kind);
         UpdateChannelMaxMin(channel, static_cast<std::int32_t>(n));
     }
 
@@ -117,15 +157,83 @@ void DataSet::TrimToCount()
     data_type.shrink_to_fit();
     for (ChannelData& channel : channels)
         channel.values.shrink_to_fit();
+    for (ChannelSource& source : m_sources)
+        source.values.shrink_to_fit();
 }
 
 std::vector<std::vector<double>> DataSet::ChannelArrays() const
 {
     std::vector<std::vector<double>> arrays;
     arrays.reserve(channels.size());
-    for (const ChannelData& channel : channels)
-        arrays.push_back(channel.values);
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        const bool converted = c < m_sources.size() && !m_sources[c].values.empty();
+        arrays.push_back(converted ? m_sources[c].values : channels[c].values);
+    }
     return arrays;
+}
+
+bool DataSet::ShowTempMode(int tempMode)
+{
+    bool changed = false;
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        if (c >= m_sources.size())
+            m_sources.resize(c + 1);
+        ChannelData& channel = channels[c];
+        ChannelSource& source = m_sources[c];
+        if (source.values.empty())
+            source.kind = KindOf(channel);
+        const double kind = DataFormSupport::KindInTempMode(source.kind, tempMode);
+        if (kind == KindOf(channel))
+            continue;
+        ShowKind(channel, source, kind);
+        changed = true;
+    }
+    return changed;
+}
+
+void DataSet::ShowKind(ChannelData& channel, ChannelSource& source, double kind)
+{
+    const double shown = KindOf(channel);
+    if (kind == source.kind) {
+        channel.values = std::move(source.values);
+        source.values = {};
+    } else {
+        source.values = std::move(channel.values);
+        channel.values = {};
+        // A recording goes on writing in place.
+        channel.values.reserve(source.values.capacity());
+        channel.values.push_back(kind);
+        for (std::size_t j = 1; j < source.values.size(); ++j)
+            channel.values.push_back(DataFormSupport::SampleAs(source.values[j], source.kind, kind));
+    }
+    channel.view.kind = kind;
+    for (std::size_t j = 1; j < channel.values.size(); ++j)
+        UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
+    channel.view.top_value = RangeAs(channel.view.top_value, shown, kind);
+    channel.view.bottom_value = RangeAs(channel.view.bottom_value, shown, kind);
+    channel.limits = DataFormSupport::IsFahrenheitKind(kind) ? source.fahrenheit : source.celsius;
+}
+
+void DataSet::SetLimits(std::size_t c, const ChannelLimits& celsius, const ChannelLimits& fahrenheit)
+{
+    if (c >= channels.size())
+        return;
+    if (c >= m_sources.size()) {
+        m_sources.resize(c + 1);
+        m_sources[c].kind = KindOf(channels[c]);
+    }
+    m_sources[c].celsius = celsius;
+    m_sources[c].fahrenheit = fahrenheit;
+    channels[c].limits = DataFormSupport::IsFahrenheitKind(KindOf(channels[c])) ? fahrenheit : celsius;
+}
+
+void DataSet::SetShownLimits(std::size_t c, const ChannelLimits& limits)
+{
+    if (c >= channels.size())
+        return;
+    const double kind = KindOf(channels[c]);
+    SetLimits(c, LimitsAs(limits, kind, DataFormSupport::KindInTempMode(kind, 0)),
+              LimitsAs(limits, kind, DataFormSupport::KindInTempMode(kind, 1)));
 }
 
 void DataSet::KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change)

@@ -47,7 +47,9 @@ struct ChannelView {
 struct ChannelData {
     std::vector<double> values; // element 0 the channel kind, 1..n the samples
     ChannelView view;
-    ChannelLimits limits; // set by the window; AllDataSet clears them
+    // In the channel's unit; a window sets them through DataSet::SetLimits so that they follow a
+    // change of unit. AllDataSet clears them.
+    ChannelLimits limits;
 };
 
 // Index range of the samples whose stamps lie in a view; last == 0 when none does.
@@ -98,8 +100,19 @@ public:
     // Frees the room reserved for a running real-time recording (RealEnd).
     void TrimToCount();
 
-    // Channel i's value arrays, as saving and printing take them.
+    // Channel i's value arrays as they were handed over, whatever unit the channels show, as
+    // saving and the journals take them.
     std::vector<std::vector<double>> ChannelArrays() const;
+
+    // The unit the temperature and dew point channels show (1 Fahrenheit, else Celsius). Their
+    // values, extremes, value range and limits are made again from the samples as handed over
+    // and the limits as given, each converted at most once, so that changing back gives the
+    // very figures of before. False when no channel changed.
+    bool ShowTempMode(int tempMode);
+    // Channel c's limits in either unit; the channel shows those of its unit.
+    void SetLimits(std::size_t c, const ChannelLimits& celsius, const ChannelLimits& fahrenheit);
+    // Limits given in the unit channel c shows; the other unit's are converted from them.
+    void SetShownLimits(std::size_t c, const ChannelLimits& limits);
     // `set_date` with every stamp as it was handed over, as saving takes it.
     std::vector<double> StampsAsTaken() const;
     // The producer's notices, and for data not read from a file (whose reader names the
@@ -133,8 +146,21 @@ public:
     static QString DefaultFileName(const HardStatus& status, double firstStamp);
 
 private:
+    // What a channel's shown values and limits are made from.
+    struct ChannelSource {
+        double kind = 0.0; // as handed over
+        // The samples as handed over while the channel shows them in the other unit; empty
+        // while it shows them as they are.
+        std::vector<double> values;
+        ChannelLimits celsius;
+        ChannelLimits fahrenheit;
+    };
+
     // Stamp i as it was handed over, which the check changed.
     void KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change);
+    static void ShowKind(ChannelData& channel, ChannelSource& source, double kind);
+
+    std::vector<ChannelSource> m_sources;
 };
 
 // Progress of the list filling, in percent: 100 x rows / n, never above 100.

@@ -57,29 +57,42 @@ std::optional<double> AlarmValue(const HardStatus& status, StatusSlot switchSlot
     return status[valueSlot].toDouble();
 }
 
+ChannelLimits InitialOf(const DataSet& data, int kind)
+{
+    ChannelLimits limits;
+    const bool fahrenheit = DataFormSupport::IsFahrenheitKind(kind);
+    const QString key = KeyOf(data, kind);
+    const QString stored = key.isEmpty() ? QString() : Settings::Read(QString::fromLatin1(Section), key);
+    if (const std::optional<ChannelLimits> remembered = FromText(stored); remembered && !stored.isEmpty()) {
+        limits = *remembered;
+        if (fahrenheit) {
+            limits.low = Convert(limits.low, DataFormSupport::CelsiusToFahrenheit);
+            limits.high = Convert(limits.high, DataFormSupport::CelsiusToFahrenheit);
+        }
+    } else if (data.data_form_type == DataFormDownload && DataFormSupport::IsTemperatureKind(kind)) {
+        limits.high = AlarmValue(data.hard_stat, StatusSlot::UpperAlarmSwitch,
+                                 fahrenheit ? StatusSlot::UpperLimitF : StatusSlot::UpperLimitC);
+        limits.low = AlarmValue(data.hard_stat, StatusSlot::LowerAlarmSwitch,
+                                fahrenheit ? StatusSlot::LowerLimitF : StatusSlot::LowerLimitC);
+    }
+    return limits;
+}
+
 } // namespace
 
 std::vector<ChannelLimits> Initial(const DataSet& data)
 {
-    std::vector<ChannelLimits> limits(data.channels.size());
-    for (std::size_t i = 0; i < data.channels.size(); ++i) {
-        const int kind = static_cast<int>(data.channels[i].view.kind);
-        const bool fahrenheit = DataFormSupport::IsFahrenheitKind(kind);
-        const QString key = KeyOf(data, kind);
-        const QString stored = key.isEmpty() ? QString() : Settings::Read(QString::fromLatin1(Section), key);
-        if (const std::optional<ChannelLimits> remembered = FromText(stored); remembered && !stored.isEmpty()) {
-            limits[i] = *remembered;
-            if (fahrenheit) {
-                limits[i].low = Convert(limits[i].low, DataFormSupport::CelsiusToFahrenheit);
-                limits[i].high = Convert(limits[i].high, DataFormSupport::CelsiusToFahrenheit);
-            }
-        } else if (data.data_form_type == DataFormDownload && DataFormSupport::IsTemperatureKind(kind)) {
-            limits[i].high = AlarmValue(data.hard_stat, StatusSlot::UpperAlarmSwitch,
-                                        fahrenheit ? StatusSlot::UpperLimitF : StatusSlot::UpperLimitC);
-            limits[i].low = AlarmValue(data.hard_stat, StatusSlot::LowerAlarmSwitch,
-                                       fahrenheit ? StatusSlot::LowerLimitF : StatusSlot::LowerLimitC);
-        }
-    }
+    std::vector<ChannelLimits> limits;
+    for (const ChannelData& channel : data.channels)
+        limits.push_back(InitialOf(data, static_cast<int>(channel.view.kind)));
+    return limits;
+}
+
+std::vector<ChannelLimits> Initial(const DataSet& data, int tempMode)
+{
+    std::vector<ChannelLimits> limits;
+    for (const ChannelData& channel : data.channels)
+        limits.push_back(InitialOf(data, static_cast<int>(DataFormSupport::KindInTempMode(channel.view.kind, tempMode))));
     return limits;
 }
 

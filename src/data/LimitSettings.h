@@ -16,6 +16,8 @@ namespace LimitSettings {
 // recognition name; otherwise, for downloaded data, the logger's temperature alarms that
 // were on, for the temperature channel.
 std::vector<ChannelLimits> Initial(const DataSet& data);
+// The same for the channels shown in the unit of `tempMode` (1 Fahrenheit, else Celsius).
+std::vector<ChannelLimits> Initial(const DataSet& data, int tempMode);
 
 // Remembers the limits for the data's recognition name (nothing without a name).
 void Remember(const DataSet& data, const std::vector<ChannelLimits>& limits);

@@ -78,7 +78,8 @@ AppSettingForm::AppSettingForm(QWidget* owner)
     page->addLayout(buttons.row);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_unit = ApplicationStatus::GetTempMode() == 1 ? 1 : 0;
+    m_unitInForce = ApplicationStatus::GetTempMode() == 1 ? 1 : 0;
+    m_unit = m_unitInForce;
     m_options[m_unit]->setChecked(true);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_unit = id; });
     connect(buttons.ok, &QPushButton::clicked, this, &AppSettingForm::store);
@@ -87,5 +88,7 @@ AppSettingForm::AppSettingForm(QWidget* owner)
 void AppSettingForm::store()
 {
     ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(m_unit));
+    if (m_unit != m_unitInForce)
+        emit tempModeChanged(m_unit);
     accept();
 }

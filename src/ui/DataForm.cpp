@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -326,7 +327,6 @@ void DataForm::CreateChannelControls()
     const int graphHeight = Twips::ToPixelsY(MinGraphHeightTwips, *this);
     for (std::size_t c = 0; c < m_data.channels.size(); ++c) {
         const int i = static_cast<int>(c);
-        const QString title = LangageSet::GetColumnTitle(static_cast<int>(m_data.channels[c].view.kind));
         ChannelControls controls;
 
         controls.row = new QWidget(m_graphs);
@@ -347,7 +347,6 @@ void DataForm::CreateChannelControls()
         auto* close = new QToolButton(strip);
         close->setObjectName(QStringLiteral("G_Close_Command_%1").arg(i));
         close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-        close->setAccessibleName(QStringLiteral("Hide the graph of ") + title);
         close->setFocusPolicy(Qt::TabFocus);
         controls.close = close;
         stripLayout->addWidget(close, 0, Qt::AlignHCenter);
@@ -358,20 +357,31 @@ void DataForm::CreateChannelControls()
 
         controls.check = new QCheckBox(m_dispFrame);
         controls.check->setObjectName(QStringLiteral("DataDispCheck_%1").arg(i));
-        controls.check->setAccessibleName(title);
         controls.check->setChecked(!StartsHidden(m_data.channels[c].view.kind));
         QCheckBox* check = controls.check;
-        controls.label = new ClickLabel(title + QStringLiteral("   "), [check] {
+        controls.label = new ClickLabel(QString(), [check] {
             if (check->checkState() != Qt::PartiallyChecked)
                 check->setChecked(!check->isChecked());
         }, m_dispFrame);
         controls.label->setObjectName(QStringLiteral("DataDispLabel_%1").arg(i));
-        controls.label->setAccessibleName(title);
         m_dispLayout->addWidget(controls.check);
         m_dispLayout->addWidget(controls.label);
         connect(controls.check, &QCheckBox::toggled, this, &DataForm::LayoutGraphs);
         connect(close, &QToolButton::clicked, check, [check] { check->setChecked(false); });
         m_channels.push_back(controls);
+    }
+    TitleChannelControls();
+}
+
+void DataForm::TitleChannelControls()
+{
+    for (std::size_t c = 0; c < m_channels.size() && c < m_data.channels.size(); ++c) {
+        const QString title = LangageSet::GetColumnTitle(static_cast<int>(m_data.channels[c].view.kind));
+        const ChannelControls& controls = m_channels[c];
+        controls.close->setAccessibleName(QStringLiteral("Hide the graph of ") + title);
+        controls.check->setAccessibleName(title);
+        controls.label->setText(title + QStringLiteral("   "));
+        controls.label->setAccessibleName(title);
     }
 }
 
@@ -400,6 +410,12 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     m_progress = 0.0;
     m_savedFile.clear();
     m_data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
+    // Data taken in the other unit (a file, a recovered journal) show in the one in force,
+    // their graphs fitted in it.
+    if (m_data.ShowTempMode(Core() != nullptr ? Core()->TempMode() : ApplicationStatus::GetTempMode())) {
+        for (ChannelData& channel : m_data.channels)
+            DataSet::FitValueRange(channel);
+    }
     DataGraph::DateViewInit(m_dates, m_data);
     SetCaption();
     ClearChannelControls();
@@ -441,6 +457,29 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
         host->raise();
     }
     raise();
+}
+
+void DataForm::ShowTempMode(int tempMode)
+{
+    if (!m_data.ShowTempMode(tempMode))
+        return;
+    TitleChannelControls();
+    m_list->ValuesConverted();
+    m_summary->UnitChanged();
+    if (Recording() && m_data.sample_count > 0) {
+        const ViewRange held = m_data.FindViewRange(m_auto.start(), m_auto.end());
+        std::vector<double> lowest;
+        std::vector<double> highest;
+        for (const ChannelData& channel : m_data.channels) {
+            const auto first = channel.values.begin() + (held.isEmpty() ? m_data.sample_count : held.first);
+            const auto last = channel.values.begin() + (held.isEmpty() ? m_data.sample_count : held.last) + 1;
+            const auto [low, high] = std::minmax_element(first, last);
+            lowest.push_back(*low);
+            highest.push_back(*high);
+        }
+        m_auto.SetExtremes(std::move(lowest), std::move(highest));
+    }
+    ApplyAutoScroll();
 }
 
 void DataForm::SetDataNotices(const QStringList& notices)

@@ -48,6 +48,7 @@ public:
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override;
     QSize LeastContentSize() const override;
+    void ShowTempMode(int tempMode) override;
 
     // DataWindow
     void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
@@ -108,6 +109,7 @@ private:
     QWidget* BuildPanel();
     QWidget* BuildGraphPage();
     void CreateChannelControls();
+    void TitleChannelControls();
     void ClearChannelControls();
     // The caption and the information panel from the data, their origin and the file they
     // were saved to.

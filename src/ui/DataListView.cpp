@@ -73,6 +73,12 @@ void DataListView::ListFillAll(const DataSet& data)
     applyColumnWidths();
 }
 
+void DataListView::ValuesConverted()
+{
+    m_model->ValuesConverted();
+    applyColumnWidths();
+}
+
 void DataListView::ListAddRow(int j)
 {
     if (j > m_model->rowCount()) {

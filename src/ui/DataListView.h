@@ -25,6 +25,8 @@ public:
     // The data set grew by one real-time sample up to `j`: rows are inserted, the list is
     // not reset.
     void ListAddRow(int j);
+    // The channels changed their unit: new texts, and columns wide enough for them.
+    void ValuesConverted();
     // Ascending order with its mark on the "Number" header.
     void ListSortInit();
 

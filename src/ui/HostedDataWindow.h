@@ -22,6 +22,9 @@ public:
     // The least size of the window's content that shows it without scrolling; the main
     // window places new and arranged windows beside the panel only where this fits.
     virtual QSize LeastContentSize() const { return {}; }
+    // The temperature unit setting changed (1 Fahrenheit, else Celsius): the window shows its
+    // temperatures in the new unit.
+    virtual void ShowTempMode(int /*tempMode*/) {}
 };
 
 // Set on a hosted window's frame (a QSize) by the main window when tiling or cascading gave

@@ -417,7 +417,6 @@ void MainForm::MenuCreate()
 
 void MainForm::WindowCheck()
 {
-    m_settingItem->setEnabled(!m_core || m_core->GetRealDataForm() == nullptr);
     if (!m_windowCheckTimer.isActive())
         m_windowCheckTimer.start();
 
@@ -528,7 +527,17 @@ void MainForm::showSetting()
 {
     auto* dialog = new AppSettingForm(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &AppSettingForm::tempModeChanged, this, &MainForm::ShowTempMode);
     dialog->open();
+}
+
+void MainForm::ShowTempMode(int tempMode)
+{
+    for (HostedDataWindow* window : dataWindows())
+        window->ShowTempMode(tempMode);
+    // The panel's alarm values follow the setting.
+    if (m_panel != nullptr)
+        m_panel->UpdateKelvarinInfomation();
 }
 
 void MainForm::showVersion()

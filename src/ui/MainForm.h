@@ -95,6 +95,7 @@ private:
     void windowItemClicked(int index);
     void showWindowSelect();
     void showSetting();
+    void ShowTempMode(int tempMode);
     void showVersion();
     void OpenWebPage();
     void showDevicePanel();

@@ -144,9 +144,12 @@ void SummaryPage::BuildLimitRows()
 
 void SummaryPage::DataLoaded()
 {
-    const std::vector<ChannelLimits> limits = LimitSettings::Initial(m_data);
+    // Both units from what was given, so that a change of unit shows the logger's own alarm
+    // values rather than a conversion of the other unit's.
+    const std::vector<ChannelLimits> celsius = LimitSettings::Initial(m_data, 0);
+    const std::vector<ChannelLimits> fahrenheit = LimitSettings::Initial(m_data, 1);
     for (std::size_t i = 0; i < m_data.channels.size(); ++i)
-        m_data.channels[i].limits = i < limits.size() ? limits[i] : ChannelLimits{};
+        m_data.SetLimits(i, celsius[i], fahrenheit[i]);
     BuildLimitRows();
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         ShowLimits(i);
@@ -154,6 +157,15 @@ void SummaryPage::DataLoaded()
     m_stale = true;
     RefreshFigures();
     emit LimitsChanged();
+}
+
+void SummaryPage::UnitChanged()
+{
+    BuildLimitRows();
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        ShowLimits(i);
+    m_message->hide();
+    DataGrew();
 }
 
 void SummaryPage::DataGrew()
@@ -197,7 +209,7 @@ void SummaryPage::LimitEdited(std::size_t channel)
     m_message->hide();
     if (limits == m_data.channels[channel].limits)
         return;
-    m_data.channels[channel].limits = limits;
+    m_data.SetShownLimits(channel, limits);
     std::vector<ChannelLimits> all;
     for (const ChannelData& data : m_data.channels)
         all.push_back(data.limits);

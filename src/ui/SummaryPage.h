@@ -31,6 +31,8 @@ public:
     void DataLoaded();
     // After a real-time sample: the figures, when the page is in view.
     void DataGrew();
+    // After the channels changed their unit: the limits and titles, and the figures.
+    void UnitChanged();
 
 signals:
     void LimitsChanged();

@@ -49,6 +49,44 @@ TEST(DataFormSupportUnits, Round2HalvesGoUp)
         EXPECT_EQ(Round2(c.in), c.out) << "value " << c.in;
 }
 
+struct KindCase {
+    double kind;
+    double celsius;
+    double fahrenheit;
+};
+
+TEST(DataFormSupportUnits, KindInEitherUnit)
+{
+    const KindCase cases[] = {
+        {KindTemperatureC, KindTemperatureC, KindTemperatureF}, {KindTemperatureF, KindTemperatureC, KindTemperatureF},
+        {KindDewPointC, KindDewPointC, KindDewPointF},          {KindDewPointF, KindDewPointC, KindDewPointF},
+        {KindHumidity, KindHumidity, KindHumidity},             {16.0, 16.0, 16.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KindInTempMode(c.kind, 0), c.celsius) << "kind " << c.kind;
+        EXPECT_EQ(KindInTempMode(c.kind, 1), c.fahrenheit) << "kind " << c.kind;
+        EXPECT_EQ(KindInTempMode(c.kind, 7), c.celsius) << "kind " << c.kind;
+    }
+}
+
+struct SampleCase {
+    double value;
+    double from;
+    double to;
+    double out;
+};
+
+TEST(DataFormSupportUnits, SampleAsConvertsOnceBetweenUnitsOfOneQuantity)
+{
+    const SampleCase cases[] = {
+        {-12.34, KindTemperatureC, KindTemperatureF, 9.79}, {50.01, KindTemperatureF, KindTemperatureC, 10.01},
+        {-45.01, KindDewPointC, KindDewPointF, -49.02},     {20.125, KindTemperatureC, KindTemperatureC, 20.125},
+        {55.5, KindHumidity, KindTemperatureF, 55.5},       {8.0, KindTemperatureC, KindDewPointF, 8.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SampleAs(c.value, c.from, c.to), c.out) << c.value << " from kind " << c.from << " to " << c.to;
+}
+
 struct LimitCase {
     int kind;
     std::optional<double> lower;

@@ -63,6 +63,19 @@ TEST_F(LimitSettingsTest, AlarmsThatWereOnAreTheDefaultForDownloads)
     EXPECT_TRUE(LimitSettings::Initial(Data(QStringLiteral("AB12"), 11, DataFormDownload, true)).front().IsEmpty());
 }
 
+TEST_F(LimitSettingsTest, EitherUnitOfTheSameDataFromWhatWasGiven)
+{
+    // The logger's own alarm values in each unit, not a conversion of the other's.
+    const DataSet download = Data(QStringLiteral("AB12"), 11, DataFormDownload, true);
+    EXPECT_EQ(LimitSettings::Initial(download, 0), (std::vector<ChannelLimits>{{2.0, 8.0}, {}}));
+    EXPECT_EQ(LimitSettings::Initial(download, 1), (std::vector<ChannelLimits>{{36.0, 46.0}, {}}));
+    EXPECT_EQ(LimitSettings::Initial(Data(QStringLiteral("AB12"), 12, DataFormDownload, true), 0).front(),
+              (ChannelLimits{2.0, 8.0}));
+    // Remembered ones are kept in °C.
+    LimitSettings::Remember(download, {ChannelLimits{-1.5, 8.0}, ChannelLimits{std::nullopt, 60.0}});
+    EXPECT_EQ(LimitSettings::Initial(download, 1), (std::vector<ChannelLimits>{{29.3, 46.4}, {std::nullopt, 60.0}}));
+}
+
 TEST_F(LimitSettingsTest, ActivationEnergyIsTheDefaultUntilChosen)
 {
     EXPECT_EQ(LimitSettings::ActivationEnergy(), 83.144);

@@ -147,7 +147,7 @@ private:
     ApplicationCore& m_core;
 };
 
-TEST_F(MainFormTest, SettingIsGreyedWhileARealTimeWindowRecords)
+TEST_F(MainFormTest, SettingStaysAvailableWhileARealTimeWindowRecords)
 {
     Start();
     const AttachedLogger logger(core());
@@ -155,10 +155,11 @@ TEST_F(MainFormTest, SettingIsGreyedWhileARealTimeWindowRecords)
     EXPECT_TRUE(setting->isEnabled());
     ASSERT_TRUE(core().RealDataFormStart(QStringLiteral("1Second ")));
     ASSERT_EQ(windows.made.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !setting->isEnabled(); }, 150));
+    // The recording window converts its samples like any other, so the unit may change;
+    // the window menu check (every 100 ms) leaves the item alone.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !setting->isEnabled(); }, 250));
     windows.made.front()->RealEnd();
-    // The window menu check runs every 100 ms; nothing else is asked to run it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return setting->isEnabled(); }, 150));
+    EXPECT_TRUE(setting->isEnabled());
 }
 
 TEST_F(MainFormTest, RunningWorkDisablesMenusAndWorkAreaButNotTheProgressDialog)

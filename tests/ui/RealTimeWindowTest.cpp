@@ -286,7 +286,7 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
     EXPECT_TRUE(QTest::qWaitFor([&] { return loggerLine->text() == QStringLiteral("Unconnection"); }, 5000));
     EXPECT_TRUE(mainForm->mdiArea()->isEnabled());
     EXPECT_TRUE(mainForm->menuBar()->isEnabled());
-    // The setting menu, greyed while a window records, is offered again.
+    // The setting menu is offered.
     auto* setting = mainForm->findChild<QAction*>(QStringLiteral("MenuSub_1_0"));
     ASSERT_NE(setting, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return setting->isEnabled(); }, 1000));
