@@ -9,7 +9,7 @@
 // is done in turn as soon as its control is visible and enabled, and reported on stderr
 // ("kelvarin-control: clicked NAME"). A step "NAME" clicks the button of that object name;
 // "NAME=TEXT" chooses the item TEXT (blanks around it ignored) in the combo box of that
-// name, as a user picks it. Example: "RealCommand,IntervalCombo=1Second,ActionCommand_0".
+// name, as a user picks it. Example: "RealCommand,IntervalCombo=1,ActionCommand_0".
 // Without the variable nothing happens.
 class TestClicks : public QObject {
 public:
