@@ -45,6 +45,8 @@ DataListView::DataListView(QWidget* parent)
     columns->setSectionsClickable(true);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
+    // No mark until there are rows to sort.
+    columns->setSortIndicatorShown(false);
 
     // The selection stays visible when the list loses the focus.
     QPalette colours = palette();
