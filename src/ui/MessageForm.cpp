@@ -97,6 +97,7 @@ void MessageForm::Disp_ProgressRatio_FirstTime()
     m_ratePicture->setFixedHeight(Twips::ToPixelsY(BarHeightTwips, *this));
     column->addWidget(m_ratePicture);
     column->addStretch(1);
+    column->addSpacing(side);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_cancelCommand);

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 #include "SimulatedLoggerFixture.h"
 
+#include "AccessibilityCheck.h"
 #include "KelvarinBaseForm.h"
 #include "MessageForm.h"
 
@@ -49,7 +50,8 @@ TEST_F(DownloadCancel, CancelStopsAtTheNextBlockAndLeavesTheDataNotDownloaded)
     auto* cancel = progress.findChild<QPushButton*>(QStringLiteral("CancelCommand"));
     ASSERT_NE(cancel, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible() && FramesOf(QStringLiteral("21 ")) >= 1; }, 30000));
-    EXPECT_FALSE(cancel->accessibleName().isEmpty());
+    ExpectAccessible(&progress);
+    SavePicture(progress, QStringLiteral("download-progress-cancel"));
     QTest::mouseClick(cancel, Qt::LeftButton);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ready() && !progress.isVisible(); }, 30000));
