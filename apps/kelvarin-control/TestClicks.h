@@ -10,7 +10,7 @@
 // ("kelvarin-control: clicked NAME"). A step "NAME" clicks the button, or chooses the menu
 // item, of that object name;
 // "NAME=TEXT" chooses the item TEXT (blanks around it ignored) in the combo box of that
-// name, as a user picks it. Example: "RealCommand,IntervalCombo=1Second,ActionCommand_0".
+// name, as a user picks it. Example: "RealCommand,IntervalCombo=1,ActionCommand_0".
 // Without the variable nothing happens.
 class TestClicks : public QObject {
 public:

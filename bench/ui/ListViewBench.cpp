@@ -82,4 +82,25 @@ void BM_ListScrollToLast(benchmark::State& state)
 }
 BENCHMARK(BM_ListScrollToLast)->Unit(benchmark::kMillisecond);
 
+// A click on a channel's header with 500,000 rows, then one on "Number" back: the rows are
+// ordered by value and painted, then by number again. A selected row follows its sample.
+void BM_ListSortByValueAndBack(benchmark::State& state)
+{
+    const DataSet& data = Data();
+    DataListView list;
+    list.resize(900, 600);
+    list.show();
+    list.AllDataSet(data);
+    list.selectRow(1000);
+    Paint(list);
+    for (auto _ : state) {
+        list.sortByColumn(2, Qt::DescendingOrder);
+        Paint(list);
+        list.sortByColumn(0, Qt::AscendingOrder);
+        Paint(list);
+        benchmark::DoNotOptimize(list.currentIndex().row());
+    }
+}
+BENCHMARK(BM_ListSortByValueAndBack)->Unit(benchmark::kMillisecond);
+
 } // namespace

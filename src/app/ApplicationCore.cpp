@@ -224,6 +224,7 @@ void ApplicationCore::ProgressStart(quint8 kind)
     m_frontEnd.MainWindowSetEnabled(false);
     m_progressKind = kind;
     m_transferShown = 0.0;
+    m_progressCancelled = false;
     ProgressUpdate();
 }
 
@@ -234,6 +235,8 @@ void ApplicationCore::ProgressUpdate()
 
     const QString newLine = QStringLiteral("\r\n");
     DataWindow* loading = m_loadingDataForm;
+    // Once the data fill a window they are complete; only the transfer can be cancelled.
+    offerProgressCancel(m_progressKind == ProgressDownload && !loading && !m_progressCancelled);
     if (m_progressKind == ProgressDownload) {
         // The transfer is the first half of a download, filling the window the second.
         if (!loading) {
@@ -259,9 +262,30 @@ void ApplicationCore::ProgressEnd()
 {
     if (m_progressTimer)
         m_progressTimer->stop();
+    offerProgressCancel(false);
+    m_progressCancelled = false;
     m_frontEnd.ProgressClose();
     m_frontEnd.MainWindowSetEnabled(true);
     m_frontEnd.MainWindowToFront();
+}
+
+void ApplicationCore::ProgressCancel()
+{
+    if (!m_cancelOffered)
+        return;
+    m_progressCancelled = true;
+    offerProgressCancel(false);
+    if (DeviceProtocol* protocol = protocolOfCurrentDevice())
+        protocol->DownloadCancel();
+}
+
+void ApplicationCore::offerProgressCancel(bool offer)
+{
+    if (offer == m_cancelOffered)
+        return;
+    m_cancelOffered = offer;
+    m_frontEnd.ProgressCancelOffer(offer ? std::function<void()>([this] { ProgressCancel(); })
+                                         : std::function<void()>());
 }
 
 bool ApplicationCore::ProgressTimerActive() const

@@ -23,6 +23,9 @@ public:
     virtual ~DeviceProtocol() = default;
     virtual void ModeCommandSet(quint16 mode) = 0;
     virtual void ModeResult(const QStringList& replies) = 0;
+    // The user cancelled the download whose progress shows: the run stops after the block
+    // on the line.
+    virtual void DownloadCancel() {}
 };
 
 namespace ApplicationStatus {
@@ -99,6 +102,12 @@ public:
     void ProgressUpdate();
     void ProgressEnd();
     bool ProgressTimerActive() const;
+    // The progress dialog's Cancel, offered while a download reads from the logger: the
+    // download ends at the next block without a data window and without marking the data
+    // downloaded.
+    void ProgressCancel();
+    // Cancel was chosen for the progress showing now.
+    bool ProgressCancelled() const { return m_progressCancelled; }
 
     // Entries of an interval list: unit 0 seconds (from the logger's shortest interval up
     // to 59), unit 1 minutes (1 to 240).
@@ -117,6 +126,7 @@ public:
 private:
     DeviceProtocol* protocolOfCurrentDevice() const;
     QTimer* progressTimer();
+    void offerProgressCancel(bool offer);
 
     FrontEnd& m_frontEnd;
     CommandEngine* m_engine = nullptr;
@@ -135,5 +145,7 @@ private:
     // The highest transfer shown since the progress started: a download that reads doubtful
     // blocks again does so in a run of its own, and the bar does not go back for it.
     double m_transferShown = 0.0;
+    bool m_cancelOffered = false;
+    bool m_progressCancelled = false;
     QPointer<QTimer> m_progressTimer;
 };

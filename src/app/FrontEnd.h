@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,9 @@ public:
     virtual void Disp_ProgressRatio(double rate, const QString& message,
                                     const QString& msgTitle) = 0;
     virtual void ProgressClose() = 0;
+    // While `cancel` is set the progress offers a Cancel that calls it; an empty function
+    // takes the offer back.
+    virtual void ProgressCancelOffer(std::function<void()> /*cancel*/) {}
 
     // A new, still hidden data window owned by the front end; nullptr when it has none.
     virtual DataWindow* CreateDataWindow() = 0;

@@ -5,6 +5,9 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -178,6 +181,52 @@ double StepReservation(double reservation, ReservePart part, int delta, double n
     return DateTimeValue::FromParts(parts);
 }
 
+std::optional<double> TypedReservation(double reservation, ReservePart part, int value, double now)
+{
+    Parts parts = DateTimeValue::ToParts(reservation);
+    switch (part) {
+    case ReservePart::Date: {
+        const double last = dateOnly(LatestReservable(now));
+        for (double date = dateOnly(EarliestReservable(now)); date <= last + 0.5; date += 1.0) {
+            const Parts day = DateTimeValue::ToParts(date);
+            if (day.day == value) {
+                parts.year = day.year;
+                parts.month = day.month;
+                parts.day = day.day;
+                return DateTimeValue::FromParts(parts);
+            }
+        }
+        return std::nullopt;
+    }
+    case ReservePart::Hour:
+        if (value < 0 || value > 23)
+            return std::nullopt;
+        parts.hour = value;
+        break;
+    case ReservePart::None:
+    case ReservePart::Minute:
+        if (value < 0 || value > 59)
+            return std::nullopt;
+        parts.minute = value;
+        break;
+    }
+    return DateTimeValue::FromParts(parts);
+}
+
+QString TypedReservationRefusal(ReservePart part, int value, double now)
+{
+    switch (part) {
+    case ReservePart::Date:
+        return QStringLiteral("No date with the day %1 can be reserved.\r").arg(value) + ReservationRangeMessage(now);
+    case ReservePart::Hour:
+        return QStringLiteral("%1 is no hour: the hour is 0 to 23.").arg(value);
+    case ReservePart::None:
+    case ReservePart::Minute:
+        break;
+    }
+    return QStringLiteral("%1 is no minute: the minute is 0 to 59.").arg(value);
+}
+
 void StepUpper(AlarmLimits& limits, int delta, int tempMode)
 {
     if (delta == 0)
@@ -218,6 +267,44 @@ void StepLower(AlarmLimits& limits, int delta, int tempMode)
             limits.upperC = limits.lowerC + UpperLowerMinWidthC;
         followCelsius(limits);
     }
+}
+
+AlarmBounds AlarmBoundsOf(int tempMode)
+{
+    if (tempMode == 1) {
+        return {lowerMostF() + UPPER_LOWER_MIN_WIDTH_F, upperMostF(), lowerMostF(),
+                upperMostF() - UPPER_LOWER_MIN_WIDTH_F, UPPER_LOWER_MIN_WIDTH_F};
+    }
+    return {UpperLeastC, UpperMostC, LowerMostC, LowerHighestC, UpperLowerMinWidthC};
+}
+
+std::optional<double> TypedAlarmLimit(const QString& text)
+{
+    QString number = text.trimmed();
+    for (const int sign : {Msg::CelsiusSign, Msg::FahrenheitSign}) {
+        const QString unit = LangageSet::GetMessageText(sign);
+        if (number.endsWith(unit, Qt::CaseInsensitive)) {
+            number.chop(unit.size());
+            break;
+        }
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString TypedAlarmRefusal(const QString& title, const QString& typed, int tempMode)
+{
+    const AlarmBounds b = AlarmBoundsOf(tempMode);
+    const QString sign = LangageSet::GetMessageText(tempMode == 1 ? Msg::FahrenheitSign : Msg::CelsiusSign);
+    const auto n = [](double value) { return QString::number(value, 'g', 15); };
+    return QStringLiteral("%1: \"%2\" cannot be set.\r"
+                          "The upper alarm takes %3 to %4%8, the lower alarm %5 to %6%8, "
+                          "and the upper must be at least %7%8 above the lower.")
+        .arg(title, typed.trimmed(), n(b.upperLeast), n(b.upperMost), n(b.lowerLeast), n(b.lowerMost),
+             n(b.minWidth), sign);
 }
 
 bool AlarmLimitsReachable(const AlarmLimits& limits, int tempMode)
@@ -335,6 +422,36 @@ int ShownRecordMode(const HardStatus& working)
 bool IntervalOffered(const HardStatus& status, int value, int unit)
 {
     return ApplicationCore::IntervalComboSet(status, unit).contains(QString::number(value) + LangageSet::GetStatusText(unit));
+}
+
+std::optional<int> TypedInterval(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,4}$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch())
+        return std::nullopt;
+    return trimmed.toInt();
+}
+
+QString TypedIntervalRefusal(const HardStatus& status, const QString& typed, int unit)
+{
+    const int shortest = std::max(1, status[StatusSlot::ShortestInterval].toInt());
+    return QStringLiteral("\"%1\" %2 cannot be set as the record interval.\r"
+                          "The logger takes whole seconds from %3 to 59 or whole minutes from 1 to 240.")
+        .arg(typed.trimmed(), unit == StatusWord::Seconds ? QStringLiteral("seconds") : QStringLiteral("minutes"))
+        .arg(shortest);
+}
+
+QList<int> CommonIntervals(const HardStatus& status, int unit)
+{
+    static const QList<int> seconds{1, 2, 5, 10, 15, 20, 30};
+    static const QList<int> minutes{1, 2, 5, 10, 15, 30, 60, 120, 240};
+    QList<int> offered;
+    for (const int value : unit == StatusWord::Seconds ? seconds : minutes) {
+        if (IntervalOffered(status, value, unit))
+            offered << value;
+    }
+    return offered;
 }
 
 Interval ShownInterval(const HardStatus& working)

@@ -3,6 +3,7 @@
 #include "HardStatus.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -30,6 +31,13 @@ enum class ReservePart { None = 0, Minute = 1, Hour = 2, Date = 3 };
 // the minute.
 double StepReservation(double reservation, ReservePart part, int delta, double now);
 
+// A part of the reservation typed: the hour (0..23) or the minute (0..59) within the same
+// day and hour, or the day of the month, the first reservable date with that day (the time
+// of day stays). Nothing selected types the minute. nullopt when no such time exists.
+std::optional<double> TypedReservation(double reservation, ReservePart part, int value, double now);
+// Why a typed part cannot be set; for a day, with the reservable range.
+QString TypedReservationRefusal(ReservePart part, int value, double now);
+
 inline constexpr double UpperLowerMinWidthC = 5.0;
 inline constexpr double UPPER_LOWER_MIN_WIDTH_F = 9.0;
 
@@ -48,6 +56,23 @@ void StepLower(AlarmLimits& limits, int delta, int tempMode);
 // Whether the arrows can lead to these limits in the unit in force: each inside its range
 // and the upper at least the minimum width above the lower.
 bool AlarmLimitsReachable(const AlarmLimits& limits, int tempMode);
+
+// The bounds the arrows keep the limits in, in the unit in force.
+struct AlarmBounds {
+    double upperLeast = 0.0;
+    double upperMost = 0.0;
+    double lowerLeast = 0.0;
+    double lowerMost = 0.0;
+    double minWidth = 0.0; // the upper at least this far above the lower
+};
+AlarmBounds AlarmBoundsOf(int tempMode);
+
+// A limit as typed: a number, optionally followed by the unit sign ("35", "-12.5°C"); nullopt
+// for anything else.
+std::optional<double> TypedAlarmLimit(const QString& text);
+// Why a typed limit cannot be set, for the message: `title` names the alarm, `typed` is the
+// text; the bounds of the unit in force follow.
+QString TypedAlarmRefusal(const QString& title, const QString& typed, int tempMode);
 
 // The alarm limit slots of a working copy; empty slots read as 0.
 AlarmLimits AlarmLimitsOf(const HardStatus& working);
@@ -90,6 +115,15 @@ struct Interval {
 };
 // Whether the interval lists offer `value` of `unit` to this logger (its shortest interval).
 bool IntervalOffered(const HardStatus& status, int value, int unit);
+// An interval as typed: a whole number of the unit chosen beside it; nullopt for anything else
+// (a fraction, a sign, text).
+std::optional<int> TypedInterval(const QString& text);
+// Why the logger cannot take a typed interval of `unit`, with the intervals it takes.
+QString TypedIntervalRefusal(const HardStatus& status, const QString& typed, int unit);
+// The few intervals of `unit` an interval list offers before typing: common values this
+// logger takes.
+QList<int> CommonIntervals(const HardStatus& status, int unit);
+
 // The interval the dialog shows for the working copy: minutes for any unit code but
 // seconds; a value the list does not offer becomes 10.
 Interval ShownInterval(const HardStatus& working);

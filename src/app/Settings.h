@@ -14,6 +14,10 @@ inline constexpr char SizeW[] = "SizeW";
 inline constexpr char SizeH[] = "SizeH";
 inline constexpr char PosiT[] = "PosiT";
 inline constexpr char PosiL[] = "PosiL";
+// The interval of the last real-time recording started: its value and unit (0 s, 1 min).
+inline constexpr char RealStartFormSection[] = "RealStartForm";
+inline constexpr char RealInterval[] = "Interval";
+inline constexpr char RealIntervalUnit[] = "IntervalUnit";
 } // namespace SettingsKey
 
 // Per-user store (INI format under the user's configuration folder, application name

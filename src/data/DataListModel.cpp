@@ -7,6 +7,8 @@
 #include "NumberFormat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <QColor>
 
 namespace {
@@ -16,6 +18,20 @@ constexpr int DateColumn = 1;
 constexpr int FirstChannelColumn = 2;
 constexpr QRgb AboveLimitColour = 0xd00000;
 constexpr QRgb BelowLimitColour = 0x0040e0;
+
+// A value that is no number sorts below every number.
+bool KeyBefore(const std::vector<double>& keys, int a, int b)
+{
+    const double ka = keys[static_cast<std::size_t>(a)];
+    const double kb = keys[static_cast<std::size_t>(b)];
+    const bool noA = std::isnan(ka);
+    const bool noB = std::isnan(kb);
+    if (noA != noB)
+        return noA;
+    if (!noA && ka != kb)
+        return ka < kb;
+    return a < b;
+}
 
 } // namespace
 
@@ -29,13 +45,59 @@ void DataListModel::SetDataSet(const DataSet* data)
     beginResetModel();
     m_data = data;
     m_rows = data != nullptr ? data->sample_count : 0;
+    if (m_sortColumn >= columnCount())
+        m_sortColumn = NumberColumn;
+    Arrange();
     endResetModel();
+}
+
+const std::vector<double>& DataListModel::SortKeys() const
+{
+    if (m_sortColumn == DateColumn)
+        return m_data->set_date;
+    return m_data->channels[static_cast<std::size_t>(m_sortColumn - FirstChannelColumn)].values;
+}
+
+void DataListModel::Arrange()
+{
+    if (m_sortColumn == NumberColumn || m_data == nullptr) {
+        m_rowSamples = {};
+        return;
+    }
+    m_rowSamples.resize(static_cast<std::size_t>(m_rows));
+    std::iota(m_rowSamples.begin(), m_rowSamples.end(), 1);
+    const std::vector<double>& keys = SortKeys();
+    std::sort(m_rowSamples.begin(), m_rowSamples.end(), [&keys](int a, int b) { return KeyBefore(keys, a, b); });
+    if (m_order == Qt::DescendingOrder)
+        std::reverse(m_rowSamples.begin(), m_rowSamples.end());
+}
+
+int DataListModel::RowForNewSample(int sample) const
+{
+    const std::vector<double>& keys = SortKeys();
+    const bool ascending = m_order == Qt::AscendingOrder;
+    const auto at = std::partition_point(m_rowSamples.begin(), m_rowSamples.end(), [&](int listed) {
+        return ascending ? KeyBefore(keys, listed, sample) : KeyBefore(keys, sample, listed);
+    });
+    return static_cast<int>(at - m_rowSamples.begin());
 }
 
 void DataListModel::RowsAppended()
 {
     if (m_data == nullptr || m_data->sample_count <= m_rows)
         return;
+    if (m_sortColumn != NumberColumn) {
+        // Each new sample goes in at its place: one move of the row order, no sort.
+        while (m_rows < m_data->sample_count) {
+            const int sample = m_rows + 1;
+            const int row = RowForNewSample(sample);
+            beginInsertRows({}, row, row);
+            m_rowSamples.insert(m_rowSamples.begin() + row, sample);
+            m_rows = sample;
+            endInsertRows();
+        }
+        return;
+    }
     const int added = m_data->sample_count - m_rows;
     // Newer samples sit at the end in ascending order and at the top in descending order.
     const int first = m_order == Qt::AscendingOrder ? m_rows : 0;
@@ -66,6 +128,8 @@ int DataListModel::columnCount(const QModelIndex& parent) const
 
 int DataListModel::SampleOfRow(int row) const
 {
+    if (m_sortColumn != NumberColumn)
+        return m_rowSamples[static_cast<std::size_t>(row)];
     return m_order == Qt::AscendingOrder ? row + 1 : m_rows - row;
 }
 
@@ -81,8 +145,11 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
 
-    const int j = SampleOfRow(index.row());
-    const int column = index.column();
+    return CellText(SampleOfRow(index.row()), index.column());
+}
+
+QString DataListModel::CellText(int j, int column) const
+{
     if (column == NumberColumn)
         return QString::number(j);
     if (column == DateColumn)
@@ -110,24 +177,29 @@ QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int
 
 void DataListModel::sort(int column, Qt::SortOrder order)
 {
-    if (column != NumberColumn || order == m_order)
+    if (column < 0 || column >= columnCount() || (column == m_sortColumn && order == m_order))
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
+    std::vector<int> samples;
+    samples.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex& index : before)
-        after.append(this->index(m_rows - 1 - index.row(), index.column()));
+        samples.push_back(SampleOfRow(index.row()));
+    m_sortColumn = column;
     m_order = order;
+    Arrange();
+    QModelIndexList after;
+    if (!before.isEmpty()) {
+        std::vector<int> rowOfSample(static_cast<std::size_t>(m_rows) + 1, 0);
+        for (int row = 0; row < m_rows; ++row)
+            rowOfSample[static_cast<std::size_t>(SampleOfRow(row))] = row;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            after.append(index(rowOfSample[static_cast<std::size_t>(samples[static_cast<std::size_t>(i)])],
+                               before[i].column()));
+    }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void DataListModel::ColumnClicked(int column)
-{
-    if (column != NumberColumn)
-        return;
-    sort(NumberColumn, m_order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 double DataListModel::DataSettingProgressRatio() const

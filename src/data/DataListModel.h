@@ -2,12 +2,14 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <vector>
 
 class DataSet;
 
 // The list page of a data window: one row per sample (number, date-time, one column per
-// channel), texts made on demand so that 500,000 rows cost no objects. The order follows
-// the sample number, ascending or descending; no other column sorts.
+// channel), texts made on demand so that 500,000 rows cost no objects. Any column sorts,
+// ascending or descending: by the sample number the rows need nothing, by the date or a
+// channel they are an order of sample numbers kept beside the data, which stay untouched.
 class DataListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -27,12 +29,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    Qt::SortOrder NumberOrder() const { return m_order; }
-    // Header click: only the number column reacts, switching between the two orders.
-    void ColumnClicked(int column);
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_order; }
 
     // Sample index shown in a row.
     int SampleOfRow(int row) const;
+    // The text of sample j in a column.
+    QString CellText(int j, int column) const;
     double DataSettingProgressRatio() const;
 
     static QString ValueText(double value);
@@ -45,8 +48,18 @@ public:
 private:
     // Red above a channel's limit, blue below it, as the values show.
     QVariant LimitForeground(const QModelIndex& index) const;
+    // The ascending order of a date or channel column puts equal keys in sample order, so
+    // every order is total and the descending one its exact reversal.
+    const std::vector<double>& SortKeys() const;
+    // The row order for the sort column and order.
+    void Arrange();
+    // The row where a sample not yet listed goes in the current order.
+    int RowForNewSample(int sample) const;
 
     const DataSet* m_data = nullptr;
     int m_rows = 0;
+    int m_sortColumn = 0;
     Qt::SortOrder m_order = Qt::AscendingOrder;
+    // The sample of each row when the list is sorted by anything but the number; empty then.
+    std::vector<int> m_rowSamples;
 };

@@ -196,6 +196,7 @@ void CommandControl::ComEntryReset()
     stopRunTimers();
     m_running = false;
     m_sending = false;
+    m_endAfterCurrent = false;
     if (m_busyShown) {
         m_busyShown = false;
         emit busyChanged(false);
@@ -206,6 +207,12 @@ void CommandControl::ComEntryReset()
     m_storedCount = 1;
     m_currentCommand.clear();
     m_received.clear();
+}
+
+void CommandControl::ComEndAfterCurrent()
+{
+    if (m_running)
+        m_endAfterCurrent = true;
 }
 
 quint16 CommandControl::OutComCount() const
@@ -444,7 +451,9 @@ void CommandControl::serviceInput(bool pollingTick)
             m_errors = 0;
         }
         storeReply(QString::fromLatin1(m_received));
-        if (OutComCount() == 0) {
+        if (OutComCount() == 0 || m_endAfterCurrent) {
+            // The commands not sent are dropped, so the list counts as done.
+            m_nextIndex = static_cast<int>(m_commands.size());
             endRun();
             return;
         }

@@ -53,6 +53,9 @@ public:
     static constexpr int QuietLineLimitMs = 1500;
     // Drops the current list (and stops a run in progress without reporting it).
     void ComEntryReset();
+    // Ends the run in progress once the command on the line has its reply (or has failed),
+    // so the line is quiet; the replies so far are reported, the later entries stay empty.
+    void ComEndAfterCurrent();
 
     quint16 OutComCount() const override;
     double Input_ProgressRatio() const override;
@@ -145,6 +148,7 @@ private:
     bool m_running = false;
     bool m_sending = false;
     bool m_awaitingQuiet = false;
+    bool m_endAfterCurrent = false;
     bool m_busyShown = false;
 
     RunEndedHandler m_runEnded;

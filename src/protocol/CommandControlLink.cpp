@@ -27,6 +27,11 @@ void CommandControlLink::ComStartOnQuietLine(const QList<QByteArray>& commands)
     m_engine.ComStartOnQuietLine(commands);
 }
 
+void CommandControlLink::ComEndAfterCurrent()
+{
+    m_engine.ComEndAfterCurrent();
+}
+
 void CommandControlLink::ComEntryReset()
 {
     m_engine.ComEntryReset();

@@ -14,6 +14,7 @@ public:
     void ComStart(const QList<QByteArray>& commands) override;
     void ComStartOnQuietLine(const QList<QByteArray>& commands) override;
     void ComEntryReset() override;
+    void ComEndAfterCurrent() override;
     void Port_Close() override;
     qint32 GetComPortNumber() override;
     void Adapter_ResetPulse() override;

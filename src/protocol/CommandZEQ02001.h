@@ -96,6 +96,7 @@ public:
     // DeviceProtocol
     void ModeCommandSet(quint16 mode) override;
     void ModeResult(const QStringList& replies) override;
+    void DownloadCancel() override;
 
     // --- The status record and its decoders (StatusRecord.cpp) ---
     HardStatus& WorkingHardStatus() { return m_hardStatus; }
@@ -282,6 +283,9 @@ public:
     void Result_Download(const QStringList& replies);
     void Mode_DownloadMark();
     void Result_DownloadMark(const QStringList& replies);
+    // A download cancelled from its progress: what was read is dropped, the logger keeps its
+    // data not downloaded.
+    void Result_DownloadCancelled();
     void RegisterDownloadModes();
 
     // --- Real-time readings (RealTime.cpp): "31" and "32" read the current raw counts,

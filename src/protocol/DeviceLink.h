@@ -38,6 +38,10 @@ public:
     // quiet, and what arrived before it is dropped.
     virtual void ComStartOnQuietLine(const QList<QByteArray>& commands) = 0;
     virtual void ComEntryReset() = 0;
+    // The run ends once the command on the line has its reply, which is handed over with
+    // the replies before it; the commands after it stay unsent. A link that cannot stop
+    // early runs to the end.
+    virtual void ComEndAfterCurrent() {}
     virtual void Port_Close() = 0;
 
     // The serial port number the driver reported for the registered adapter.

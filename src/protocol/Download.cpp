@@ -368,6 +368,22 @@ void CommandZEQ02001::Result_Download(const QStringList& replies)
     m_core.ShowMessage(LangageSet::GetMessageText(Msg::DownloadFailure));
 }
 
+void CommandZEQ02001::DownloadCancel()
+{
+    if (CommandMode() == ModeDownload && m_link)
+        m_link->ComEndAfterCurrent();
+}
+
+void CommandZEQ02001::Result_DownloadCancelled()
+{
+    Port_Close();
+    m_doubtfulBlocks.clear();
+    m_echoFailures = 0;
+    m_unit.reset();
+    DataArray_Redim(0);
+    m_core.ProgressEnd();
+}
+
 void CommandZEQ02001::Mode_DownloadMark()
 {
     Port_Close();

@@ -50,6 +50,12 @@ void CommandZEQ02001::ModeResult(const QStringList& replies)
     const quint16 mode = CommandMode();
     const ModeEntry* entry = entryOf(mode);
 
+    // Whatever the cut-off run brought, the user no longer wants it.
+    if (mode == ModeDownload && m_core.ProgressCancelled()) {
+        Result_DownloadCancelled();
+        return;
+    }
+
     if (mode == ModeModelCheck) {
         if (entry && entry->handler)
             (this->*entry->handler)(replies);

@@ -31,8 +31,9 @@ DataListView::DataListView(QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    // Sorting by the view would sort any column; the header click below does the one sort.
-    setSortingEnabled(false);
+    // A header click sorts by its column, a second one reverses; the model keeps the order.
+    horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    setSortingEnabled(true);
 
     // Every row has the same height, so 500,000 rows cost no per-row measuring.
     QHeaderView* rows = verticalHeader();
@@ -44,7 +45,8 @@ DataListView::DataListView(QWidget* parent)
     columns->setSectionsClickable(true);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
-    connect(columns, &QHeaderView::sectionClicked, this, &DataListView::headerClicked);
+    // No mark until there are rows to sort.
+    columns->setSortIndicatorShown(false);
 
     // The selection stays visible when the list loses the focus.
     QPalette colours = palette();
@@ -85,16 +87,16 @@ void DataListView::ListAddRow(int j)
         const int before = m_model->rowCount();
         m_model->RowsAppended();
         // A new sample may be longer than every one before it.
-        for (int row = before; row < m_model->rowCount(); ++row)
-            widenFor(m_model->NumberOrder() == Qt::AscendingOrder ? row : row - before);
+        for (int sample = before + 1; sample <= m_model->rowCount(); ++sample)
+            widenFor(sample);
     }
 }
 
 void DataListView::ListSortInit()
 {
+    horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     m_model->sort(0, Qt::AscendingOrder);
     horizontalHeader()->setSortIndicatorShown(true);
-    showSortMark();
     // The sort mark takes room in every header.
     applyColumnWidths();
 }
@@ -108,18 +110,6 @@ void DataListView::AllDataSet(const DataSet& data)
         AddListColumn(ValueWidthTwips);
     ListFillAll(data);
     ListSortInit();
-}
-
-void DataListView::headerClicked(int column)
-{
-    m_model->ColumnClicked(column);
-    // The header moves its mark to any clicked section; it belongs on "Number".
-    showSortMark();
-}
-
-void DataListView::showSortMark()
-{
-    horizontalHeader()->setSortIndicator(0, m_model->NumberOrder());
 }
 
 int DataListView::cellWidth(const QString& text) const
@@ -145,10 +135,10 @@ void DataListView::applyColumnWidths()
     }
 }
 
-void DataListView::widenFor(int row)
+void DataListView::widenFor(int sample)
 {
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int width = cellWidth(m_model->data(m_model->index(row, c)).toString());
+        const int width = cellWidth(m_model->CellText(sample, c));
         if (width > columnWidth(c))
             setColumnWidth(c, width);
     }

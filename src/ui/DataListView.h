@@ -6,8 +6,9 @@
 class DataListModel;
 class DataSet;
 
-// The list page of a data window: a table over DataListModel, one row per sample. Only the
-// "Number" header sorts (ascending / descending); the other headers do nothing.
+// The list page of a data window: a table over DataListModel, one row per sample. A click on
+// a header sorts by that column (number, date or a channel's values), a second one reverses;
+// the header's mark is on the column the rows are sorted by.
 class DataListView : public QTableView {
     Q_OBJECT
 
@@ -27,7 +28,7 @@ public:
     void ListAddRow(int j);
     // The channels changed their unit: new texts, and columns wide enough for them.
     void ValuesConverted();
-    // Ascending order with its mark on the "Number" header.
+    // Ascending order by number, with its mark on the "Number" header.
     void ListSortInit();
 
     // The list's part of a data window taking a whole data set: ListInit, the columns
@@ -35,13 +36,11 @@ public:
     void AllDataSet(const DataSet& data);
 
 private:
-    void headerClicked(int column);
     // Each column at least its designed width, and wide enough for its header and its
     // widest value at the current font.
     void applyColumnWidths();
-    void widenFor(int row);
+    void widenFor(int sample);
     int cellWidth(const QString& text) const;
-    void showSortMark();
 
     DataListModel* m_model;
     std::vector<int> m_columnWidthsTwips;

@@ -2,10 +2,12 @@
 
 #include "ApplicationCore.h"
 #include "LangageSet.h"
+#include "RecordSetup.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace FormParts {
@@ -32,18 +34,35 @@ OkCancelRow MakeOkCancel(QWidget* dialog, const QString& okCaption, const QStrin
     return {row, ok, cancel};
 }
 
+void MakeIntervalCombo(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(6);
+}
+
 int IntervalComboShow(const ApplicationCore& core, QComboBox* combo, int unit, int value)
 {
     constexpr int Fallback = 10;
+    const HardStatus status = core.GetHardStatus();
     combo->clear();
-    combo->addItems(core.IntervalComboSet(unit));
-    const QString word = LangageSet::GetStatusText(unit == 0 ? 0 : 1);
-    int index = combo->findText(QString::number(value) + word);
-    if (index < 0) {
+    for (const int common : RecordSetup::CommonIntervals(status, unit))
+        combo->addItem(QString::number(common));
+    if (!RecordSetup::IntervalOffered(status, value, unit))
         value = Fallback;
-        index = combo->findText(QString::number(value) + word);
-    }
-    combo->setCurrentIndex(index);
+    const int index = combo->findText(QString::number(value));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else
+        combo->setEditText(QString::number(value));
+    return value;
+}
+
+std::optional<int> IntervalComboValue(const ApplicationCore& core, const QComboBox* combo, int unit)
+{
+    const std::optional<int> value = RecordSetup::TypedInterval(combo->currentText());
+    if (!value || !RecordSetup::IntervalOffered(core.GetHardStatus(), *value, unit))
+        return std::nullopt;
     return value;
 }
 

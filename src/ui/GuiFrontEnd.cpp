@@ -118,6 +118,11 @@ void GuiFrontEnd::ProgressClose()
     m_mainForm.CloseProgress();
 }
 
+void GuiFrontEnd::ProgressCancelOffer(std::function<void()> cancel)
+{
+    m_mainForm.messageForm().SetCancel(std::move(cancel));
+}
+
 DataWindow* GuiFrontEnd::CreateDataWindow()
 {
     return m_mainForm.CreateDataWindow();

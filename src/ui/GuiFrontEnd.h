@@ -27,6 +27,7 @@ public:
     void MainWindowToBack() override {}
     void Disp_ProgressRatio(double rate, const QString& message, const QString& msgTitle) override;
     void ProgressClose() override;
+    void ProgressCancelOffer(std::function<void()> cancel) override;
     DataWindow* CreateDataWindow() override;
 
 private:

@@ -549,7 +549,13 @@ void MainForm::showVersion()
 
 void MainForm::OpenWebPage()
 {
-    QDesktopServices::openUrl(QUrl(Text(Msg::WebPage)));
+    const QUrl page(Text(Msg::WebPage));
+    const bool opened = m_urlOpener ? m_urlOpener(page) : QDesktopServices::openUrl(page);
+    if (!opened) {
+        Module_Dialog::Backend().MessageOk(
+            this, QStringLiteral("No web browser could be started to open %1.").arg(page.toString()),
+            ApplicationStatus::GetAppTitle());
+    }
 }
 
 void MainForm::showDevicePanel()

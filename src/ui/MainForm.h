@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class ApplicationCore;
@@ -50,6 +52,10 @@ public:
     void CloseProgress();
     // The logger line of the status bar.
     void ShowLoggerStatus();
+    // What opens the maker's web page: the desktop's browser unless a test puts another.
+    // False when no browser could be started.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
     // Opens CSV files inside one progress bracket, as a drop does; refused files are named
     // in one message. Files that come while a download or another load runs wait for its end.
@@ -122,6 +128,7 @@ private:
     QMdiArea* m_mdi;
     QPointer<MessageForm> m_messageForm;
     QLabel* m_loggerLabel = nullptr;
+    UrlOpener m_urlOpener;
 
     QMenu* m_windowMenu = nullptr;
     QAction* m_settingItem = nullptr;

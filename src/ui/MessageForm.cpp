@@ -6,8 +6,10 @@
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,12 +63,21 @@ MessageForm::MessageForm(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_messageLabel(new QLabel(this))
     , m_ratePicture(new RatePicture(this))
+    , m_cancelCommand(new QPushButton(LangageSet::GetMessageText(Msg::Cancel), this))
 {
     setObjectName(QStringLiteral("MessageForm"));
     setModal(false);
     m_messageLabel->setObjectName(QStringLiteral("MessageLabel"));
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_messageLabel->setTextFormat(Qt::PlainText);
+    m_cancelCommand->setObjectName(QStringLiteral("CancelCommand"));
+    m_cancelCommand->setAccessibleName(LangageSet::GetMessageText(Msg::Cancel));
+    m_cancelCommand->setVisible(false);
+    // The call may end the progress, which takes the function back: a copy is called.
+    connect(m_cancelCommand, &QPushButton::clicked, this, [this] {
+        if (const std::function<void()> cancel = m_cancel)
+            cancel();
+    });
 }
 
 void MessageForm::Disp_ProgressRatio_FirstTime()
@@ -86,6 +97,12 @@ void MessageForm::Disp_ProgressRatio_FirstTime()
     m_ratePicture->setFixedHeight(Twips::ToPixelsY(BarHeightTwips, *this));
     column->addWidget(m_ratePicture);
     column->addStretch(1);
+    column->addSpacing(side);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_cancelCommand);
+    column->addLayout(buttonRow);
+    fitSize();
     if (QWidget* owner = parentWidget()) {
         const QRect area = owner->frameGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -104,8 +121,24 @@ void MessageForm::Disp_ProgressRatio(double rate, const QString& message, const 
     m_ratePicture->setRate(rate);
 }
 
+void MessageForm::SetCancel(std::function<void()> cancel)
+{
+    m_cancel = std::move(cancel);
+    m_cancelCommand->setVisible(static_cast<bool>(m_cancel));
+    if (m_laidOut)
+        fitSize();
+}
+
+void MessageForm::fitSize()
+{
+    const int designed = Twips::ToPixelsY(HeightTwips, *this);
+    layout()->activate();
+    setFixedHeight(std::max(designed, layout()->minimumSize().height()));
+}
+
 void MessageForm::ProgressClose()
 {
+    SetCancel({});
     m_closingByProgram = true;
     close();
     m_closingByProgram = false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 
 // The bar of the progress dialog: the rate as a filled box and as a whole percentage.
 class RatePicture : public QWidget {
@@ -24,7 +26,8 @@ private:
 };
 
 // The progress dialog of a download or a file load: a tool window of the main window that
-// the core updates and closes. The user cannot close it.
+// the core updates and closes. The user cannot close it; while the core offers it, Cancel
+// asks the core to stop the work.
 class MessageForm : public QDialog {
     Q_OBJECT
 
@@ -34,6 +37,8 @@ public:
     void Disp_ProgressRatio(double rate, const QString& message, const QString& msgTitle);
     // Closed by the program; the next use lays the window out again.
     void ProgressClose();
+    // Shows "CancelCommand" calling `cancel` while it is set; an empty function hides it.
+    void SetCancel(std::function<void()> cancel);
 
     bool laidOut() const { return m_laidOut; }
 
@@ -45,9 +50,13 @@ protected:
 
 private:
     void Disp_ProgressRatio_FirstTime();
+    // The designed size, taller where the Cancel button needs the room.
+    void fitSize();
 
     QLabel* m_messageLabel;
     RatePicture* m_ratePicture;
+    QPushButton* m_cancelCommand;
+    std::function<void()> m_cancel;
     bool m_laidOut = false;
     bool m_closingByProgram = false;
 };

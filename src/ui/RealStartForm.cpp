@@ -4,11 +4,14 @@
 #include "FormParts.h"
 #include "HardStatus.h"
 #include "LangageSet.h"
+#include "RecordSetup.h"
+#include "Settings.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,6 +34,7 @@ RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     m_minuteOption->setObjectName(QStringLiteral("IntervalUnitMinOption"));
     m_combo = new QComboBox(frame);
     m_combo->setObjectName(QStringLiteral("IntervalCombo"));
+    FormParts::MakeIntervalCombo(m_combo);
     m_combo->setAccessibleName(LangageSet::GetMessageText(Msg::IntervalFrame));
     for (QRadioButton* option : {m_secondOption, m_minuteOption})
         option->setAccessibleName(option->text().trimmed());
@@ -63,6 +67,12 @@ RealStartForm::RealStartForm(ApplicationCore& core, QWidget* owner)
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The interval of the last recording started, as long as this logger takes it.
+    const QString section = QString::fromLatin1(SettingsKey::RealStartFormSection);
+    m_unit = Settings::Read(section, QString::fromLatin1(SettingsKey::RealIntervalUnit)).trimmed() == u"1" ? 1 : 0;
+    if (const std::optional<int> last =
+            RecordSetup::TypedInterval(Settings::Read(section, QString::fromLatin1(SettingsKey::RealInterval))))
+        m_value = *last;
     ShowInterval();
     connect(m_secondOption, &QRadioButton::clicked, this, [this] {
         m_unit = 0;
@@ -94,7 +104,17 @@ void RealStartForm::ShowInterval()
 
 void RealStartForm::Start()
 {
-    const QString interval = m_combo->currentText();
+    const std::optional<int> value = FormParts::IntervalComboValue(m_core, m_combo, m_unit);
+    if (!value) {
+        m_core.ShowMessage(RecordSetup::TypedIntervalRefusal(m_core.GetHardStatus(), m_combo->currentText(), m_unit));
+        m_combo->setFocus();
+        m_combo->lineEdit()->selectAll();
+        return;
+    }
+    const QString section = QString::fromLatin1(SettingsKey::RealStartFormSection);
+    Settings::Write(section, QString::fromLatin1(SettingsKey::RealInterval), QString::number(*value));
+    Settings::Write(section, QString::fromLatin1(SettingsKey::RealIntervalUnit), QString::number(m_unit));
+    const QString interval = QString::number(*value) + LangageSet::GetStatusText(m_unit);
     // The dialog may be gone once the core has let events run.
     const std::function<void()> refused = m_refused;
     ApplicationCore& core = m_core;

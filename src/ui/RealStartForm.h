@@ -26,7 +26,8 @@ private:
     ApplicationCore& m_core;
     std::function<void()> m_refused;
     int m_unit = 0;
-    // Choosing an item does not change it, so a change of unit always selects 10.
+    // The last interval started (10 at first); choosing or typing another does not change
+    // it, so a change of unit shows this value again.
     int m_value = 10;
     QRadioButton* m_secondOption;
     QRadioButton* m_minuteOption;

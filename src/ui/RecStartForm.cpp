@@ -6,7 +6,6 @@
 #include "DateTimeValue.h"
 #include "FormParts.h"
 #include "LangageSet.h"
-#include "NumberFormat.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -182,6 +181,11 @@ void ReserveCheckPicture::mousePressEvent(QMouseEvent* event)
 void ReserveCheckPicture::keyPressEvent(QKeyEvent* event)
 {
     // Left and Right walk date, hour, minute as the mouse would pick them.
+    const QString text = event->text();
+    if (text.size() == 1 && text.front().isDigit() && text.front().unicode() < 0x80) {
+        emit digitTyped(text.front().digitValue());
+        return;
+    }
     const int order[] = {int(ReservePart::Date), int(ReservePart::Hour), int(ReservePart::Minute)};
     int at = m_selected == ReservePart::None ? -1 : 3 - int(m_selected);
     if (event->key() == Qt::Key_Left)
@@ -247,12 +251,14 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
                               LangageSet::GetStatusText(StatusWord::On));
         alarm.off->setAccessibleName(title + QLatin1Char(' ') + alarm.off->text());
         alarm.on->setAccessibleName(title + QLatin1Char(' ') + alarm.on->text());
-        alarm.label = new QLabel(alarm.frame);
+        alarm.label = new QLineEdit(alarm.frame);
         alarm.label->setObjectName(QStringLiteral("Alarm%1Label").arg(side));
         alarm.label->setAccessibleName(title);
-        alarm.label->setFrameShape(QFrame::Box);
         alarm.label->setAlignment(Qt::AlignCenter);
+        alarm.label->setMaxLength(16);
         alarm.label->setMinimumWidth(Twips::ToPixelsX(900, *this));
+        alarm.label->installEventFilter(new SelectAllOnFocus(alarm.label));
+        connect(alarm.label, &QLineEdit::editingFinished, this, &RecStartForm::TakeTypedAlarms);
         alarm.arrows = new ArrowControl(QStringLiteral("Alarm%1VScroll").arg(side),
                                         i == 0 ? QStringLiteral("the upper alarm") : QStringLiteral("the lower alarm"),
                                         alarm.frame);
@@ -291,8 +297,10 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
     connect(m_reserveCheck, &QCheckBox::toggled, this, &RecStartForm::ApplyReserveCheck);
     connect(m_reservePicture, &ReserveCheckPicture::partChosen, this, [this](ReservePart part) {
         m_part = part;
+        m_typedDigits.clear();
         ShowReservation();
     });
+    connect(m_reservePicture, &ReserveCheckPicture::digitTyped, this, &RecStartForm::TypeReservation);
     connect(m_reserveArrows, &ArrowControl::stepped, this, &RecStartForm::StepReservation);
 
     // Interval
@@ -303,6 +311,7 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
                                 LangageSet::GetStatusText(StatusWord::Minutes));
     m_intervalCombo = new QComboBox(m_intervalFrame);
     m_intervalCombo->setObjectName(QStringLiteral("IntervalCombo"));
+    FormParts::MakeIntervalCombo(m_intervalCombo);
     m_intervalCombo->setAccessibleName(LangageSet::GetInfoTitle(InfoInterval));
     auto* endFrame = MakeFrame(m_intervalFrame, QStringLiteral("RecEndDateFrame"), Message(Msg::EndFrame));
     m_endLabel = new QLabel(endFrame);
@@ -322,9 +331,11 @@ RecStartForm::RecStartForm(ApplicationCore& core, QWidget* owner)
         m_work[StatusSlot::IntervalUnit] = StatusValue::number(1);
         ShowInterval();
     });
-    connect(m_intervalCombo, &QComboBox::textActivated, this, [this](const QString& item) {
-        const auto number = NumberFormat::LeadingNumber(item, LeadingNumber::Form::Digits, LeadingNumber::Blanks::None);
-        m_work[StatusSlot::IntervalValue] = StatusValue::number(number ? number->value : 0.0);
+    // The end estimate follows the typing; a value the logger cannot take waits for OK.
+    connect(m_intervalCombo, &QComboBox::currentTextChanged, this, [this] {
+        if (const std::optional<int> value = FormParts::IntervalComboValue(
+                m_core, m_intervalCombo, m_work[StatusSlot::IntervalUnit].toInt()))
+            m_work[StatusSlot::IntervalValue] = StatusValue::number(*value);
     });
 
     // Buttons
@@ -477,6 +488,7 @@ void RecStartForm::AlarmDisplay()
         for (QWidget* control : {static_cast<QWidget*>(alarm.frame), static_cast<QWidget*>(alarm.off),
                                  static_cast<QWidget*>(alarm.on), static_cast<QWidget*>(alarm.label)})
             control->setEnabled(present);
+        alarm.label->setEnabled(present && on);
         alarm.arrows->setEnabled(present && on);
         if (!present)
             continue;
@@ -488,8 +500,83 @@ void RecStartForm::AlarmDisplay()
                              || !m_work[StatusSlot::LowerAlarmSwitch].isEmpty());
 }
 
+RecStartForm::TypedAlarms RecStartForm::ReadTypedAlarms() const
+{
+    TypedAlarms typed;
+    typed.limits = RecordSetup::AlarmLimitsOf(m_work);
+    const RecordSetup::AlarmBounds bounds = RecordSetup::AlarmBoundsOf(m_tempMode);
+    const bool fahrenheit = m_tempMode == 1;
+    const auto refuse = [&](int i) {
+        typed.faulty = m_alarm[i].label;
+        typed.refusal = RecordSetup::TypedAlarmRefusal(m_alarm[i].frame->title(), m_alarm[i].label->text(), m_tempMode);
+        return typed;
+    };
+    const StatusSlot switchSlots[2] = {StatusSlot::UpperAlarmSwitch, StatusSlot::LowerAlarmSwitch};
+    std::optional<double> values[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!HoldsCode(m_work[switchSlots[i]], StatusWord::On))
+            continue;
+        values[i] = RecordSetup::TypedAlarmLimit(m_alarm[i].label->text());
+        if (!values[i])
+            return refuse(i);
+    }
+    if (values[0] && (*values[0] < bounds.upperLeast || *values[0] > bounds.upperMost))
+        return refuse(0);
+    if (values[1] && (*values[1] < bounds.lowerLeast || *values[1] > bounds.lowerMost))
+        return refuse(1);
+    const double upperBefore = fahrenheit ? typed.limits.upperF : typed.limits.upperC;
+    RecordSetup::SetAlarmLimits(typed.limits, values[0], values[1], m_tempMode);
+    const double upper = fahrenheit ? typed.limits.upperF : typed.limits.upperC;
+    const double lower = fahrenheit ? typed.limits.lowerF : typed.limits.lowerC;
+    if (upper - lower >= bounds.minWidth)
+        return typed;
+    if (values[0] && values[1])
+        return refuse(upper != upperBefore ? 0 : 1);
+    // The limit of an alarm that is off follows as the arrows push it.
+    if (values[0])
+        RecordSetup::SetAlarmLimits(typed.limits, std::nullopt, upper - bounds.minWidth, m_tempMode);
+    else
+        RecordSetup::SetAlarmLimits(typed.limits, lower + bounds.minWidth, std::nullopt, m_tempMode);
+    return typed;
+}
+
+void RecStartForm::TakeTypedAlarms()
+{
+    const TypedAlarms typed = ReadTypedAlarms();
+    if (typed.faulty)
+        return;
+    RecordSetup::StoreAlarmLimits(m_work, typed.limits);
+    AlarmDisplay();
+}
+
+bool RecStartForm::CheckTypedValues()
+{
+    if (m_mode != Mode::StartNow && m_mode != Mode::Reserve)
+        return true;
+    const TypedAlarms typed = ReadTypedAlarms();
+    if (typed.faulty) {
+        m_core.ShowMessage(typed.refusal);
+        typed.faulty->setFocus();
+        typed.faulty->selectAll();
+        return false;
+    }
+    RecordSetup::StoreAlarmLimits(m_work, typed.limits);
+    const int unit = m_work[StatusSlot::IntervalUnit].toInt();
+    const std::optional<int> interval = FormParts::IntervalComboValue(m_core, m_intervalCombo, unit);
+    if (!interval) {
+        m_core.ShowMessage(RecordSetup::TypedIntervalRefusal(m_work, m_intervalCombo->currentText(), unit));
+        m_intervalCombo->setFocus();
+        m_intervalCombo->lineEdit()->selectAll();
+        return false;
+    }
+    m_work[StatusSlot::IntervalValue] = StatusValue::number(*interval);
+    return true;
+}
+
 void RecStartForm::StepAlarm(bool upper, int delta)
 {
+    // A typed limit is where the step starts from.
+    TakeTypedAlarms();
     RecordSetup::AlarmLimits limits = RecordSetup::AlarmLimitsOf(m_work);
     if (upper)
         RecordSetup::StepUpper(limits, delta, m_tempMode);
@@ -511,8 +598,33 @@ void RecStartForm::ApplyReserveCheck()
     ShowReservation();
 }
 
+void RecStartForm::TypeReservation(int digit)
+{
+    if (m_part == ReservePart::None)
+        m_part = ReservePart::Minute;
+    if (m_typedDigits.isEmpty())
+        m_beforeTyping = m_reservation;
+    m_typedDigits += QChar(u'0' + digit);
+    const int most = m_part == ReservePart::Date ? 31 : m_part == ReservePart::Hour ? 23 : 59;
+    const int value = m_typedDigits.toInt();
+    // A first digit that a second could still extend waits for it ("1" of "14").
+    const bool complete = m_typedDigits.size() >= 2 || value * 10 > most;
+    const double now = Clock::Now();
+    const std::optional<double> typed = RecordSetup::TypedReservation(m_reservation, m_part, value, now);
+    if (complete)
+        m_typedDigits.clear();
+    if (typed) {
+        m_reservation = *typed;
+    } else if (complete) {
+        m_reservation = m_beforeTyping;
+        m_core.ShowMessage(RecordSetup::TypedReservationRefusal(m_part, value, now));
+    }
+    ShowReservation();
+}
+
 void RecStartForm::StepReservation(int delta)
 {
+    m_typedDigits.clear();
     if (m_part == ReservePart::None)
         m_part = ReservePart::Minute;
     m_reservation = RecordSetup::StepReservation(m_reservation, m_part, delta, Clock::Now());
@@ -532,6 +644,8 @@ void RecStartForm::Ok()
         reject();
         return;
     }
+    if (!CheckTypedValues())
+        return;
     m_core.SetRecordSetting(m_work);
     if (m_mode == Mode::Reserve) {
         const double now = Clock::Now();

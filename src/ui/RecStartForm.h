@@ -19,7 +19,7 @@ class QVBoxLayout;
 
 // The reservation time as drawn in the record start dialog, with the selected part marked.
 // A mouse press picks the date, the hour or the minute; Left and Right do the same from the
-// keyboard.
+// keyboard, and digits type the selected part.
 class ReserveCheckPicture : public QWidget {
     Q_OBJECT
 
@@ -34,6 +34,7 @@ public:
 
 signals:
     void partChosen(RecordSetup::ReservePart part);
+    void digitTyped(int digit);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,8 +79,23 @@ private:
     void NameEdited(const QString& name);
     void AlarmDisplay();
     void StepAlarm(bool upper, int delta);
+    // The limits with what is typed for the alarms that are on; `faulty` is the box whose
+    // text the logger cannot take, with the message why.
+    struct TypedAlarms {
+        RecordSetup::AlarmLimits limits;
+        QLineEdit* faulty = nullptr;
+        QString refusal;
+    };
+    TypedAlarms ReadTypedAlarms() const;
+    // Takes what is typed into the alarm boxes when the logger can take it.
+    void TakeTypedAlarms();
+    // The typed alarms and interval before OK hands them over: false, with the message and
+    // the focus on the box, when the logger cannot take one.
+    bool CheckTypedValues();
     void ApplyReserveCheck();
     void StepReservation(int delta);
+    // A digit typed on the reservation: one or two make the selected part's value.
+    void TypeReservation(int digit);
     void ShowReservation();
     void Ok();
 
@@ -90,6 +106,9 @@ private:
     Mode m_mode = Mode::StartNow;
     double m_reservation = 0.0;
     RecordSetup::ReservePart m_part = RecordSetup::ReservePart::None;
+    // The digits typed so far for the selected part, and the reservation before the first.
+    QString m_typedDigits;
+    double m_beforeTyping = 0.0;
     QTimer m_clockTimer;
 
     QGroupBox* m_clockFrame;
@@ -104,7 +123,7 @@ private:
         QGroupBox* frame;
         QRadioButton* off;
         QRadioButton* on;
-        QLabel* label;
+        QLineEdit* label; // the limit, typed or stepped by the arrows
         ArrowControl* arrows;
     } m_alarm[2];
     QGroupBox* m_reserveFrame;

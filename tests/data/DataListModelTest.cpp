@@ -4,6 +4,7 @@
 #include "DateTimeValue.h"
 
 #include <QPersistentModelIndex>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,33 +79,79 @@ TEST(DataListModelTest, RowTextsHaveNumberDateAndTwoDecimals)
     EXPECT_EQ(Cell(model, 1, 4), QStringLiteral("14.25"));
 }
 
-TEST(DataListModelTest, NumberHeaderReversesTheOrderAndOtherHeadersDoNothing)
+// Six samples whose columns each give another order: a channel with a tie and one value that
+// is no number, a channel falling with the sample number. (Stamps only go forward in a data set.)
+DataSet MixedData()
 {
-    const DataSet data = MakeData(12, {11});
+    const double start = DateTimeValue::FromParts(2009, 1, 5, 14, 30, 0);
+    const double s = DateTimeValue::OneSecond;
+    const double none = std::nan("");
+    std::vector<double> stamps{0, start, start + 10 * s, start + 20 * s, start + 20 * s, start + 30 * s, start + 40 * s};
+    std::vector<std::vector<double>> channels{{11, 21.5, 19.0, 23.0, 19.0, none, 20.0},
+                                              {13, 60.0, 55.0, 50.0, 45.0, 40.0, 35.0}};
+    DataSet data;
+    data.AllDataSet(channels, stamps, {0}, DataFormFile, {});
+    return data;
+}
+
+QString Numbers(const DataListModel& model)
+{
+    QStringList list;
+    for (int row = 0; row < model.rowCount(); ++row)
+        list << Cell(model, row, 0);
+    return list.join(u',');
+}
+
+struct SortCase {
+    int column;
+    Qt::SortOrder order;
+    const char* numbers;
+};
+
+void PrintTo(const SortCase& c, std::ostream* os)
+{
+    *os << "column " << c.column << (c.order == Qt::AscendingOrder ? " ascending" : " descending");
+}
+
+class ListSortTest : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(ListSortTest, EveryColumnSortsBothWays)
+{
+    const DataSet data = MixedData();
     DataListModel model;
     model.SetDataSet(&data);
+    ASSERT_EQ(Numbers(model), QStringLiteral("1,2,3,4,5,6"));
+    model.sort(GetParam().column, GetParam().order);
+    EXPECT_EQ(model.SortColumn(), GetParam().column);
+    EXPECT_EQ(model.SortOrder(), GetParam().order);
+    EXPECT_EQ(Numbers(model), QString::fromLatin1(GetParam().numbers));
+    // Each row shows its own sample in every column.
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto j = static_cast<std::size_t>(model.SampleOfRow(row));
+        EXPECT_EQ(Cell(model, row, 3), DataListModel::ValueText(data.channels[1].values[j]));
+    }
+}
 
-    auto numbers = [&] {
-        QStringList list;
-        for (int row = 0; row < model.rowCount(); ++row)
-            list << Cell(model, row, 0);
-        return list.join(u',');
-    };
-    EXPECT_EQ(numbers(), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12"));
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ListSortTest,
+    ::testing::Values(SortCase{0, Qt::DescendingOrder, "6,5,4,3,2,1"},
+                      SortCase{1, Qt::AscendingOrder, "1,2,3,4,5,6"},
+                      SortCase{1, Qt::DescendingOrder, "6,5,4,3,2,1"},
+                      SortCase{2, Qt::AscendingOrder, "5,2,4,6,1,3"},
+                      SortCase{2, Qt::DescendingOrder, "3,1,6,4,2,5"},
+                      SortCase{3, Qt::AscendingOrder, "6,5,4,3,2,1"},
+                      SortCase{3, Qt::DescendingOrder, "1,2,3,4,5,6"}));
 
-    model.ColumnClicked(1);
+TEST(DataListModelTest, AColumnBeyondTheListDoesNotSort)
+{
+    const DataSet data = MixedData();
+    DataListModel model;
+    model.SetDataSet(&data);
     model.sort(2, Qt::DescendingOrder);
-    EXPECT_EQ(model.NumberOrder(), Qt::AscendingOrder);
-    EXPECT_EQ(numbers(), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12"));
-
-    model.ColumnClicked(0);
-    EXPECT_EQ(model.NumberOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(numbers(), QStringLiteral("12,11,10,9,8,7,6,5,4,3,2,1"));
-    EXPECT_EQ(Cell(model, 0, 1), QStringLiteral("2009/01/05 14:31:50"));
-
-    model.ColumnClicked(0);
-    EXPECT_EQ(model.NumberOrder(), Qt::AscendingOrder);
-    EXPECT_EQ(numbers(), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12"));
+    model.sort(4, Qt::AscendingOrder);
+    EXPECT_EQ(model.SortColumn(), 2);
+    EXPECT_EQ(model.SortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Numbers(model), QStringLiteral("3,1,6,4,2,5"));
 }
 
 TEST(DataListModelTest, SortKeepsPersistentIndexesOnTheirSample)
@@ -117,6 +164,18 @@ TEST(DataListModelTest, SortKeepsPersistentIndexesOnTheirSample)
     EXPECT_EQ(second.row(), 3);
     EXPECT_EQ(model.data(second).toString(), Cell(model, 3, 2));
     EXPECT_EQ(model.SampleOfRow(second.row()), 2);
+
+    const DataSet mixed = MixedData();
+    model.SetDataSet(&mixed);
+    model.sort(0, Qt::AscendingOrder);
+    const QPersistentModelIndex fourth(model.index(3, 1));
+    model.sort(2, Qt::AscendingOrder);
+    EXPECT_EQ(fourth.row(), 2);
+    EXPECT_EQ(model.SampleOfRow(fourth.row()), 4);
+    model.sort(3, Qt::DescendingOrder);
+    EXPECT_EQ(fourth.row(), 3);
+    EXPECT_EQ(model.SampleOfRow(fourth.row()), 4);
+    EXPECT_EQ(fourth.column(), 1);
 }
 
 struct AppendCase {
@@ -149,6 +208,28 @@ TEST_P(ListAppendTest, NewSampleAppearsAtTheNewestEnd)
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(Cell(model, GetParam().insertedRow, 0), QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(model.DataSettingProgressRatio(), 100.0);
+}
+
+// Sorted by a channel, a new real-time sample goes in where its value belongs.
+TEST(DataListModelTest, NewSampleGoesToItsPlaceWhenSortedByAValue)
+{
+    DataSet data;
+    data.AllDataSet({{11, 20.0, 25.0, 22.0}}, {0.0, 1.0, 2.0, 3.0}, {0, 1, 0, 0}, DataFormRealtime, {});
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        DataSet grown = data;
+        DataListModel model;
+        model.SetDataSet(&grown);
+        model.sort(2, order);
+        std::vector<int> inserted;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [&](const QModelIndex&, int first, int) { inserted.push_back(first); });
+        ASSERT_TRUE(grown.OneDataSet({{0.0, 22.0}}, 4.0, MarkContinue));
+        ASSERT_TRUE(grown.OneDataSet({{0.0, 30.0}}, 5.0, MarkContinue));
+        model.RowsAppended();
+        const bool up = order == Qt::AscendingOrder;
+        EXPECT_EQ(inserted, up ? std::vector<int>({2, 4}) : std::vector<int>({1, 0}));
+        EXPECT_EQ(Numbers(model), up ? QStringLiteral("1,3,4,2,5") : QStringLiteral("5,2,4,3,1"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ListAppendTest,

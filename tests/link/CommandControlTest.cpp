@@ -379,6 +379,24 @@ TEST_F(CommandControlTest, ComEntryResetDropsARunningList)
     EXPECT_EQ(m_ended.size(), 1);
 }
 
+TEST_F(CommandControlTest, EndAfterCurrentReportsTheRunOnceTheReplyOnTheLineIsIn)
+{
+    // Asked while the second command is on the line: its reply is awaited, the rest not sent.
+    m_peer.setResponder([&](PtyPeer& p, const QByteArray& f, int) {
+        if (f.startsWith("01"))
+            m_engine.ComEndAfterCurrent();
+        p.send(echoReply(f));
+    });
+    const QStringList replies = runToEnd({"00\r", "01\r", "02\r", "03\r"});
+    EXPECT_EQ(replies, (QStringList{"00 OK\r", "01 OK\r", QString(), QString()}));
+    EXPECT_EQ(m_peer.frames(), (QList<QByteArray>{"00\r", "01\r"}));
+    EXPECT_EQ(m_engine.OutComCount(), 0) << "nothing left to send";
+    EXPECT_FALSE(m_engine.IsRunning());
+
+    // The next run goes to its end.
+    EXPECT_EQ(runToEnd({"04\r", "05\r"}), (QStringList{"04 OK\r", "05 OK\r"}));
+}
+
 TEST_F(CommandControlTest, FollowUpRunStartedFromTheRunEnd)
 {
     m_peer.setResponder([](PtyPeer& p, const QByteArray& f, int) { p.send(echoReply(f)); });

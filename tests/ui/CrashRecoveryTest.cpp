@@ -111,7 +111,7 @@ TEST_F(CrashRecovery, ARecordingKilledMidwayComesBackAtTheNextStartWithEverySamp
 {
     QProcess first;
     // Stop the demo logger's own recording (download), then record in real time every 2 s.
-    StartProgram(first, QStringLiteral("LogCommand_1,RealCommand,IntervalCombo=2Second,ActionCommand_0"));
+    StartProgram(first, QStringLiteral("LogCommand_1,RealCommand,IntervalCombo=2,ActionCommand_0"));
     ASSERT_TRUE(first.waitForStarted(10000));
     const bool recorded = QTest::qWaitFor([&] { return JournalledSamples() >= SamplesBeforeCrash; }, 60000);
     first.kill();

@@ -56,36 +56,64 @@ protected:
     DataListView list;
 };
 
-TEST_F(DataListViewTest, NumberHeaderSwitchesOrderOtherHeadersDoNothing)
+TEST_F(DataListViewTest, AHeaderClickSortsByItsColumnAndASecondReverses)
 {
-    const DataSet data = MakeData(12, {11, 13, 14});
+    // The first channel rises and falls, the second falls: each column gives another order.
+    DataSet data = MakeData(12, {11, 13, 14});
+    for (int j = 1; j <= 12; ++j) {
+        data.channels[0].values[static_cast<std::size_t>(j)] = (j * 5) % 12;
+        data.channels[1].values[static_cast<std::size_t>(j)] = 100.0 - j;
+    }
     list.AllDataSet(data);
     ASSERT_EQ(list.model()->rowCount(), 12);
-    EXPECT_EQ(Cell(list, 0, 0), QStringLiteral("1"));
-    EXPECT_EQ(Cell(list, 11, 0), QStringLiteral("12"));
     QHeaderView* header = list.horizontalHeader();
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const auto numbers = [&] {
+        QStringList shown;
+        for (int row = 0; row < list.model()->rowCount(); ++row)
+            shown << Cell(list, row, 0);
+        return shown.join(u',');
+    };
+    EXPECT_EQ(numbers(), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12"));
 
     struct Step {
         int column;
-        const char* firstRow;
         Qt::SortOrder order;
+        const char* numbers;
     };
     const Step steps[] = {
-        {0, "12", Qt::DescendingOrder}, // Number: descending
-        {1, "12", Qt::DescendingOrder}, // Date: nothing
-        {2, "12", Qt::DescendingOrder}, // a channel: nothing
-        {0, "1", Qt::AscendingOrder},   // Number again: back to ascending
-        {1, "1", Qt::AscendingOrder},
+        {0, Qt::DescendingOrder, "12,11,10,9,8,7,6,5,4,3,2,1"},
+        {2, Qt::AscendingOrder, "12,5,10,3,8,1,6,11,4,9,2,7"},
+        {2, Qt::DescendingOrder, "7,2,9,4,11,6,1,8,3,10,5,12"},
+        {3, Qt::AscendingOrder, "12,11,10,9,8,7,6,5,4,3,2,1"},
+        {1, Qt::AscendingOrder, "1,2,3,4,5,6,7,8,9,10,11,12"},
+        {1, Qt::DescendingOrder, "12,11,10,9,8,7,6,5,4,3,2,1"},
+        {4, Qt::AscendingOrder, "1,2,3,4,5,6,7,8,9,10,11,12"},
+        {0, Qt::AscendingOrder, "1,2,3,4,5,6,7,8,9,10,11,12"},
     };
     for (const Step& step : steps) {
         ClickHeader(list, step.column);
-        EXPECT_EQ(Cell(list, 0, 0), QString::fromLatin1(step.firstRow)) << "after column " << step.column;
-        EXPECT_EQ(header->sortIndicatorSection(), 0) << "after column " << step.column;
+        EXPECT_EQ(numbers(), QString::fromLatin1(step.numbers)) << "after column " << step.column;
+        // The mark is where the order is, and nowhere else.
+        EXPECT_EQ(header->sortIndicatorSection(), step.column);
         EXPECT_EQ(header->sortIndicatorOrder(), step.order) << "after column " << step.column;
+        EXPECT_EQ(list.listModel()->SortColumn(), step.column);
+        EXPECT_EQ(list.listModel()->SortOrder(), step.order) << "after column " << step.column;
     }
+}
+
+TEST_F(DataListViewTest, AnEmptyListShowsNoSortMark)
+{
+    const DataSet data = MakeData(5, {11});
+    list.AllDataSet(data);
+    ClickHeader(list, 2);
+    list.ListInit();
+    EXPECT_FALSE(list.horizontalHeader()->isSortIndicatorShown());
+    list.AllDataSet(data);
+    EXPECT_EQ(list.horizontalHeader()->sortIndicatorSection(), 0) << "a new data set starts by number";
+    EXPECT_EQ(list.listModel()->SortColumn(), 0);
 }
 
 TEST_F(DataListViewTest, ColumnsAndWidthsFollowTheChannels)

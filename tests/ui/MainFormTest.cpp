@@ -423,6 +423,24 @@ TEST_F(MainFormTest, VersionBoxAndWebPage)
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.front(), QUrl(LangageSet::GetMessageText(Msg::WebPage)));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainFormTest, AWebPageNoBrowserOpensIsReported)
+{
+    Start();
+    QList<QUrl> asked;
+    mainForm->SetUrlOpener([&](const QUrl& url) {
+        asked << url;
+        return false;
+    });
+    Find<QAction>(QStringLiteral("MenuSub_3_1"))->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.front(), QStringLiteral("No web browser could be started to open ")
+                                            + LangageSet::GetMessageText(Msg::WebPage) + QLatin1Char('.'));
+    ASSERT_EQ(dialogs.owners.size(), 1);
+    EXPECT_EQ(dialogs.owners.front(), mainForm.get());
 }
 
 struct UnitCase {

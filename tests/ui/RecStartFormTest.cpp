@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 using RecordSetup::ReservePart;
@@ -102,7 +104,13 @@ protected:
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
     }
 
-    QString Text(const QString& label) const { return form->findChild<QLabel*>(label)->text(); }
+    // A label's text, or what an alarm's box holds.
+    QString Text(const QString& name) const
+    {
+        if (auto* box = form->findChild<QLineEdit*>(name))
+            return box->text();
+        return form->findChild<QLabel*>(name)->text();
+    }
 
     void PickPart(ReservePart part)
     {
@@ -247,6 +255,38 @@ TEST_F(RecStartFormTest, TheForbiddenCharacterMessageBelongsToTheDialogWhichKeep
     EXPECT_EQ(QApplication::focusWidget(), name);
 }
 
+TEST_F(RecStartFormTest, TheReservationsPartsTakeTypedDigits)
+{
+    Open();
+    Click(QStringLiteral("ReserveCheck"));
+    auto* picture = Control<ReserveCheckPicture>(QStringLiteral("ReserveCheckPicture"));
+    const auto type = [&](const char* digits) { QTest::keyClicks(picture, QString::fromLatin1(digits)); };
+    PickPart(ReservePart::Hour);
+    type("14");
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 14, 40));
+    PickPart(ReservePart::Minute);
+    type("5");
+    EXPECT_EQ(form->reservation(), At(2026, 5, 10, 14, 5)) << "a 5 can have no second digit";
+    PickPart(ReservePart::Date);
+    type("09");
+    EXPECT_EQ(form->reservation(), At(2026, 6, 9, 14, 5)) << "the 9th that can be reserved";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // What no reservation can take is refused with the reason, and the time stays.
+    type("32");
+    EXPECT_EQ(dialogs.messages.value(0),
+              RecordSetup::TypedReservationRefusal(ReservePart::Date, 32, now));
+    EXPECT_TRUE(dialogs.messages.value(0).contains(RecordSetup::ReservationRangeMessage(now)));
+    EXPECT_EQ(form->reservation(), At(2026, 6, 9, 14, 5));
+    PickPart(ReservePart::Hour);
+    type("25");
+    EXPECT_EQ(dialogs.messages.value(1), QStringLiteral("25 is no hour: the hour is 0 to 23."));
+    EXPECT_EQ(form->reservation(), At(2026, 6, 9, 14, 5));
+    Click(QStringLiteral("ActionCommand_0"));
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(core().GetRecordSetting()[StatusSlot::ReservedStart].toDouble(), At(2026, 6, 9, 14, 5));
+}
+
 TEST_F(RecStartFormTest, AnUntickedReservationShowsNoTime)
 {
     Open();
@@ -275,14 +315,14 @@ TEST_F(RecStartFormTest, IntervalKeepsItsValueOrBecomesTenAndTheEndFollows)
     status[StatusSlot::IntervalValue] = num(45);
     Open(status);
     auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
-    EXPECT_EQ(combo->currentText(), QStringLiteral("45Second "));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("45"));
+    EXPECT_TRUE(Control<QRadioButton>(QStringLiteral("IntervalUnitSecOption"))->isChecked());
     Click(QStringLiteral("IntervalUnitMinOption"));
-    EXPECT_EQ(combo->currentText(), QStringLiteral("45Minute"));
-    combo->setCurrentIndex(combo->findText(QStringLiteral("240Minute")));
-    emit combo->textActivated(combo->currentText());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("45"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("240")));
     EXPECT_EQ(form->workingCopy()[StatusSlot::IntervalValue].toInt(), 240);
     Click(QStringLiteral("IntervalUnitSecOption"));
-    EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10"));
     EXPECT_EQ(form->workingCopy()[StatusSlot::IntervalValue].toInt(), 10);
 
     EXPECT_EQ(form->clockTimer().interval(), 10);
@@ -312,15 +352,182 @@ TEST_F(RecStartFormTest, RealStartFormSelectsTenWhenTheUnitChanges)
 {
     auto* real = RealStartForm::Open(core(), mainForm.get());
     auto* combo = real->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
-    EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
-    combo->setCurrentIndex(combo->findText(QStringLiteral("30Second ")));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("30")));
     QTest::mouseClick(real->findChild<QRadioButton*>(QStringLiteral("IntervalUnitMinOption")), Qt::LeftButton);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("10Minute"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10"));
     QTest::mouseClick(real->findChild<QRadioButton*>(QStringLiteral("IntervalUnitSecOption")), Qt::LeftButton);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("10Second "));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("10"));
     QTest::mouseClick(real->findChild<QPushButton*>(QStringLiteral("ActionCommand_1")), Qt::LeftButton);
     EXPECT_TRUE(windows.made.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// ---- typed values ---------------------------------------------------------------------------
+
+void TypeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+struct IntervalCase {
+    int unit; // 0 seconds, 1 minutes
+    const char* typed;
+    bool taken;
+};
+
+void PrintTo(const IntervalCase& c, std::ostream* os)
+{
+    *os << '"' << c.typed << (c.unit == 0 ? "\" seconds" : "\" minutes");
+}
+
+class TypedIntervalTest : public RecStartFormTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+// A logger whose shortest interval is 2 seconds.
+TEST_P(TypedIntervalTest, TheLoggersIntervalsAreTakenOthersRefusedWithTheRange)
+{
+    HardStatus status = SetupStatus();
+    status[StatusSlot::ShortestInterval] = num(2);
+    Open(status);
+    Click(GetParam().unit == 0 ? QStringLiteral("IntervalUnitSecOption") : QStringLiteral("IntervalUnitMinOption"));
+    auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
+    TypeInto(combo->lineEdit(), QString::fromLatin1(GetParam().typed));
+    core().SetRecordSetting({});
+    Click(QStringLiteral("ActionCommand_0"));
+    const HardStatus handed = core().GetRecordSetting();
+    if (GetParam().taken) {
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        EXPECT_EQ(handed[StatusSlot::IntervalValue].toInt(), QByteArray(GetParam().typed).toInt());
+        EXPECT_EQ(handed[StatusSlot::IntervalUnit].toInt(), GetParam().unit);
+        return;
+    }
+    EXPECT_EQ(dialogs.messages,
+              QStringList{RecordSetup::TypedIntervalRefusal(status, QString::fromLatin1(GetParam().typed), GetParam().unit)});
+    EXPECT_TRUE(handed[StatusSlot::Model].isEmpty()) << "nothing handed over";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->focusWidget(), combo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedIntervalTest,
+    ::testing::Values(IntervalCase{0, "2", true}, IntervalCase{0, "59", true}, IntervalCase{0, "37", true},
+                      IntervalCase{0, "1", false}, IntervalCase{0, "60", false}, IntervalCase{0, "2.5", false},
+                      IntervalCase{0, "0", false}, IntervalCase{1, "1", true}, IntervalCase{1, "240", true},
+                      IntervalCase{1, "97", true}, IntervalCase{1, "241", false}, IntervalCase{1, "0", false},
+                      IntervalCase{1, "1.5", false}, IntervalCase{1, "ten", false}, IntervalCase{1, "", false}));
+
+TEST_F(RecStartFormTest, TheIntervalListIsShortAndTypingFollowsTheEnd)
+{
+    Open();
+    auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
+    EXPECT_TRUE(combo->isEditable());
+    for (const char* unit : {"IntervalUnitSecOption", "IntervalUnitMinOption"}) {
+        Click(QString::fromLatin1(unit));
+        EXPECT_GE(combo->count(), 5) << unit;
+        EXPECT_LE(combo->count(), 10) << unit;
+    }
+    EXPECT_EQ(combo->itemText(combo->count() - 1), QStringLiteral("240"));
+    TypeInto(combo->lineEdit(), QStringLiteral("7"));
+    EXPECT_EQ(form->workingCopy()[StatusSlot::IntervalValue].toInt(), 7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(QStringLiteral("RecEndDateLabel")) == QStringLiteral("2026/07/22 08:37:20"); }, 2000))
+        << "now plus 15000 x 7 minutes, not " << Text(QStringLiteral("RecEndDateLabel")).toStdString();
+}
+
+struct AlarmCase {
+    int tempMode;
+    const char* upper;
+    const char* lower;
+    int faulty; // -1 none, 0 upper, 1 lower
+    double upperC;
+    double lowerC;
+};
+
+void PrintTo(const AlarmCase& c, std::ostream* os)
+{
+    *os << '"' << c.upper << "\" / \"" << c.lower << (c.tempMode == 1 ? "\" F" : "\" C");
+}
+
+class TypedAlarmTest : public RecStartFormTest, public ::testing::WithParamInterface<AlarmCase> {};
+
+TEST_P(TypedAlarmTest, TypedLimitsInTheirRangesAreTakenOthersRefused)
+{
+    const AlarmCase& c = GetParam();
+    ApplicationStatus::SetTempMode(c.tempMode);
+    Open();
+    auto* upper = Control<QLineEdit>(QStringLiteral("AlarmUpperLabel"));
+    auto* lower = Control<QLineEdit>(QStringLiteral("AlarmLowerLabel"));
+    TypeInto(upper, QString::fromUtf8(c.upper));
+    TypeInto(lower, QString::fromUtf8(c.lower));
+    core().SetRecordSetting({});
+    Click(QStringLiteral("ActionCommand_0"));
+    const HardStatus handed = core().GetRecordSetting();
+    if (c.faulty < 0) {
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        EXPECT_NEAR(handed[StatusSlot::UpperLimitC].toDouble(), c.upperC, 1e-9);
+        EXPECT_NEAR(handed[StatusSlot::LowerLimitC].toDouble(), c.lowerC, 1e-9);
+        return;
+    }
+    QLineEdit* faulty = c.faulty == 0 ? upper : lower;
+    const QString title = c.faulty == 0 ? QStringLiteral("Temp Alarm (Max)") : QStringLiteral("Temp Alarm (Min)");
+    EXPECT_EQ(dialogs.messages, QStringList{RecordSetup::TypedAlarmRefusal(title, faulty->text(), c.tempMode)});
+    EXPECT_TRUE(handed[StatusSlot::Model].isEmpty()) << "nothing handed over";
+    EXPECT_EQ(form->focusWidget(), faulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedAlarmTest,
+    ::testing::Values(AlarmCase{0, "40", "12.5", -1, 40.0, 12.5}, AlarmCase{0, "3000", "2995°C", -1, 3000.0, 2995.0},
+                      AlarmCase{0, "-268.15", "-273.15", -1, -268.15, -273.15},
+                      AlarmCase{0, "3000.5", "30", 0, 0, 0}, AlarmCase{0, "35", "-273.16", 1, 0, 0},
+                      AlarmCase{0, "35", "2996", 1, 0, 0}, AlarmCase{0, "34", "30", 0, 0, 0},
+                      AlarmCase{0, "35", "31", 1, 0, 0}, AlarmCase{0, "hot", "30", 0, 0, 0},
+                      AlarmCase{0, "", "30", 0, 0, 0}, AlarmCase{1, "104", "50", -1, 40.0, 10.0},
+                      AlarmCase{1, "5433", "50", 0, 0, 0}, AlarmCase{1, "100", "92", 0, 0, 0}));
+
+TEST_F(RecStartFormTest, ATypedLimitIsWhereTheArrowsStepFrom)
+{
+    Open();
+    auto* upper = Control<QLineEdit>(QStringLiteral("AlarmUpperLabel"));
+    TypeInto(upper, QStringLiteral("50"));
+    Click(QStringLiteral("AlarmUpperVScrollUp"));
+    EXPECT_EQ(Text(QStringLiteral("AlarmUpperLabel")), QStringLiteral("51°C"));
+    // An alarm that is off keeps the width below a typed upper limit.
+    Click(QStringLiteral("AlarmLowerOffOption"));
+    TypeInto(upper, QStringLiteral("20"));
+    emit upper->editingFinished();
+    EXPECT_EQ(form->workingCopy()[StatusSlot::UpperLimitC].toDouble(), 20.0);
+    EXPECT_EQ(form->workingCopy()[StatusSlot::LowerLimitC].toDouble(), 15.0);
+    EXPECT_FALSE(Control<QLineEdit>(QStringLiteral("AlarmLowerLabel"))->isEnabled());
+    EXPECT_EQ(Text(QStringLiteral("AlarmLowerLabel")), QStringLiteral("OFF"));
+}
+
+TEST_F(RecStartFormTest, TheRealTimeDialogShowsTheLastIntervalStarted)
+{
+    auto* real = RealStartForm::Open(core(), mainForm.get());
+    real->findChild<QRadioButton*>(QStringLiteral("IntervalUnitMinOption"))->click();
+    auto* combo = real->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
+    EXPECT_LE(combo->count(), 10);
+    TypeInto(combo->lineEdit(), QStringLiteral("7"));
+    QTest::mouseClick(real->findChild<QPushButton*>(QStringLiteral("ActionCommand_0")), Qt::LeftButton);
+    // No logger answers here: the core says so, but the choice is kept.
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Unconnection")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainForm->findChild<RealStartForm*>() == nullptr; }, 1000));
+
+    real = RealStartForm::Open(core(), mainForm.get());
+    combo = real->findChild<QComboBox*>(QStringLiteral("IntervalCombo"));
+    EXPECT_TRUE(real->findChild<QRadioButton*>(QStringLiteral("IntervalUnitMinOption"))->isChecked());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("7"));
+
+    // A value this logger does not take is refused and starts nothing.
+    dialogs.messages.clear();
+    TypeInto(combo->lineEdit(), QStringLiteral("300"));
+    QTest::mouseClick(real->findChild<QPushButton*>(QStringLiteral("ActionCommand_0")), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages, QStringList{RecordSetup::TypedIntervalRefusal(core().GetHardStatus(), QStringLiteral("300"), 1)});
+    EXPECT_TRUE(real->isVisible());
+    QTest::mouseClick(real->findChild<QPushButton*>(QStringLiteral("ActionCommand_1")), Qt::LeftButton);
 }
 
 // ---- what each OK sends to a simulated logger ---------------------------------------------
@@ -384,8 +591,7 @@ TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
     QTest::keyClicks(name, QStringLiteral("XY"));
     Click(QStringLiteral("RecModelLoopOption"));
     auto* combo = Control<QComboBox>(QStringLiteral("IntervalCombo"));
-    combo->setCurrentIndex(combo->findText(QStringLiteral("30Second ")));
-    emit combo->textActivated(combo->currentText());
+    combo->setCurrentIndex(combo->findText(QStringLiteral("30")));
     Click(QStringLiteral("AlarmUpperOnOption"));
     Click(QStringLiteral("AlarmUpperVScrollUp"));
     const HardStatus setting = form->workingCopy();
@@ -405,6 +611,28 @@ TEST_F(RecStartFrames, StartNowWritesTheSettingsThenStarts)
     EXPECT_EQ(frames[5], QStringLiteral("11 001E"));
     EXPECT_TRUE(logger->state().recording);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RecStartFrames, ARefusedTypedAlarmSendsNothing)
+{
+    RecStartForm::RecordStart(core(), mainForm.get());
+    form = mainForm->findChild<RecStartForm*>();
+    ASSERT_NE(form, nullptr);
+    Click(QStringLiteral("AlarmUpperOnOption"));
+    TypeInto(Control<QLineEdit>(QStringLiteral("AlarmUpperLabel")), QStringLiteral("4000"));
+    Click(QStringLiteral("ActionCommand_0"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.front().startsWith(QStringLiteral("Temp Alarm (Max): \"4000\" cannot be set.")));
+    QTest::qWait(300);
+    EXPECT_TRUE(logger->receivedFrames().isEmpty()) << logger->receivedFrames().join(u'|').toStdString();
+    EXPECT_TRUE(form->isVisible());
+
+    TypeInto(Control<QLineEdit>(QStringLiteral("AlarmUpperLabel")), QStringLiteral("41"));
+    Click(QStringLiteral("ActionCommand_0"));
+    const QStringList frames = SettingFrames();
+    EXPECT_TRUE(frames.contains(QStringLiteral("18 ") + CommandZEQ02001::AlarmParameter(num(2), num(41))))
+        << frames.join(u'|').toStdString();
+    EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
 TEST_F(RecStartFrames, ReservationSendsItsDayHourAndMinute)
