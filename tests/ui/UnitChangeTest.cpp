@@ -29,6 +29,14 @@ using DataFormSupport::KindDewPointC;
 using DataFormSupport::KindHumidity;
 using DataFormSupport::KindTemperatureC;
 
+// The statistics line of a channel over the whole recording.
+QString WholeStatistics(const DataForm* form, int channel)
+{
+    DateView whole;
+    DataGraph::DateViewInit(whole, form->Data());
+    return DataGraph::StatisticsText(form->Data(), whole, channel);
+}
+
 // Four samples in °C: below zero, at -40 where the scales meet, humidity at both ends.
 const std::vector<std::vector<double>> CelsiusChannels{{KindTemperatureC, 20.05, -12.34, -40.0, 36.64},
                                                        {KindHumidity, 45.5, 0.0, 100.0, 62.25},
@@ -161,7 +169,7 @@ protected:
             shown.list << model->headerData(column, Qt::Horizontal).toString() << ListColumn(form, column);
         }
         for (std::size_t c = 0; c < form->Data().channels.size(); ++c)
-            shown.statistics << DataGraph::StatisticsText(form->Data(), static_cast<int>(c));
+            shown.statistics << WholeStatistics(form, static_cast<int>(c));
         form->findChild<QTabWidget*>(QStringLiteral("MainTabStrip"))->setCurrentIndex(2);
         auto* table = form->findChild<QTableWidget*>(QStringLiteral("SummaryTable"));
         for (int c = 0; c < table->columnCount(); ++c)
@@ -241,10 +249,10 @@ TEST_F(UnitChangeTest, EveryWindowAndThePanelShowTheNewUnitAtOnce)
         EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), LangageSet::GetColumnTitle(12));
         EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), LangageSet::GetColumnTitle(13));
         EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), LangageSet::GetColumnTitle(15));
-        const QString statistics = DataGraph::StatisticsText(form->Data(), 0);
+        const QString statistics = WholeStatistics(form, 0);
         EXPECT_TRUE(statistics.contains(QStringLiteral("-40.00"))) << statistics.toStdString();
         EXPECT_TRUE(statistics.contains(QStringLiteral("97.95"))) << statistics.toStdString();
-        EXPECT_TRUE(DataGraph::StatisticsText(form->Data(), 1).contains(QStringLiteral("100.00")));
+        EXPECT_TRUE(WholeStatistics(form, 1).contains(QStringLiteral("100.00")));
         EXPECT_EQ(Figure(form, QStringLiteral("Maximum"), 0), QStringLiteral("97.95"));
         EXPECT_EQ(Figure(form, QStringLiteral("Minimum"), 0), QStringLiteral("-40.00"));
         EXPECT_EQ(Figure(form, QStringLiteral("Maximum"), 1), QStringLiteral("100.00"));
