@@ -1,4 +1,4 @@
-#include "DataFormFixture.h"
+#include "StillClockFixture.h"
 
 #include "ApplicationStatus.h"
 #include "Clock.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double FirstStamp = 45356.5;
 constexpr double Second = DateTimeValue::OneSecond;
 
 void SavePicture(const QImage& image, const QString& name)
@@ -102,22 +101,8 @@ void OpenDownload(ApplicationCore& core, int samples)
 
 enum class WindowState { Normal, Maximised };
 
-class GraphLayoutTest : public DataFormFixture, public ::testing::WithParamInterface<WindowState> {
+class GraphLayoutTest : public StillClockFixture, public ::testing::WithParamInterface<WindowState> {
 protected:
-    void SetUp() override
-    {
-        DataFormFixture::SetUp();
-        Clock::SetNowSource([] { return FirstStamp - Second; });
-        StartWithDataForms();
-        mainForm->resize(1200, 900);
-    }
-
-    void TearDown() override
-    {
-        Clock::SetNowSource(nullptr);
-        DataFormFixture::TearDown();
-    }
-
     static GraphPicture* Picture(DataForm* form, int channel)
     {
         return form->findChild<GraphPicture*>(QStringLiteral("GraphPicture_%1").arg(channel));

@@ -1,4 +1,4 @@
-#include "DataFormFixture.h"
+#include "StillClockFixture.h"
 #include "SimulatedLoggerFixture.h"
 
 #include "ApplicationStatus.h"
@@ -18,27 +18,11 @@
 
 namespace {
 
-constexpr double FirstStamp = 45356.5;
 constexpr double Second = DateTimeValue::OneSecond;
 
-// A recording window fed as the protocol layer feeds it, with "now" held still so the
-// window's own timer never asks a logger for a reading.
-class RealTimeWindowTest : public DataFormFixture {
+// A recording window fed as the protocol layer feeds it.
+class RealTimeWindowTest : public StillClockFixture {
 protected:
-    void SetUp() override
-    {
-        DataFormFixture::SetUp();
-        Clock::SetNowSource([] { return FirstStamp - Second; });
-        StartWithDataForms();
-        mainForm->resize(1200, 900);
-    }
-
-    void TearDown() override
-    {
-        Clock::SetNowSource(nullptr);
-        DataFormFixture::TearDown();
-    }
-
     DataForm* Record(const QString& interval, double firstValue = 20.0)
     {
         if (mainForm->CreateDataWindow() == nullptr)
