@@ -46,11 +46,21 @@ double KindInTempMode(double kind, int tempMode)
     return kind;
 }
 
+bool ConvertsBetween(double from, double to)
+{
+    return from != to && KindInTempMode(from, 0) == KindInTempMode(to, 0);
+}
+
+double ValueAs(double value, double from, double to)
+{
+    if (!ConvertsBetween(from, to))
+        return value;
+    return IsFahrenheitKind(to) ? CelsiusToFahrenheit(value) : FahrenheitToCelsius(value);
+}
+
 double SampleAs(double value, double from, double to)
 {
-    if (from == to || KindInTempMode(from, 0) != KindInTempMode(to, 0))
-        return value;
-    return Round2(IsFahrenheitKind(to) ? CelsiusToFahrenheit(value) : FahrenheitToCelsius(value));
+    return ConvertsBetween(from, to) ? Round2(ValueAs(value, from, to)) : value;
 }
 
 double FahrenheitToCelsius(double fahrenheit)

@@ -32,8 +32,11 @@ int TempModeOf(const std::vector<std::vector<double>>& channels);
 // The kind of the same quantity in the unit of `tempMode` (1 Fahrenheit, else Celsius):
 // temperature and dew point change their unit; humidity and unknown kinds stay.
 double KindInTempMode(double kind, int tempMode);
-// A sample of kind `from` as one of kind `to`: converted once and rounded with Round2 where
-// one is the other's quantity in the other unit, else unchanged.
+// Whether kind `to` is kind `from`'s quantity in the other unit.
+bool ConvertsBetween(double from, double to);
+// A value of kind `from` as one of kind `to`, unrounded, where ConvertsBetween; else unchanged.
+double ValueAs(double value, double from, double to);
+// The same, rounded with Round2 where it was converted.
 double SampleAs(double value, double from, double to);
 
 std::optional<double> DataLowerLimit(int kind);

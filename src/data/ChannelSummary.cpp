@@ -110,6 +110,16 @@ double Shown(double value)
     return std::round(hundredths + std::copysign(1e-7, hundredths)) / 100.0;
 }
 
+Beyond Against(double value, const ChannelLimits& limits)
+{
+    const double shown = Shown(value);
+    if (limits.high && shown > Shown(*limits.high))
+        return Beyond::Above;
+    if (limits.low && shown < Shown(*limits.low))
+        return Beyond::Below;
+    return Beyond::None;
+}
+
 std::optional<double> MeanKineticTemperature(const double* values, std::int32_t count, int kind,
                                              double activationEnergyKj)
 {

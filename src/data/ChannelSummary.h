@@ -49,6 +49,11 @@ struct Options {
 // The value as the program shows it: two decimals, halves away from zero.
 double Shown(double value);
 
+// Where a value stands against a channel's limits: beyond one when it shows above the high
+// limit or below the low one.
+enum class Beyond { None, Above, Below };
+Beyond Against(double value, const ChannelLimits& limits);
+
 // The mean kinetic temperature of values[0..count) in the unit of `kind` (°C or °F);
 // nothing for an empty range, a non-temperature kind or an energy that is not positive.
 std::optional<double> MeanKineticTemperature(const double* values, std::int32_t count, int kind,

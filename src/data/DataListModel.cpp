@@ -231,11 +231,14 @@ QVariant DataListModel::LimitForeground(const QModelIndex& index) const
     const ChannelData& data = m_data->channels[channel];
     if (data.limits.IsEmpty())
         return {};
-    const double shown = ChannelSummary::Shown(data.values[static_cast<std::size_t>(SampleOfRow(index.row()))]);
-    if (data.limits.high && shown > ChannelSummary::Shown(*data.limits.high))
+    switch (ChannelSummary::Against(data.values[static_cast<std::size_t>(SampleOfRow(index.row()))], data.limits)) {
+    case ChannelSummary::Beyond::Above:
         return QColor(AboveLimitColour);
-    if (data.limits.low && shown < ChannelSummary::Shown(*data.limits.low))
+    case ChannelSummary::Beyond::Below:
         return QColor(BelowLimitColour);
+    case ChannelSummary::Beyond::None:
+        break;
+    }
     return {};
 }
 

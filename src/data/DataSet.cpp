@@ -24,22 +24,11 @@ double KindOf(const ChannelData& channel)
 ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
 {
     const auto end = [&](std::optional<double> value) -> std::optional<double> {
-        if (!value || from == to || DataFormSupport::KindInTempMode(from, 0) != DataFormSupport::KindInTempMode(to, 0))
+        if (!value || !DataFormSupport::ConvertsBetween(from, to))
             return value;
-        return ChannelSummary::Shown(DataFormSupport::IsFahrenheitKind(to) ? DataFormSupport::CelsiusToFahrenheit(*value)
-                                                                         : DataFormSupport::FahrenheitToCelsius(*value));
+        return ChannelSummary::Shown(DataFormSupport::ValueAs(*value, from, to));
     };
     return {end(limits.low), end(limits.high)};
-}
-
-// The value range of a graph follows its values into the other unit; it is the user's view,
-// not a figure, so it needs no rounding.
-double RangeAs(double value, double from, double to)
-{
-    if (from == to || DataFormSupport::KindInTempMode(from, 0) != DataFormSupport::KindInTempMode(to, 0))
-        return value;
-    return DataFormSupport::IsFahrenheitKind(to) ? DataFormSupport::CelsiusToFahrenheit(value)
-                                                 : DataFormSupport::FahrenheitToCelsius(value);
 }
 
 } // namespace
@@ -209,8 +198,8 @@ void DataSet::ShowKind(ChannelData& channel, ChannelSource& source, double kind)
     channel.view.kind = kind;
     for (std::size_t j = 1; j < channel.values.size(); ++j)
         UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
-    channel.view.top_value = RangeAs(channel.view.top_value, shown, kind);
-    channel.view.bottom_value = RangeAs(channel.view.bottom_value, shown, kind);
+    channel.view.top_value = DataFormSupport::ValueAs(channel.view.top_value, shown, kind);
+    channel.view.bottom_value = DataFormSupport::ValueAs(channel.view.bottom_value, shown, kind);
     channel.limits = DataFormSupport::IsFahrenheitKind(kind) ? source.fahrenheit : source.celsius;
 }
 

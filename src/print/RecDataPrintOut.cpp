@@ -250,19 +250,8 @@ bool PrintGraphs(PageWriter& writer, const PrintJob& job, const Progress& progre
     return true;
 }
 
-// Where a value stands against its channel's limits, as the program shows values: a value
-// that shows above the high limit, or below the low one, is beyond it.
-enum class Beyond { None, Above, Below };
-
-Beyond Against(double value, const ChannelLimits& limits)
-{
-    const double shown = ChannelSummary::Shown(value);
-    if (limits.high && shown > ChannelSummary::Shown(*limits.high))
-        return Beyond::Above;
-    if (limits.low && shown < ChannelSummary::Shown(*limits.low))
-        return Beyond::Below;
-    return Beyond::None;
-}
+using ChannelSummary::Against;
+using ChannelSummary::Beyond;
 
 const QString AboveMark = QStringLiteral("\u25B2");
 const QString BelowMark = QStringLiteral("\u25BC");
