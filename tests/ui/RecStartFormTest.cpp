@@ -637,6 +637,8 @@ TEST_F(RecStartFrames, ARefusedTypedAlarmSendsNothing)
 
 TEST_F(RecStartFrames, ReservationSendsItsDayHourAndMinute)
 {
+    // An hour step wraps within its day, so late in the evening it would land in the past.
+    now = DateTimeValue::FromQDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
     RecStartForm::RecordStart(core(), mainForm.get());
     form = mainForm->findChild<RecStartForm*>();
     ASSERT_NE(form, nullptr);
