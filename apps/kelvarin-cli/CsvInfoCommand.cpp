@@ -7,6 +7,7 @@
 #include "File.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
+#include "RangeFigures.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -24,17 +25,17 @@ struct ChannelSummary {
     double average = 0.0;
 };
 
-std::vector<ChannelSummary> Summaries(DataSet& data)
+std::vector<ChannelSummary> Summaries(const DataSet& data)
 {
     std::vector<ChannelSummary> summaries;
-    for (ChannelData& channel : data.channels) {
-        DataSet::ViewStatistics(channel, ViewRange{1, data.sample_count});
+    for (const ChannelData& channel : data.channels) {
+        const RangeFigures::Extremes all = RangeFigures::ExtremesOf(channel.values, 1, data.sample_count);
         ChannelSummary summary;
         summary.kind = static_cast<int>(channel.view.kind);
         summary.title = LangageSet::GetColumnTitle(summary.kind);
-        summary.min = channel.values[static_cast<std::size_t>(channel.view.min_index)];
-        summary.max = channel.values[static_cast<std::size_t>(channel.view.max_index)];
-        summary.average = channel.view.view_average;
+        summary.min = channel.values[static_cast<std::size_t>(all.min_index)];
+        summary.max = channel.values[static_cast<std::size_t>(all.max_index)];
+        summary.average = all.average;
         summaries.push_back(summary);
     }
     return summaries;

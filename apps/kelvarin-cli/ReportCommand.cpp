@@ -22,8 +22,8 @@
 namespace Cli {
 namespace {
 
-using ChannelSummary::Excursion;
-using ChannelSummary::Figures;
+using RangeFigures::Excursion;
+using RangeFigures::Figures;
 
 const QString Usage = QStringLiteral(
     "report FILE.csv [-o REPORT.pdf] [--json] [--limit N=LOW:HIGH ...] [--activation-energy KJ_PER_MOL]");
@@ -40,7 +40,7 @@ int UsageError(const QString& message)
 
 QJsonValue Rounded(double value)
 {
-    return ChannelSummary::Shown(value);
+    return RangeFigures::Shown(value);
 }
 
 QJsonValue OrNull(const std::optional<double>& value)

@@ -43,7 +43,7 @@ void BM_SummaryAll500k(benchmark::State& state)
     const std::vector<ChannelLimits> limits = MiddleLimits(data);
     std::int64_t events = 0;
     for (auto _ : state) {
-        const std::vector<ChannelSummary::Figures> figures = ChannelSummary::ComputeAll(data, limits);
+        const std::vector<RangeFigures::Figures> figures = ChannelSummary::ComputeAll(data, limits);
         events = figures.front().above->events;
         benchmark::DoNotOptimize(figures.data());
     }

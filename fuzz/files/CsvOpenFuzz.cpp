@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Require(!DataGraph::StatisticsText(data, dates, channel).isEmpty());
 
     std::vector<ChannelLimits> limits(data.channels.size());
-    const std::vector<ChannelSummary::Figures> figures = ChannelSummary::ComputeAll(data, limits);
+    const std::vector<RangeFigures::Figures> figures = ChannelSummary::ComputeAll(data, limits);
     Require(figures.size() == data.channels.size());
 
     DataListModel list;

@@ -1,10 +1,10 @@
 #include "DataListModel.h"
 
-#include "ChannelSummary.h"
 #include "DataSet.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
+#include "RangeFigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,12 +231,12 @@ QVariant DataListModel::LimitForeground(const QModelIndex& index) const
     const ChannelData& data = m_data->channels[channel];
     if (data.limits.IsEmpty())
         return {};
-    switch (ChannelSummary::Against(data.values[static_cast<std::size_t>(SampleOfRow(index.row()))], data.limits)) {
-    case ChannelSummary::Beyond::Above:
+    switch (RangeFigures::Against(data.values[static_cast<std::size_t>(SampleOfRow(index.row()))], data.limits)) {
+    case RangeFigures::Beyond::Above:
         return QColor(AboveLimitColour);
-    case ChannelSummary::Beyond::Below:
+    case RangeFigures::Beyond::Below:
         return QColor(BelowLimitColour);
-    case ChannelSummary::Beyond::None:
+    case RangeFigures::Beyond::None:
         break;
     }
     return {};

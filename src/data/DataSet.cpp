@@ -1,8 +1,8 @@
 #include "DataSet.h"
 
-#include "ChannelSummary.h"
 #include "DataNotices.h"
 #include "DateTimeValue.h"
+#include "RangeFigures.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
     const auto end = [&](std::optional<double> value) -> std::optional<double> {
         if (!value || !DataFormSupport::ConvertsBetween(from, to))
             return value;
-        return ChannelSummary::Shown(DataFormSupport::ValueAs(*value, from, to));
+        return RangeFigures::Shown(DataFormSupport::ValueAs(*value, from, to));
     };
     return {end(limits.low), end(limits.high)};
 }
@@ -265,32 +265,6 @@ void DataSet::FitValueRange(ChannelData& channel)
     channel.view.bottom_value = channel.values[channel.view.min_index] - ValueMargin;
 }
 
-void DataSet::ViewStatistics(ChannelData& channel, ViewRange range)
-{
-    ChannelView& view = channel.view;
-    view.view_min_index = 0;
-    view.view_max_index = 0;
-    view.view_average = 0.0;
-    if (range.isEmpty() || range.first < 1 || range.first > range.last
-        || static_cast<std::size_t>(range.last) >= channel.values.size())
-        return;
-
-    const std::vector<double>& values = channel.values;
-    std::int32_t minIndex = range.first;
-    std::int32_t maxIndex = range.first;
-    double sum = 0.0;
-    for (std::int32_t j = range.first; j <= range.last; ++j) {
-        if (values[j] < values[minIndex])
-            minIndex = j;
-        if (values[j] > values[maxIndex])
-            maxIndex = j;
-        sum += values[j];
-    }
-    view.view_min_index = minIndex;
-    view.view_max_index = maxIndex;
-    view.view_average = sum / static_cast<double>(range.last - range.first + 1);
-}
-
 ViewRange DataSet::FindViewRange(double start, double end) const
 {
     if (sample_count < 1 || end < start)
@@ -304,13 +278,6 @@ ViewRange DataSet::FindViewRange(double start, double end) const
         return {};
     return {static_cast<std::int32_t>(low - set_date.begin()),
             static_cast<std::int32_t>(high - set_date.begin() - 1)};
-}
-
-void DataSet::UpdateViewStatistics(int channel, double start, double end)
-{
-    if (channel < 0 || static_cast<std::size_t>(channel) >= channels.size())
-        return;
-    ViewStatistics(channels[static_cast<std::size_t>(channel)], FindViewRange(start, end));
 }
 
 QString DataSet::DefaultFileName(const HardStatus& status, double firstStamp)

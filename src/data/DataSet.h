@@ -136,12 +136,9 @@ public:
             channel.view.min_index = j;
     }
     static void FitValueRange(ChannelData& channel);
-    // Statistics of samples first..last; all zero for an empty range.
-    static void ViewStatistics(ChannelData& channel, ViewRange range);
 
     // Samples whose stamps lie within [start, end], both inclusive.
     ViewRange FindViewRange(double start, double end) const;
-    void UpdateViewStatistics(int channel, double start, double end);
 
     static QString DefaultFileName(const HardStatus& status, double firstStamp);
 

@@ -1,5 +1,6 @@
 #include "GraphDraw.h"
 
+#include "ChannelSummary.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
 
@@ -71,12 +72,11 @@ std::int32_t FirstAtOrAfter(const double* t, std::int32_t from, std::int32_t lim
     return static_cast<std::int32_t>(std::partition_point(t + low + 1, t + high, before) - t);
 }
 
-// Statistics of the samples in view, added in index order: strict comparisons, so the
-// earliest extreme wins, as for the data set's own statistics.
+// The samples in view gathered during the line's walk: the bucket extremes and the range
+// figures of the samples in view, in one pass.
 struct ViewStatisticsSum {
-    std::int32_t min_index = 0;
-    std::int32_t max_index = 0;
-    double sum = 0.0;
+    RangeFigures::ExtremesSum figures;
+    bool started = false;
 
     // The extremes of samples from..to joined to a bucket's `hi` and `lo`: in a bucket the
     // latest of equal values wins. Written without branches, as noisy values would make
@@ -99,8 +99,10 @@ struct ViewStatisticsSum {
     {
         if (from > to)
             return;
-        if (min_index == 0)
-            min_index = max_index = from;
+        if (!started) {
+            figures = RangeFigures::ExtremesSum(v[from], from);
+            started = true;
+        }
         std::int32_t unusedHi = from;
         std::int32_t unusedLo = from;
         Walk<false>(v, from, to, unusedHi, unusedLo);
@@ -117,26 +119,15 @@ private:
     template <bool WithBucket>
     void Walk(const double* v, std::int32_t from, std::int32_t to, std::int32_t& hi, std::int32_t& lo)
     {
-        // Locals, so the compiler keeps them in registers; the sum keeps its order.
-        std::int32_t lowest = min_index;
-        std::int32_t highest = max_index;
-        double minValue = v[lowest];
-        double maxValue = v[highest];
-        double total = sum;
+        // Locals, so the compiler keeps them in registers.
+        RangeFigures::ExtremesSum inView = figures;
         std::int32_t bucketHi = hi;
         std::int32_t bucketLo = lo;
         double hiValue = v[bucketHi];
         double loValue = v[bucketLo];
         for (std::int32_t j = from; j <= to; ++j) {
             const double x = v[j];
-            // Statistics: strict comparisons, so the earliest extreme wins.
-            const bool below = x < minValue;
-            const bool above = x > maxValue;
-            minValue = below ? x : minValue;
-            lowest = below ? j : lowest;
-            maxValue = above ? x : maxValue;
-            highest = above ? j : highest;
-            total += x;
+            inView.Add(x, j);
             if constexpr (WithBucket) {
                 const bool higher = x >= hiValue;
                 const bool lower = x <= loValue;
@@ -146,9 +137,7 @@ private:
                 bucketLo = lower ? j : bucketLo;
             }
         }
-        min_index = lowest;
-        max_index = highest;
-        sum = total;
+        figures = inView;
         hi = bucketHi;
         lo = bucketLo;
     }
@@ -599,7 +588,7 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
         const std::int32_t close = FirstAtOrAfter(t, k, lastVisited, next);
         const std::int32_t from = std::max(k, inFirst);
         const std::int32_t to = std::min(close, inLast);
-        if (from == k && to == close && statistics.min_index != 0)
+        if (from == k && to == close && statistics.started)
             statistics.AddWithBucket(v, k, close, hi, lo);
         else {
             statistics.AddBucket(v, k, close, hi, lo);
@@ -623,9 +612,10 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
     }
     if (inFirst <= inLast) {
         result.in_view = ViewRange{inFirst, inLast};
-        result.view_min_index = statistics.min_index;
-        result.view_max_index = statistics.max_index;
-        result.view_average = statistics.sum / static_cast<double>(inLast - inFirst + 1);
+        const RangeFigures::Extremes figures = statistics.figures.Result();
+        result.view_min_index = figures.min_index;
+        result.view_max_index = figures.max_index;
+        result.view_average = figures.average;
     }
     return result;
 }
@@ -670,7 +660,7 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
         // A picture without room for its margins (or a view without extent) would invert
         // the axes or never end the grid loops: it shows the background only.
         const ViewRange inView = data.FindViewRange(dates.view_start, dates.view_end);
-        DataSet::ViewStatistics(ch, inView);
+        ChannelSummary::SetViewStatistics(view, ChannelSummary::ExtremesOf(data, channel, inView));
         dates.view_first_index = inView.first;
         dates.view_last_index = inView.last;
         view.graph_image = image;

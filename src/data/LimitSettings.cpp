@@ -1,8 +1,8 @@
 #include "LimitSettings.h"
 
-#include "ChannelSummary.h"
 #include "DataFormSupport.h"
 #include "DataSet.h"
+#include "RangeFigures.h"
 #include "Settings.h"
 
 #include <QUrl>
@@ -36,7 +36,7 @@ std::optional<double> Convert(std::optional<double> value, double (*convert)(dou
 {
     if (!value)
         return std::nullopt;
-    return ChannelSummary::Shown(convert(*value));
+    return RangeFigures::Shown(convert(*value));
 }
 
 std::optional<double> ParseEnd(const QString& text, bool& ok)
@@ -116,7 +116,7 @@ double ActivationEnergy()
 {
     bool ok = false;
     const double stored = Settings::Read(QString::fromLatin1(Section), QString::fromLatin1(ActivationEnergyKey)).toDouble(&ok);
-    return ok && stored > 0.0 && std::isfinite(stored) ? stored : ChannelSummary::DefaultActivationEnergy;
+    return ok && stored > 0.0 && std::isfinite(stored) ? stored : RangeFigures::DefaultActivationEnergy;
 }
 
 void SetActivationEnergy(double kilojoulesPerMole)

@@ -4,6 +4,7 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
+#include "RangeFigures.h"
 
 #include <QStringList>
 
@@ -73,17 +74,16 @@ QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int l
     if (first < 1 || last > data.sample_count || first > last)
         return text;
     for (const ChannelData& channel : data.channels) {
-        ChannelData range{channel.values, channel.view, channel.limits};
-        DataSet::ViewStatistics(range, ViewRange{first, last});
-        const auto high = static_cast<std::size_t>(range.view.view_max_index);
-        const auto low = static_cast<std::size_t>(range.view.view_min_index);
+        const RangeFigures::Extremes range = RangeFigures::ExtremesOf(channel.values, first, last);
+        const auto high = static_cast<std::size_t>(range.max_index);
+        const auto low = static_cast<std::size_t>(range.min_index);
         text += LineEnd + LineEnd + LangageSet::GetColumnTitle(static_cast<int>(channel.view.kind)) + LineEnd;
         text += LangageSet::GetMessageText(Msg::High) + QLatin1Char(' ') + Value(channel.values[high])
             + QStringLiteral(" - ") + Stamp(data.set_date[high]) + QLatin1Char(' ') + LineEnd;
         text += LangageSet::GetMessageText(Msg::Low) + QLatin1Char(' ') + Value(channel.values[low])
             + QStringLiteral(" - ") + Stamp(data.set_date[low]) + QLatin1Char(' ') + LineEnd;
         text +=
-            LangageSet::GetMessageText(Msg::AverageTitle) + QLatin1Char(' ') + Value(range.view.view_average);
+            LangageSet::GetMessageText(Msg::AverageTitle) + QLatin1Char(' ') + Value(range.average);
     }
     return text;
 }

@@ -250,8 +250,8 @@ bool PrintGraphs(PageWriter& writer, const PrintJob& job, const Progress& progre
     return true;
 }
 
-using ChannelSummary::Against;
-using ChannelSummary::Beyond;
+using RangeFigures::Against;
+using RangeFigures::Beyond;
 
 const QString AboveMark = QStringLiteral("\u25B2");
 const QString BelowMark = QStringLiteral("\u25BC");
@@ -504,7 +504,9 @@ void GraphsAsOpened(PrintJob& job, DataSet& data, DateView& dates, QSize size)
     for (std::size_t i = 0; i < data.channels.size(); ++i) {
         data.channels[i].view.graph_image = QImage();
         if (displayed[i])
-            data.UpdateViewStatistics(static_cast<int>(i), dates.view_start, dates.view_end);
+            ChannelSummary::SetViewStatistics(
+                data.channels[i].view,
+                ChannelSummary::ExtremesOf(data, static_cast<int>(i), data.FindViewRange(dates.view_start, dates.view_end)));
         job.graph_size.push_back(displayed[i] ? size : QSize());
     }
     job.data = &data;

@@ -127,7 +127,7 @@ double Information(Page& page, const PrintLayout& layout, const QString& infoTex
 }
 
 double Table(Page& page, const PrintLayout& layout, const DataSet& data,
-             const std::vector<ChannelSummary::Figures>& figures, double activationEnergy, double y)
+             const std::vector<RangeFigures::Figures>& figures, double activationEnergy, double y)
 {
     const std::vector<ReportText::Row> rows = ReportText::FigureRows(figures, activationEnergy);
     const QFont font = Font(TablePoints);
@@ -176,7 +176,7 @@ void FitLimits(ChannelData& channel)
 // each range widened to show its limits, the figures as its statistics line.
 class ReportViews {
 public:
-    ReportViews(DataSet& data, const std::vector<ChannelSummary::Figures>& figures) : m_data(data)
+    ReportViews(DataSet& data, const std::vector<RangeFigures::Figures>& figures) : m_data(data)
     {
         for (std::size_t i = 0; i < data.channels.size(); ++i) {
             ChannelData& channel = data.channels[i];
@@ -204,7 +204,7 @@ private:
 
 // The graphs as lines and text at the device's resolution, through the graph print's
 // rendering; each framed with its time labels.
-void Graphs(Page& page, const PrintLayout& layout, DataSet& data, const std::vector<ChannelSummary::Figures>& figures,
+void Graphs(Page& page, const PrintLayout& layout, DataSet& data, const std::vector<RangeFigures::Figures>& figures,
             const std::vector<bool>& displayed, double y, double bottom)
 {
     std::vector<int> shown;
@@ -250,7 +250,7 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
     if (data.sample_count < 1)
         return {};
     const bool given = job.figures && job.figures->size() == data.channels.size();
-    std::vector<ChannelSummary::Figures> computed;
+    std::vector<RangeFigures::Figures> computed;
     if (!given) {
         std::vector<ChannelLimits> limits;
         for (const ChannelData& channel : data.channels)
@@ -259,7 +259,7 @@ RecDataPrintOut::PrintResult Print(QPagedPaintDevice& device, const ReportJob& j
         options.activation_energy = job.activation_energy;
         computed = ChannelSummary::ComputeAll(data, limits, options);
     }
-    const std::vector<ChannelSummary::Figures>& figures = given ? *job.figures : computed;
+    const std::vector<RangeFigures::Figures>& figures = given ? *job.figures : computed;
 
     Page page(device);
     if (!page.Begin())

@@ -26,10 +26,10 @@ struct ReportJob {
     double print_date = 0.0;       // date-time, in the footer
     // The graphs printed: element i for channel i; missing elements count as displayed.
     std::vector<bool> displayed;
-    double activation_energy = ChannelSummary::DefaultActivationEnergy;
+    double activation_energy = RangeFigures::DefaultActivationEnergy;
     // The figures of `data` with its limits and this activation energy when the caller has
     // them already (one per channel); null: the report computes them.
-    const std::vector<ChannelSummary::Figures>* figures = nullptr;
+    const std::vector<RangeFigures::Figures>* figures = nullptr;
 };
 
 // Prints the report onto the device's current page. Fails, printing nothing, without data

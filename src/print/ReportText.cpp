@@ -14,8 +14,8 @@ constexpr char16_t StampPattern[] = u"yyyy/mm/dd hh:nn:ss";
 constexpr char16_t ValuePattern[] = u"0.00";
 const QString Missing = QStringLiteral("-");
 
-using Figures = ChannelSummary::Figures;
-using Excursion = ChannelSummary::Excursion;
+using Figures = RangeFigures::Figures;
+using Excursion = RangeFigures::Excursion;
 
 Row MakeRow(const QString& label, const std::vector<Figures>& figures,
             const std::function<QString(const Figures&)>& cell, bool heading = false)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChannelSummary.h"
+#include "RangeFigures.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +31,6 @@ struct Row {
 };
 
 // The table of figures, one column per channel; a figure a channel does not have shows "-".
-std::vector<Row> FigureRows(const std::vector<ChannelSummary::Figures>& figures, double activationEnergy);
+std::vector<Row> FigureRows(const std::vector<RangeFigures::Figures>& figures, double activationEnergy);
 
 } // namespace ReportText

@@ -229,7 +229,7 @@ void SummaryPage::RefreshFigures()
     }
     ChannelSummary::Options options;
     options.activation_energy = m_energy->value();
-    std::vector<ChannelSummary::Figures> figures;
+    std::vector<RangeFigures::Figures> figures;
     if (m_viewOnly->isChecked()) {
         const ViewRange inView = m_data.FindViewRange(m_dates.view_start, m_dates.view_end);
         for (std::size_t i = 0; i < m_data.channels.size(); ++i)

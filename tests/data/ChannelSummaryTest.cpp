@@ -9,8 +9,8 @@
 
 namespace {
 
-using ChannelSummary::Excursion;
-using ChannelSummary::Figures;
+using RangeFigures::Excursion;
+using RangeFigures::Figures;
 
 constexpr double Minute = 1.0 / 1440.0;
 const double Start = DateTimeValue::FromParts(2024, 3, 5, 10, 0, 0);
@@ -137,7 +137,7 @@ TEST(ChannelSummaryTest, ValuesCompareAsShown)
 {
     // 1.005 is stored just below itself and still shows as 1.01.
     for (const double v : {1.005, 8.004, 8.005, -2.345, 23.45, 0.125})
-        EXPECT_EQ(QString::number(ChannelSummary::Shown(v), 'f', 2), NumberFormat::Pattern(v, u"0.00")) << v;
+        EXPECT_EQ(QString::number(RangeFigures::Shown(v), 'f', 2), NumberFormat::Pattern(v, u"0.00")) << v;
 }
 
 TEST(ChannelSummaryTest, SamplesNearALimitCountAsTheyShow)
@@ -165,8 +165,8 @@ TEST(ChannelSummaryTest, SamplesNearALimitCountAsTheyShow)
         std::int32_t above = 0;
         std::int32_t below = 0;
         for (std::size_t j = 1; j < values.size(); ++j) {
-            above += ChannelSummary::Shown(values[j]) > ChannelSummary::Shown(*limits.high) ? 1 : 0;
-            below += ChannelSummary::Shown(values[j]) < ChannelSummary::Shown(*limits.low) ? 1 : 0;
+            above += RangeFigures::Shown(values[j]) > RangeFigures::Shown(*limits.high) ? 1 : 0;
+            below += RangeFigures::Shown(values[j]) < RangeFigures::Shown(*limits.low) ? 1 : 0;
         }
         const Figures f = ChannelSummary::ComputeAll(data, {limits}).front();
         EXPECT_EQ(f.above->samples, above) << *limits.high;
@@ -186,7 +186,7 @@ class MeanKineticTemperatureTable : public ::testing::TestWithParam<MktCase> {};
 TEST_P(MeanKineticTemperatureTable, MatchesTheWorkedExample)
 {
     const MktCase& c = GetParam();
-    const std::optional<double> mkt = ChannelSummary::MeanKineticTemperature(
+    const std::optional<double> mkt = RangeFigures::MeanKineticTemperature(
         c.values.data(), static_cast<std::int32_t>(c.values.size()), c.kind);
     ASSERT_TRUE(mkt.has_value());
     EXPECT_NEAR(*mkt, c.expected, 0.005);
@@ -208,20 +208,20 @@ TEST(ChannelSummaryTest, OnlyTemperatureChannelsHaveAMeanKineticTemperature)
 {
     const std::vector<double> values{20.0, 30.0};
     for (const int kind : {13, 14, 15})
-        EXPECT_FALSE(ChannelSummary::MeanKineticTemperature(values.data(), 2, kind).has_value()) << kind;
+        EXPECT_FALSE(RangeFigures::MeanKineticTemperature(values.data(), 2, kind).has_value()) << kind;
     // A lower activation energy weighs the warm half less.
-    const std::optional<double> low = ChannelSummary::MeanKineticTemperature(values.data(), 2, 11, 40.0);
+    const std::optional<double> low = RangeFigures::MeanKineticTemperature(values.data(), 2, 11, 40.0);
     ASSERT_TRUE(low.has_value());
     EXPECT_GT(*low, 25.0);
     EXPECT_LT(*low, 26.26);
-    EXPECT_FALSE(ChannelSummary::MeanKineticTemperature(values.data(), 2, 11, 0.0).has_value());
+    EXPECT_FALSE(RangeFigures::MeanKineticTemperature(values.data(), 2, 11, 0.0).has_value());
 }
 
 // A hostile file may hold values whose hundredths overflow a 64-bit count.
 TEST(ChannelSummaryTest, ValuesFarBeyondAnySensorHaveTheirMeanKineticTemperature)
 {
     const std::vector<double> values{1e104, 1e104};
-    const std::optional<double> mkt = ChannelSummary::MeanKineticTemperature(values.data(), 2, 11);
+    const std::optional<double> mkt = RangeFigures::MeanKineticTemperature(values.data(), 2, 11);
     ASSERT_TRUE(mkt.has_value());
     EXPECT_DOUBLE_EQ(*mkt, 1e104);
 }

@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "ChannelSummary.h"
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
@@ -143,16 +144,15 @@ TEST(DataSetTest, ViewStatisticsCoverTheSamplesWithinTheRangeInclusive)
     DataSet data;
     data.AllDataSet({{11, 3, 8, 1, 8, 1, 6}}, Stamps({10, 20, 30, 40, 50, 60}), {0}, DataFormDownload, {});
 
-    data.UpdateViewStatistics(0, 20, 50);
-    const ChannelView& view = data.channels[0].view;
-    EXPECT_EQ(view.view_max_index, 2);
-    EXPECT_EQ(view.view_min_index, 3);
-    EXPECT_DOUBLE_EQ(view.view_average, (8.0 + 1 + 8 + 1) / 4);
+    const RangeFigures::Extremes view = ChannelSummary::ExtremesOf(data, 0, data.FindViewRange(20, 50));
+    EXPECT_EQ(view.max_index, 2);
+    EXPECT_EQ(view.min_index, 3);
+    EXPECT_DOUBLE_EQ(view.average, (8.0 + 1 + 8 + 1) / 4);
 
-    data.UpdateViewStatistics(0, 61, 70);
-    EXPECT_EQ(view.view_max_index, 0);
-    EXPECT_EQ(view.view_min_index, 0);
-    EXPECT_EQ(view.view_average, 0.0);
+    const RangeFigures::Extremes none = ChannelSummary::ExtremesOf(data, 0, data.FindViewRange(61, 70));
+    EXPECT_EQ(none.max_index, 0);
+    EXPECT_EQ(none.min_index, 0);
+    EXPECT_EQ(none.average, 0.0);
 }
 
 TEST(DataSetTest, ViewRangeFindsEqualStampsAtBothEnds)

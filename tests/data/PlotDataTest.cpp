@@ -1,5 +1,6 @@
 #include "GraphDraw.h"
 
+#include "ChannelSummary.h"
 #include "GraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -127,9 +128,9 @@ TEST(PlotDataTest, AnEmptyDataSetPlotsNothing)
 
 namespace {
 
-// The statistics gathered while plotting are those of the data set's own rule, also where
-// stamps and values repeat.
-TEST(PlotDataTest, StatisticsMatchTheDataSetRule)
+// The statistics gathered while plotting are the range figures of the samples in view, also
+// where stamps and values repeat.
+TEST(PlotDataTest, StatisticsMatchTheRangeFigures)
 {
     std::mt19937 random(8);
     std::vector<double> stamps;
@@ -145,11 +146,10 @@ TEST(PlotDataTest, StatisticsMatchTheDataSetRule)
         const double from = Start + static_cast<double>(random() % 3000) * Minute / 2;
         const double to = from + static_cast<double>(random() % 2000) * Minute / 2;
         const DataGraph::PlotResult plot = DataGraph::PlotData(data, 0, ViewOf(from, to, Minute));
-        DataSet::ViewStatistics(data.channels[0], data.FindViewRange(from, to));
-        const ChannelView& expected = data.channels[0].view;
-        ASSERT_EQ(plot.view_min_index, expected.view_min_index) << view;
-        ASSERT_EQ(plot.view_max_index, expected.view_max_index) << view;
-        ASSERT_EQ(plot.view_average, expected.view_average) << view;
+        const RangeFigures::Extremes expected = ChannelSummary::ExtremesOf(data, 0, data.FindViewRange(from, to));
+        ASSERT_EQ(plot.view_min_index, expected.min_index) << view;
+        ASSERT_EQ(plot.view_max_index, expected.max_index) << view;
+        ASSERT_EQ(plot.view_average, expected.average) << view;
     }
 }
 
