@@ -501,12 +501,12 @@ void GraphsAsOpened(PrintJob& job, DataSet& data, DateView& dates, QSize size)
     const std::vector<bool> displayed = WindowDisplay(data);
     job.graph_image.clear();
     job.graph_size.clear();
+    const ViewRange inView = data.FindViewRange(dates.view_start, dates.view_end);
     for (std::size_t i = 0; i < data.channels.size(); ++i) {
         data.channels[i].view.graph_image = QImage();
         if (displayed[i])
-            ChannelSummary::SetViewStatistics(
-                data.channels[i].view,
-                ChannelSummary::ExtremesOf(data, static_cast<int>(i), data.FindViewRange(dates.view_start, dates.view_end)));
+            ChannelSummary::SetViewStatistics(data.channels[i].view,
+                                              ChannelSummary::ExtremesOf(data, static_cast<int>(i), inView));
         job.graph_size.push_back(displayed[i] ? size : QSize());
     }
     job.data = &data;
