@@ -122,7 +122,7 @@ std::int32_t PlotBucket(std::int32_t hi, std::int32_t lo, Plot& plot)
 }
 
 // Buckets shorter than this are read sample by sample: fewer reads than the envelope's.
-constexpr std::int32_t ShortBucket = 2 * ValueEnvelope::Fanout;
+constexpr std::int32_t ShortBucket = 4 * ValueEnvelope::Fanout;
 
 // The envelope gives the very points of the walk over the samples where it is in step with
 // them; a value that is not a number takes part in the walk's comparisons, so only the walk
@@ -149,7 +149,8 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, std::int32_t fi
         if (close - k < ShortBucket)
             ViewStatisticsSum::AddBucket(v, k, close, hi, lo);
         else {
-            const ValueEnvelope::Found found = channel.envelope.Find(samples, k - 1, close - 1, ValueEnvelope::Ties::Last);
+            const ValueEnvelope::Found found =
+                channel.envelope.Find(samples, k - 1, close - 1, ValueEnvelope::Ties::Last);
             if (found.max >= v[hi])
                 hi = found.max_at + 1;
             if (found.min <= v[lo])

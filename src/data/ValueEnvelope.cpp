@@ -24,6 +24,18 @@ ValueEnvelope::Extremes Closed(ValueEnvelope::Extremes block)
     return block.min > block.max ? ValueEnvelope::Extremes{NotANumber, NotANumber} : block;
 }
 
+// Read in every step of a search, so kept where the compiler inlines it.
+[[gnu::always_inline]] inline ValueEnvelope::Extremes Item(const std::vector<std::vector<ValueEnvelope::Extremes>>& levels,
+                                                           std::span<const double> values, int level,
+                                                           std::int32_t index)
+{
+    if (level == 0) {
+        const double x = values[static_cast<std::size_t>(index)];
+        return {x, x};
+    }
+    return levels[static_cast<std::size_t>(level - 1)][static_cast<std::size_t>(index)];
+}
+
 } // namespace
 
 // At most 2 x (Fanout - 1) items of each of the levels a 32-bit position needs.
@@ -121,18 +133,14 @@ ValueEnvelope::Cover ValueEnvelope::CoverOf(std::int32_t first, std::int32_t las
 
 ValueEnvelope::Extremes ValueEnvelope::ItemOf(std::span<const double> values, Node node) const
 {
-    if (node.level == 0) {
-        const double x = values[static_cast<std::size_t>(node.index)];
-        return {x, x};
-    }
-    return m_levels[static_cast<std::size_t>(node.level - 1)][static_cast<std::size_t>(node.index)];
+    return Item(m_levels, values, node.level, node.index);
 }
 
 template <bool Max>
 std::int32_t ValueEnvelope::Descend(std::span<const double> values, Node node, double target, Ties ties) const
 {
     const auto holds = [&](Node n) {
-        const Extremes e = ItemOf(values, n);
+        const Extremes e = Item(m_levels, values, n.level, n.index);
         return (Max ? e.max : e.min) == target;
     };
     while (node.level > 0) {
@@ -159,8 +167,10 @@ ValueEnvelope::Found ValueEnvelope::Find(std::span<const double> values, std::in
         return found;
     const Cover cover = CoverOf(first, last);
     Extremes all{Infinity, -Infinity};
-    for (int i = 0; i < cover.count; ++i)
-        Take(all, ItemOf(values, cover.nodes[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < cover.count; ++i) {
+        const Node node = cover.nodes[static_cast<std::size_t>(i)];
+        Take(all, Item(m_levels, values, node.level, node.index));
+    }
     if (all.min > all.max)
         return found;
     found.min = all.min;
