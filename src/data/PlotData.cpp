@@ -23,6 +23,28 @@ std::int32_t FirstAtOrAfter(const double* t, std::int32_t from, std::int32_t lim
     return static_cast<std::int32_t>(std::partition_point(t + low + 1, t + high, before) - t);
 }
 
+// FirstAtOrAfter searched outward from `guess`: where stamps come at a steady pace a bucket
+// is as long as the one before, and the search reads a few stamps instead of a gallop's
+// worth spread over the bucket.
+std::int32_t FirstAtOrAfterNear(const double* t, std::int32_t from, std::int32_t limit, double next,
+                                std::int32_t guess)
+{
+    if (from >= limit)
+        return std::min(from, limit);
+    const auto before = [next](double x) { return !(x >= next); };
+    guess = std::clamp(guess, from, limit - 1);
+    if (before(t[guess]))
+        return FirstAtOrAfter(t, guess + 1, limit, next);
+    std::int32_t high = guess; // t[high] is not before next
+    std::int32_t step = 1;
+    while (high - step >= from && !before(t[high - step])) {
+        high -= step;
+        step *= 2;
+    }
+    const std::int32_t low = std::max(from, high - step);
+    return static_cast<std::int32_t>(std::partition_point(t + low, t + high, before) - t);
+}
+
 // Statistics of the samples in view, added in index order: strict comparisons, so the
 // earliest extreme wins, as for the data set's own statistics.
 struct ViewStatisticsSum {
@@ -144,8 +166,10 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, std::int32_t fi
     std::int32_t hi = first;
     std::int32_t lo = first;
     double next = dates.view_start;
+    std::int32_t length = 1;
     for (std::int32_t k = first;;) {
-        const std::int32_t close = FirstAtOrAfter(t, k, lastVisited, next);
+        const std::int32_t close = FirstAtOrAfterNear(t, k, lastVisited, next, k + length - 1);
+        length = close - k + 1;
         if (close - k < ShortBucket)
             ViewStatisticsSum::AddBucket(v, k, close, hi, lo);
         else {
