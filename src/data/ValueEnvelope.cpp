@@ -47,6 +47,11 @@ struct ValueEnvelope::Cover {
 void ValueEnvelope::Build(std::span<const double> values)
 {
     Clear();
+    // Room for every level at once: growing them block by block would copy them over and
+    // over and hold two copies at the peak.
+    for (std::size_t items = values.size() / Fanout; items > 0; items /= Fanout)
+        m_levels.emplace_back().reserve(items);
+    m_sums.reserve(values.size() / SumEvery);
     Append(values);
 }
 
