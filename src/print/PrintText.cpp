@@ -73,7 +73,7 @@ QString RangeInfo(const QString& dataInfo, const DataSet& data, int first, int l
     if (first < 1 || last > data.sample_count || first > last)
         return text;
     for (const ChannelData& channel : data.channels) {
-        ChannelData range{channel.values, channel.view, channel.limits};
+        ChannelData range{channel.values, channel.view, channel.limits, {}};
         DataSet::ViewStatistics(range, ViewRange{first, last});
         const auto high = static_cast<std::size_t>(range.view.view_max_index);
         const auto low = static_cast<std::size_t>(range.view.view_min_index);
