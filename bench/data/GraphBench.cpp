@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -16,16 +17,19 @@ constexpr int Samples = 500000;
 const QSize GraphSize(1000, 300);
 const std::vector<bool> AllShown{true, true, true};
 
+DataSet MakeSet(int samples)
+{
+    const BenchData::Series series = BenchData::MakeSeries(samples, 3);
+    DataSet set;
+    std::vector<int> marks(series.stamps.size(), MarkContinue);
+    marks[1] = MarkRecordStart;
+    set.AllDataSet(series.channels, series.stamps, marks, DataFormDownload, {});
+    return set;
+}
+
 DataSet& BenchSet()
 {
-    static DataSet data = [] {
-        const BenchData::Series series = BenchData::MakeSeries(Samples, 3);
-        DataSet set;
-        std::vector<int> marks(series.stamps.size(), MarkContinue);
-        marks[1] = MarkRecordStart;
-        set.AllDataSet(series.channels, series.stamps, marks, DataFormDownload, {});
-        return set;
-    }();
+    static DataSet data = MakeSet(Samples);
     return data;
 }
 
@@ -40,9 +44,8 @@ void AddFrameStatistics(benchmark::internal::Benchmark* b)
         ->ReportAggregatesOnly(true);
 }
 
-void DrawAllFrames(benchmark::State& state, double viewSamples)
+void DrawAllFrames(benchmark::State& state, double viewSamples, DataSet& data = BenchSet())
 {
-    DataSet& data = BenchSet();
     DateView dates;
     DataGraph::DateViewInit(dates, data);
     if (viewSamples > 0) {
@@ -58,12 +61,24 @@ void DrawAllFrames(benchmark::State& state, double viewSamples)
     state.counters["in_view"] = static_cast<double>(dates.view_last_index - dates.view_first_index + 1);
 }
 
-// 3 channels x 500,000 samples, full view, 1000 x 300 each: goal p95 <= 16 ms, median <= 10 ms.
+// 3 channels x 500,000 samples, full view, 1000 x 300 each: goal median <= 2 ms.
 void BM_GraphDrawAllFullView(benchmark::State& state)
 {
     DrawAllFrames(state, 0);
 }
 BENCHMARK(BM_GraphDrawAllFullView)->Apply(AddFrameStatistics);
+
+// The full view of 3 channels of 50,000 to 1,000,000 samples at the same size: a redraw costs
+// the pixels, not the samples. Goal: 1,000,000 within 1.3 x the time of 50,000.
+void BM_GraphDrawAllFullViewSamples(benchmark::State& state)
+{
+    static std::map<int, DataSet> sets;
+    const auto samples = static_cast<int>(state.range(0));
+    if (!sets.contains(samples))
+        sets.emplace(samples, MakeSet(samples));
+    DrawAllFrames(state, 0, sets.at(samples));
+}
+BENCHMARK(BM_GraphDrawAllFullViewSamples)->Apply(AddFrameStatistics)->Arg(50000)->Arg(200000)->Arg(1000000);
 
 // The same zoomed to 5,000 samples in view: goal <= 4 ms.
 void BM_GraphDrawAllZoomed5000(benchmark::State& state)

@@ -88,6 +88,7 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
         m_sources[i].kind = channel.values[0];
         for (std::size_t j = 1; j <= n; ++j)
             UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
+        channel.envelope.Build(channel.Samples());
         FitValueRange(channel);
     }
 
@@ -132,6 +133,7 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
         channel.values.resize(n + 1, 0.0);
         channel.values[n] = DataFormSupport::SampleAs(value, valueKind, kind);
         UpdateChannelMaxMin(channel, static_cast<std::int32_t>(n));
+        channel.envelope.Append(channel.Samples());
     }
 
     if (n == 1)
@@ -144,8 +146,10 @@ void DataSet::TrimToCount()
 {
     set_date.shrink_to_fit();
     data_type.shrink_to_fit();
-    for (ChannelData& channel : channels)
+    for (ChannelData& channel : channels) {
         channel.values.shrink_to_fit();
+        channel.envelope.ShrinkToFit();
+    }
     for (ChannelSource& source : m_sources)
         source.values.shrink_to_fit();
 }
@@ -198,6 +202,7 @@ void DataSet::ShowKind(ChannelData& channel, ChannelSource& source, double kind)
     channel.view.kind = kind;
     for (std::size_t j = 1; j < channel.values.size(); ++j)
         UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
+    channel.envelope.Build(channel.Samples());
     channel.view.top_value = DataFormSupport::ValueAs(channel.view.top_value, shown, kind);
     channel.view.bottom_value = DataFormSupport::ValueAs(channel.view.bottom_value, shown, kind);
     channel.limits = DataFormSupport::IsFahrenheitKind(kind) ? source.fahrenheit : source.celsius;

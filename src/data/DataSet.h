@@ -3,11 +3,13 @@
 #include "ChannelLimits.h"
 #include "DataFormSupport.h"
 #include "HardStatus.h"
+#include "ValueEnvelope.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,14 @@ struct ChannelData {
     // In the channel's unit; a window sets them through DataSet::SetLimits so that they follow a
     // change of unit. AllDataSet clears them.
     ChannelLimits limits;
+    // Over the shown samples; follows every load, append and change of unit.
+    ValueEnvelope envelope;
+
+    // values[1..]: the samples as the envelope counts them, from 0.
+    std::span<const double> Samples() const
+    {
+        return values.empty() ? std::span<const double>() : std::span<const double>(values).subspan(1);
+    }
 };
 
 // Index range of the samples whose stamps lie in a view; last == 0 when none does.

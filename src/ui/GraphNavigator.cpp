@@ -1,7 +1,6 @@
 #include "GraphNavigator.h"
 
 #include "GraphDraw.h"
-#include "GraphPicture.h"
 
 #include <QTimer>
 
@@ -15,7 +14,7 @@ GraphNavigator::GraphNavigator(DataSet& data, DateView& dates, QObject* parent)
 {
 }
 
-void GraphNavigator::SetPicture(int channel, GraphPicture* picture)
+void GraphNavigator::SetPicture(int channel, QWidget* picture)
 {
     if (channel < 0)
         return;
@@ -47,7 +46,7 @@ void GraphNavigator::RedrawAll()
     // New pictures carry no read-out until the pointer moves again.
     m_readOut = 0;
     for (std::size_t i = 0; i < m_data.channels.size(); ++i) {
-        GraphPicture* picture = i < m_pictures.size() ? m_pictures[i].data() : nullptr;
+        const QWidget* picture = i < m_pictures.size() ? m_pictures[i].data() : nullptr;
         if (picture)
             DataGraph::GraphDraw(m_data, m_dates, static_cast<int>(i), picture->size(), picture->devicePixelRatioF());
         else
@@ -61,11 +60,11 @@ void GraphNavigator::RedrawChannel(int channel)
 {
     if (channel < 0 || static_cast<std::size_t>(channel) >= m_pictures.size())
         return;
-    GraphPicture* picture = m_pictures[static_cast<std::size_t>(channel)].data();
+    QWidget* picture = m_pictures[static_cast<std::size_t>(channel)].data();
     if (!picture)
         return;
     DataGraph::GraphDraw(m_data, m_dates, channel, picture->size(), picture->devicePixelRatioF());
-    picture->UpdateDescription();
+    emit pictureChanged(channel);
     picture->update();
 }
 
@@ -145,7 +144,7 @@ void GraphNavigator::MouseMove(int channel, QPointF point)
 {
     if (m_state.drag.dragging) {
         m_dragTo = GraphNavigation::DragPoint(m_state, m_data, m_dates, point);
-        if (GraphPicture* picture = m_pictures[static_cast<std::size_t>(m_state.drag.channel)].data())
+        if (QWidget* picture = m_pictures[static_cast<std::size_t>(m_state.drag.channel)].data())
             picture->update();
         return;
     }
@@ -181,9 +180,9 @@ QPointF GraphNavigator::DragFrom() const
 
 void GraphNavigator::UpdatePictures()
 {
-    for (const QPointer<GraphPicture>& picture : m_pictures) {
-        if (picture) {
-            picture->UpdateDescription();
+    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+        if (QWidget* picture = m_pictures[i].data()) {
+            emit pictureChanged(static_cast<int>(i));
             picture->update();
         }
     }

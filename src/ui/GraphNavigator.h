@@ -11,8 +11,6 @@
 #include <QWidget>
 #include <vector>
 
-class GraphPicture;
-
 // Wires a data window's graph pictures and navigation buttons to the widget-free
 // navigation: press-and-hold, full range, drag zoom, read-out, and the redraws they need.
 class GraphNavigator : public QObject {
@@ -26,8 +24,10 @@ public:
     const DateView& Dates() const { return m_dates; }
     const GraphNavigation::NavigationState& State() const { return m_state; }
 
-    // Channel i's picture, or nullptr while channel i is not displayed.
-    void SetPicture(int channel, GraphPicture* picture);
+    // Channel i's picture, or nullptr while channel i is not displayed. Pictures are drawn at
+    // their size and device pixel ratio; one that shows what it describes listens to
+    // `pictureChanged`.
+    void SetPicture(int channel, QWidget* picture);
     // Buttons that follow `navigation_enabled`.
     void AddNavigationControl(QWidget* control);
     void SetNavigationEnabled(bool enabled);
@@ -62,6 +62,8 @@ public:
 signals:
     // Every displayed graph was rendered again.
     void redrawnAll();
+    // Channel `channel`'s picture is about to show another rendering or read-out.
+    void pictureChanged(int channel);
 
 private:
     void RunStep(GraphNavigation::Operation operation, int channel);
@@ -71,7 +73,7 @@ private:
     DateView& m_dates;
     GraphNavigation::NavigationState m_state;
     PressAndHold m_hold;
-    std::vector<QPointer<GraphPicture>> m_pictures;
+    std::vector<QPointer<QWidget>> m_pictures;
     std::vector<QPointer<QWidget>> m_controls;
     std::int32_t m_readOut = 0;
     QPointF m_dragTo;

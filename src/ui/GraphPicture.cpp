@@ -29,6 +29,10 @@ GraphPicture::GraphPicture(GraphNavigator& navigator, int channel, QWidget* pare
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Graph"));
     m_navigator.SetPicture(channel, this);
+    connect(&m_navigator, &GraphNavigator::pictureChanged, this, [this](int changed) {
+        if (changed == m_channel)
+            UpdateDescription();
+    });
     UpdateDescription();
 }
 

@@ -10,7 +10,8 @@ class GraphPicture : public QWidget {
     Q_OBJECT
 
 public:
-    // Registers itself with the navigator, which forgets it when it is destroyed.
+    // Registers itself with the navigator, which forgets it when it is destroyed, and follows
+    // what the navigator shows in it.
     GraphPicture(GraphNavigator& navigator, int channel, QWidget* parent = nullptr);
 
     int Channel() const { return m_channel; }

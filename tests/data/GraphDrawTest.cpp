@@ -357,3 +357,74 @@ TEST(GraphDrawTest, DrawAllEmptiesThePicturesOfHiddenChannels)
 }
 
 } // namespace
+
+namespace {
+
+struct EnvelopeCase {
+    const char* name;
+    int samples;
+    double viewFrom; // fractions of the recording's span
+    double viewTo;
+    qreal ratio;
+};
+
+void PrintTo(const EnvelopeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EnvelopePictureTest : public ::testing::TestWithParam<EnvelopeCase> {};
+
+// A noisy recording of few distinct values (equal extremes in every column), with record
+// starts and pause ends, a flat run and a jump, drawn from the envelope and again from the
+// samples alone: the same pixels, the same points and the same statistics.
+TEST_P(EnvelopePictureTest, DrawsThePictureOfTheWalkOverTheSamples)
+{
+    const EnvelopeCase& c = GetParam();
+    std::vector<double> values;
+    std::vector<int> marks;
+    unsigned seed = 12345;
+    for (int i = 0; i < c.samples; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double noise = static_cast<double>((seed >> 16) % 13) / 4.0;
+        const double level = i > c.samples / 2 && i < c.samples / 2 + c.samples / 20 ? 30.0 : 20.0;
+        values.push_back(i % 5000 < 700 ? 22.0 : level + noise);
+        marks.push_back(i == 0 ? MarkRecordStart : (i % 9973 == 0 ? MarkRecordStart + (i % 2) : MarkContinue));
+    }
+    Drawn g = Load(EvenStamps(Start, c.samples, Minute / 60.0), values, marks);
+    const double span = g.data.set_date.back() - g.data.set_date[1];
+    g.dates.view_start = g.data.set_date[1] + c.viewFrom * span;
+    g.dates.view_end = g.data.set_date[1] + c.viewTo * span;
+    const QSize size(900, 260);
+    g.Draw(size, c.ratio);
+    const QImage fromEnvelope = g.Picture();
+    const ChannelView viewed = g.View();
+    const DataGraph::PlotResult plotted = DataGraph::PlotData(g.data, 0, g.dates);
+    ASSERT_EQ(g.data.channels[0].envelope.size(), c.samples);
+
+    g.data.channels[0].envelope.Clear();
+    g.Draw(size, c.ratio);
+    const DataGraph::PlotResult walked = DataGraph::PlotData(g.data, 0, g.dates);
+    EXPECT_EQ(plotted.points, walked.points);
+    EXPECT_EQ(viewed.view_min_index, g.View().view_min_index);
+    EXPECT_EQ(viewed.view_max_index, g.View().view_max_index);
+    EXPECT_EQ(viewed.view_average, g.View().view_average);
+    ASSERT_EQ(fromEnvelope.size(), g.Picture().size());
+    EXPECT_TRUE(fromEnvelope == g.Picture());
+    if (!(fromEnvelope == g.Picture())) {
+        SavePicture(fromEnvelope, QStringLiteral("envelope_%1").arg(QLatin1String(c.name)));
+        SavePicture(g.Picture(), QStringLiteral("walk_%1").arg(QLatin1String(c.name)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleCounts, EnvelopePictureTest,
+    ::testing::Values(EnvelopeCase{"FewSamplesPerColumn", 5000, -0.02, 1.02, 1.0},
+                      EnvelopeCase{"FullView50000", 50000, -0.02, 1.02, 1.0},
+                      EnvelopeCase{"FullView200000", 200000, -0.02, 1.02, 1.0},
+                      EnvelopeCase{"ExactlyTheRecording", 200000, 0.0, 1.0, 1.0},
+                      EnvelopeCase{"ZoomedInTheMiddle", 200000, 0.3, 0.61, 1.0},
+                      EnvelopeCase{"HighDensity", 200000, -0.02, 1.02, 2.0}),
+    [](const ::testing::TestParamInfo<EnvelopeCase>& info) { return std::string(info.param.name); });
+
+} // namespace

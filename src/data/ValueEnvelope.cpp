@@ -1,0 +1,201 @@
+#include "ValueEnvelope.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// Strict comparisons, so values that are not numbers never take part.
+void Take(ValueEnvelope::Extremes& into, const ValueEnvelope::Extremes& item)
+{
+    if (item.min < into.min)
+        into.min = item.min;
+    if (item.max > into.max)
+        into.max = item.max;
+}
+
+// A block without a number holds no extreme a search could stop at.
+ValueEnvelope::Extremes Closed(ValueEnvelope::Extremes block)
+{
+    return block.min > block.max ? ValueEnvelope::Extremes{NotANumber, NotANumber} : block;
+}
+
+// Read in every step of a search, so kept where the compiler inlines it.
+[[gnu::always_inline]] inline ValueEnvelope::Extremes Item(const std::vector<std::vector<ValueEnvelope::Extremes>>& levels,
+                                                           std::span<const double> values, int level,
+                                                           std::int32_t index)
+{
+    if (level == 0) {
+        const double x = values[static_cast<std::size_t>(index)];
+        return {x, x};
+    }
+    return levels[static_cast<std::size_t>(level - 1)][static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+// At most 2 x (Fanout - 1) items of each of the levels a 32-bit position needs.
+struct ValueEnvelope::Cover {
+    std::array<Node, 256> nodes;
+    int count = 0;
+};
+
+void ValueEnvelope::Build(std::span<const double> values)
+{
+    Clear();
+    // Room for every level at once: growing them block by block would copy them over and
+    // over and hold two copies at the peak.
+    for (std::size_t items = values.size() / Fanout; items > 0; items /= Fanout)
+        m_levels.emplace_back().reserve(items);
+    m_sums.reserve(values.size() / SumEvery);
+    Append(values);
+}
+
+void ValueEnvelope::Append(std::span<const double> values)
+{
+    static_assert(SumEvery % Fanout == 0, "sums are kept where blocks end");
+    const auto end = static_cast<std::int32_t>(values.size());
+    while (m_size < end) {
+        const std::int32_t blockEnd = std::min(end, (m_size / Fanout + 1) * Fanout);
+        for (auto p = static_cast<std::size_t>(m_size); p < static_cast<std::size_t>(blockEnd); ++p) {
+            const double x = values[p];
+            m_nans += x != x ? 1 : 0;
+            m_runningSum += x;
+        }
+        m_size = blockEnd;
+        if (m_size % Fanout != 0)
+            break;
+        if (m_size % SumEvery == 0)
+            m_sums.push_back(m_runningSum);
+        Extremes block{Infinity, -Infinity};
+        for (auto q = static_cast<std::size_t>(m_size - Fanout); q < static_cast<std::size_t>(m_size); ++q)
+            Take(block, {values[q], values[q]});
+        AddBlock(block);
+    }
+}
+
+void ValueEnvelope::AddBlock(Extremes block)
+{
+    // Each completed block may complete one of the level above.
+    for (std::size_t level = 0;; ++level) {
+        if (level == m_levels.size())
+            m_levels.emplace_back();
+        std::vector<Extremes>& items = m_levels[level];
+        items.push_back(Closed(block));
+        if (items.size() % Fanout != 0)
+            return;
+        block = {Infinity, -Infinity};
+        for (std::size_t i = items.size() - Fanout; i < items.size(); ++i)
+            Take(block, items[i]);
+    }
+}
+
+void ValueEnvelope::Clear()
+{
+    m_levels.clear();
+    m_sums.clear();
+    m_runningSum = 0.0;
+    m_size = 0;
+    m_nans = 0;
+}
+
+void ValueEnvelope::ShrinkToFit()
+{
+    for (std::vector<Extremes>& items : m_levels)
+        items.shrink_to_fit();
+    m_sums.shrink_to_fit();
+}
+
+ValueEnvelope::Cover ValueEnvelope::CoverOf(std::int32_t first, std::int32_t last) const
+{
+    Cover left;
+    Cover right; // in reverse order
+    const int top = static_cast<int>(m_levels.size());
+    std::int32_t a = first;
+    std::int32_t b = last;
+    for (int level = 0; a <= b; ++level) {
+        if (level == top) {
+            while (a <= b)
+                left.nodes[static_cast<std::size_t>(left.count++)] = {level, a++};
+            break;
+        }
+        while (a <= b && a % Fanout != 0)
+            left.nodes[static_cast<std::size_t>(left.count++)] = {level, a++};
+        while (a <= b && (b + 1) % Fanout != 0)
+            right.nodes[static_cast<std::size_t>(right.count++)] = {level, b--};
+        // What is left is whole blocks of the level above, complete and so built.
+        a /= Fanout;
+        b = (b + 1) / Fanout - 1;
+    }
+    while (right.count > 0)
+        left.nodes[static_cast<std::size_t>(left.count++)] = right.nodes[static_cast<std::size_t>(--right.count)];
+    return left;
+}
+
+ValueEnvelope::Extremes ValueEnvelope::ItemOf(std::span<const double> values, Node node) const
+{
+    return Item(m_levels, values, node.level, node.index);
+}
+
+template <bool Max>
+std::int32_t ValueEnvelope::Descend(std::span<const double> values, Node node, double target, Ties ties) const
+{
+    const auto holds = [&](Node n) {
+        const Extremes e = Item(m_levels, values, n.level, n.index);
+        return (Max ? e.max : e.min) == target;
+    };
+    while (node.level > 0) {
+        const Node firstChild{node.level - 1, node.index * Fanout};
+        Node found = firstChild;
+        for (std::int32_t k = 0; k < Fanout; ++k) {
+            const std::int32_t child = ties == Ties::First ? k : Fanout - 1 - k;
+            const Node candidate{firstChild.level, firstChild.index + child};
+            if (holds(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+        node = found;
+    }
+    return node.index;
+}
+
+ValueEnvelope::Found ValueEnvelope::Find(std::span<const double> values, std::int32_t first, std::int32_t last,
+                                         Ties ties) const
+{
+    Found found{Infinity, -Infinity, -1, -1};
+    if (first > last)
+        return found;
+    const Cover cover = CoverOf(first, last);
+    Extremes all{Infinity, -Infinity};
+    for (int i = 0; i < cover.count; ++i) {
+        const Node node = cover.nodes[static_cast<std::size_t>(i)];
+        Take(all, Item(m_levels, values, node.level, node.index));
+    }
+    if (all.min > all.max)
+        return found;
+    found.min = all.min;
+    found.max = all.max;
+    for (int k = 0; k < cover.count && (found.min_at < 0 || found.max_at < 0); ++k) {
+        const Node node = cover.nodes[static_cast<std::size_t>(ties == Ties::First ? k : cover.count - 1 - k)];
+        const Extremes e = ItemOf(values, node);
+        if (found.min_at < 0 && e.min == all.min)
+            found.min_at = Descend<false>(values, node, all.min, ties);
+        if (found.max_at < 0 && e.max == all.max)
+            found.max_at = Descend<true>(values, node, all.max, ties);
+    }
+    return found;
+}
+
+double ValueEnvelope::SumFromStart(std::span<const double> values, std::int32_t last) const
+{
+    const std::int32_t kept = (last + 1) / SumEvery;
+    double total = kept > 0 ? m_sums[static_cast<std::size_t>(kept - 1)] : 0.0;
+    for (std::int32_t p = kept * SumEvery; p <= last; ++p)
+        total += values[static_cast<std::size_t>(p)];
+    return total;
+}
