@@ -59,10 +59,10 @@ void CliDataWindow::afterSample(RealTimeController::Next next)
     }
 }
 
-void CliDataWindow::RealStart(const QString& realInterval)
+void CliDataWindow::RealStart(int intervalSeconds)
 {
     RealTimeWindow::Begin(*this, m_control);
-    m_control.Start(realInterval, DataSet::RealtimeCapacity);
+    m_control.Start(intervalSeconds, DataSet::RealtimeCapacity);
 }
 
 void CliDataWindow::RequestEnd()

@@ -14,7 +14,6 @@ CliFrontEnd::CliFrontEnd(Answer answer)
 
 void CliFrontEnd::MessageOk(const QString& text, const QString& title)
 {
-    ++m_messages;
     ProgressClose();
     CliOutput::Err() << title << ": " << CliOutput::Lines(text) << '\n';
     CliOutput::Err().flush();
@@ -22,19 +21,11 @@ void CliFrontEnd::MessageOk(const QString& text, const QString& title)
 
 bool CliFrontEnd::MessageYesNo(const QString& text, const QString& title)
 {
-    ++m_messages;
     ProgressClose();
     const bool yes = m_answer == Answer::Yes;
-    if (yes)
-        ++m_answeredYes;
     CliOutput::Err() << title << ": " << CliOutput::Lines(text) << (yes ? " [yes]" : " [no]") << '\n';
     CliOutput::Err().flush();
     return yes;
-}
-
-void CliFrontEnd::DevicePanelSetEnabled(bool enabled)
-{
-    m_panelEnabled = enabled;
 }
 
 void CliFrontEnd::UpdateKelvarinInfomation()

@@ -6,7 +6,8 @@
 
 // The terminal as the core's front end: messages and questions on stderr, questions
 // answered from the command line, a progress bar on stderr when it is a terminal. There
-// are no windows: the panel and main-window states are only remembered.
+// are no windows: the panel and main-window states go nowhere; how a run ended comes from
+// the core (ApplicationCore::runEnded).
 class CliFrontEnd : public FrontEnd {
 public:
     enum class Answer { No, Yes };
@@ -14,7 +15,7 @@ public:
 
     void MessageOk(const QString& text, const QString& title) override;
     bool MessageYesNo(const QString& text, const QString& title) override;
-    void DevicePanelSetEnabled(bool enabled) override;
+    void DevicePanelSetEnabled(bool) override {}
     void UpdateKelvarinInfomation() override;
     void MainWindowSetEnabled(bool enabled) override;
     void MainWindowToFront() override {}
@@ -23,15 +24,8 @@ public:
     void ProgressClose() override;
     DataWindow* CreateDataWindow() override;
 
-    bool panelEnabled() const { return m_panelEnabled; }
-    int messageCount() const { return m_messages; }
-    int questionsAnsweredYes() const { return m_answeredYes; }
-
 private:
     Answer m_answer;
-    bool m_panelEnabled = true;
     bool m_progressShown = false;
     bool m_terminal = false;
-    int m_messages = 0;
-    int m_answeredYes = 0;
 };

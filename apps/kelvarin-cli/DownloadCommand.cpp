@@ -42,7 +42,6 @@ int DownloadCommand(const CliOptions& options)
 
     // Stop and status, the blocks, the data window with its file, the downloaded mark: one
     // chain.
-    const qsizetype before = frontEnd.messages().size();
     const Connection::End end = connection->Run(CommandZEQ02001::ModeStopDownload);
     CliDataWindow* window = frontEnd.window();
     if (!window || !window->filled()) {
@@ -63,7 +62,7 @@ int DownloadCommand(const CliOptions& options)
 
     const bool marked =
         connection->app().GetHardStatus()[StatusSlot::DownloadMark].toInt() == StatusWord::Downloaded;
-    if (end != Connection::End::Done || !marked || !frontEnd.messagesSince(before).isEmpty()) {
+    if (end != Connection::End::Done || !connection->lastRun()->ok() || !marked) {
         LoggerCommand::ReportEnd(end);
         CliOutput::Error(QStringLiteral("the data were saved, but the logger has not marked them as downloaded"));
         return ExitFailure;

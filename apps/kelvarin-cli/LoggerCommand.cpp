@@ -8,7 +8,6 @@
 #include "AdapterDetection.h"
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
-#include "CommandControl.h"
 #include "ConnectionDiagnosis.h"
 #include "AdapterHost.h"
 #include "KelvarinSession.h"
@@ -20,12 +19,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-
-void LoggerFrontEnd::MessageOk(const QString& text, const QString& title)
-{
-    m_messages << text;
-    CliFrontEnd::MessageOk(text, title);
-}
 
 DataWindow* LoggerFrontEnd::CreateDataWindow()
 {
@@ -120,11 +113,6 @@ std::optional<std::pair<int, int>> ParseInterval(const QString& text)
     return std::make_pair(match.captured(1).toInt(), match.captured(2) == u"m" ? 1 : 0);
 }
 
-QString IntervalText(int value, int unit)
-{
-    return QString::number(value) + LangageSet::GetStatusText(unit);
-}
-
 QString IntervalRangeText(const HardStatus& status)
 {
     const QStringList seconds = ApplicationCore::IntervalComboSet(status, 0);
@@ -135,16 +123,23 @@ QString IntervalRangeText(const HardStatus& status)
     return QStringLiteral("%1s..59s or 1m..240m").arg(shortest);
 }
 
-Connection::Connection(LoggerFrontEnd& frontEnd, std::unique_ptr<LoggerSession> logger,
-                       UnitChoice unit, int timeLimitMs)
-    : m_frontEnd(frontEnd)
-    , m_logger(std::move(logger))
+Connection::Connection(std::unique_ptr<LoggerSession> logger, UnitChoice unit, int timeLimitMs)
+    : m_logger(std::move(logger))
     , m_unit(std::move(unit))
     , m_timeLimitMs(timeLimitMs)
 {
+    m_runEnds = QObject::connect(&app(), &ApplicationCore::runEnded, &app(), [this](const RunResult& result) {
+        m_lastRun = result;
+        if (!result.ok())
+            ++m_failedRuns;
+    });
 }
 
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    // The session may still end a run while it goes.
+    QObject::disconnect(m_runEnds);
+}
 
 std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFrontEnd& frontEnd,
                                              int& exitCode)
@@ -164,8 +159,7 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
         exitCode = Cli::ExitUsage;
         return nullptr;
     }
-    std::unique_ptr<Connection> connection(
-        new Connection(frontEnd, std::move(logger), std::move(unit), timeLimitMs));
+    std::unique_ptr<Connection> connection(new Connection(std::move(logger), std::move(unit), timeLimitMs));
     KelvarinSession& session = connection->session();
     connection->app().SetTempMode(connection->m_unit.TempMode());
     session.start();
@@ -188,23 +182,18 @@ std::unique_ptr<Connection> Connection::Open(const CliOptions& options, LoggerFr
     }
     // The port number goes with the adapter information when the logger is unplugged.
     const qint32 portNumber = detection.GetComPortNumber();
-    const CommandControl& engine = session.engine();
-    const auto statusRead = [&] {
-        return !core.GetHardStatus()[StatusSlot::Model].isEmpty() && !engine.IsRunning()
-            && frontEnd.panelEnabled();
-    };
-    // Every message while connecting is a failure, as is a refused retry.
-    const auto failed = [&] {
-        const bool told = frontEnd.messageCount() > frontEnd.questionsAnsweredYes();
-        return (told && !engine.IsRunning()) || detection.GetConnectFlag() == 0;
-    };
-    const bool ended = WaitUntil([&] { return statusRead() || failed(); }, connection->timeLimitMs());
+    // The connection is one run: port search, model check and status read, retries included.
+    const std::optional<RunResult>& connected = connection->lastRun();
+    const bool ended = WaitUntil([&] { return connected.has_value() || detection.GetConnectFlag() == 0; },
+                                 connection->timeLimitMs());
     ReportResetPulse(detection);
     if (!ended) {
         CliOutput::Error(QStringLiteral("the logger did not answer in time"));
         return nullptr;
     }
-    if (!statusRead()) {
+    const bool statusRead = detection.GetConnectFlag() == 1 && connected->ok()
+        && !core.GetHardStatus()[StatusSlot::Model].isEmpty();
+    if (!statusRead) {
         if (detection.GetConnectFlag() == 0)
             CliOutput::Error(QStringLiteral("the logger was unplugged"));
         else
@@ -235,17 +224,11 @@ int Connection::timeLimitMs() const
     return m_timeLimitMs;
 }
 
-bool Connection::Idle() const
-{
-    return !m_logger->session().engine().IsRunning() && m_frontEnd.panelEnabled();
-}
-
 Connection::End Connection::Run(quint16 mode)
 {
+    m_lastRun.reset();
     app().CommandModeStart(mode);
-    // Follow-up modes start from the result of the one before, so the engine is idle only
-    // at the end of the chain.
-    if (!Wait([this] { return Idle(); }, timeLimitMs()))
+    if (!Wait([this] { return m_lastRun.has_value(); }, timeLimitMs()))
         return detection().GetConnectFlag() == 0 ? End::Unplugged : End::TimedOut;
     return End::Done;
 }

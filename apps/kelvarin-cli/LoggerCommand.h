@@ -4,8 +4,10 @@
 #include "CliFrontEnd.h"
 
 #include "HardStatus.h"
+#include "RunResult.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -22,22 +24,17 @@ class KelvarinSession;
 class LoggerSession;
 
 // The terminal as front end of the commands that change or read out a logger: as for
-// "status", and it also remembers the messages shown and gives the core data windows.
+// "status", and it also gives the core data windows.
 class LoggerFrontEnd : public CliFrontEnd {
 public:
     using CliFrontEnd::CliFrontEnd;
-    void MessageOk(const QString& text, const QString& title) override;
     DataWindow* CreateDataWindow() override;
 
-    const QStringList& messages() const { return m_messages; }
-    // The messages shown since the first `from` ones.
-    QStringList messagesSince(qsizetype from) const { return m_messages.mid(from); }
     CliDataWindow* window() const { return m_windows.empty() ? nullptr : m_windows.back().get(); }
     // The file every downloaded data window writes its data to before they are marked.
     void setDownloadPath(const QString& path) { m_downloadPath = path; }
 
 private:
-    QStringList m_messages;
     std::vector<std::unique_ptr<CliDataWindow>> m_windows;
     QString m_downloadPath;
 };
@@ -65,8 +62,6 @@ private:
 
 // "10s" is ten seconds, "5m" five minutes: value and unit (0 seconds, 1 minutes).
 std::optional<std::pair<int, int>> ParseInterval(const QString& text);
-// The text the interval lists show for it ("10Second ", "5Minute").
-QString IntervalText(int value, int unit);
 QString IntervalRangeText(const HardStatus& status);
 
 // A logger connected as the program connects one that is plugged in: adapter check, port
@@ -79,13 +74,16 @@ public:
     ~Connection();
 
     enum class End { Done, Unplugged, TimedOut };
-    // Starts the mode and serves events until no command is left to run, follow-up modes
-    // included.
+    // Starts the mode and serves events until the core ends its run, follow-up modes
+    // included; lastRun() then says how it ended.
     End Run(quint16 mode);
+    // The end of the last run of the logger; empty while the one started last goes on.
+    const std::optional<RunResult>& lastRun() const { return m_lastRun; }
+    // Runs that ended with a failure so far (the readings of a real-time recording are runs).
+    int failedRuns() const { return m_failedRuns; }
     // Serves events until `done` holds or the logger is unplugged; false in the second case
     // or when `limitMs` passed.
     bool Wait(const std::function<bool()>& done, int limitMs);
-    bool Idle() const;
 
     KelvarinSession& session();
     ApplicationCore& app();
@@ -93,13 +91,14 @@ public:
     int timeLimitMs() const;
 
 private:
-    Connection(LoggerFrontEnd& frontEnd, std::unique_ptr<LoggerSession> logger, UnitChoice unit,
-               int timeLimitMs);
+    Connection(std::unique_ptr<LoggerSession> logger, UnitChoice unit, int timeLimitMs);
 
-    LoggerFrontEnd& m_frontEnd;
     std::unique_ptr<LoggerSession> m_logger;
     UnitChoice m_unit;
     int m_timeLimitMs;
+    std::optional<RunResult> m_lastRun;
+    int m_failedRuns = 0;
+    QMetaObject::Connection m_runEnds;
 };
 
 // Serves events until `done` holds; false when `limitMs` passed first (-1: no limit). It

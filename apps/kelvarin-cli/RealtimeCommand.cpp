@@ -8,7 +8,7 @@
 #include "CommandControl.h"
 #include "DataSet.h"
 #include "KelvarinSession.h"
-#include "RealTimeWindow.h"
+#include "RealTimeController.h"
 #include "RecordSetup.h"
 
 #include <QDir>
@@ -104,9 +104,9 @@ int RealtimeCommand(const CliOptions& options)
         return ExitUsage;
     }
 
-    const qsizetype before = frontEnd.messages().size();
+    const int failedBefore = connection->failedRuns();
     const InterruptGuard guard;
-    if (!core.RealDataFormStart(LoggerCommand::IntervalText(interval->first, interval->second)))
+    if (!core.RealDataFormStart(RealInterval::Of(interval->first, interval->second).seconds))
         return ExitFailure;
     CliDataWindow* window = frontEnd.window();
     window->setReadingLimit(count);
@@ -130,11 +130,9 @@ int RealtimeCommand(const CliOptions& options)
     LoggerCommand::WaitUntil([&] { return !engine.IsRunning(); }, LastReadingWaitMs);
 
     const DataSet& data = window->data();
-    // The end at 500000 readings is told with a message too, but it is no failure.
-    QStringList failures = frontEnd.messagesSince(before);
-    failures.removeAll(RealTimeWindow::CapacityReachedText());
+    // Every reading is a run of its own; the end at 500000 readings is none.
     const bool unplugged = connection->detection().GetConnectFlag() == 0;
-    const bool failed = !failures.isEmpty() || unplugged;
+    const bool failed = connection->failedRuns() > failedBefore || unplugged;
     if (unplugged)
         CliOutput::Error(QStringLiteral("the logger was unplugged"));
     if (data.sample_count == 0) {

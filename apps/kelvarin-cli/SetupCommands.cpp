@@ -89,19 +89,13 @@ int RunSetting(const CliOptions& options, const SettingRun& run)
     }
     core.SetRecordSetting(setting);
 
-    const qsizetype before = frontEnd.messages().size();
     const Connection::End end = connection->Run(run.mode);
     if (end != Connection::End::Done) {
         LoggerCommand::ReportEnd(end);
         return ExitFailure;
     }
-    // Clock, name and mode settings end with "Set it"; every other message is a failure
-    // the front end has shown already.
-    const bool withMessage = run.mode == CommandZEQ02001::ModeClockSet
-        || run.mode == CommandZEQ02001::ModeRecoNameSet || run.mode == CommandZEQ02001::ModeRecModeSet;
-    const QStringList expected =
-        withMessage ? QStringList{LangageSet::GetMessageText(Msg::SetIt)} : QStringList{};
-    if (frontEnd.messagesSince(before) != expected)
+    // The front end has shown why the run failed.
+    if (!connection->lastRun()->ok())
         return ExitFailure;
     if (run.print)
         run.print(core.GetHardStatus(), core.TempMode());

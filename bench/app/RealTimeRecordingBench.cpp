@@ -51,10 +51,10 @@ public:
         if (data.OneDataSet(channels, stamp, mark))
             after(control.SampleStored(channels, stamp, mark, data.sample_count));
     }
-    void RealStart(const QString& realInterval) override
+    void RealStart(int intervalSeconds) override
     {
         RealTimeWindow::Begin(*this, control);
-        control.Start(realInterval, DataSet::RealtimeCapacity);
+        control.Start(intervalSeconds, DataSet::RealtimeCapacity);
     }
     void RealEnd() override
     {
@@ -94,7 +94,7 @@ void BM_RealTimeRecording(benchmark::State& state)
         const double cpuBefore = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        link.session->app().RealDataFormStart(QStringLiteral("2Second "));
+        link.session->app().RealDataFormStart(2);
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();

@@ -113,7 +113,7 @@ public:
         if (!data.OneDataSet(channels, stamp, MarkContinue))
             data.AllDataSet(channels, {0.0, stamp}, {0, MarkRecordStart}, DataFormRealtime, data.hard_stat);
     }
-    void RealStart(const QString&) override
+    void RealStart(int) override
     {
         if (Core())
             Core()->SetRealDataForm(this);
@@ -140,7 +140,7 @@ void BM_RealReadingProcessing(benchmark::State& state)
     protocol.WorkingHardStatus()[StatusSlot::Model] = StatusValue::text(QString::fromLatin1(humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK));
     DataSetWindow window;
     standalone.core.Adopt(&window);
-    window.RealStart(QStringLiteral("2Second "));
+    window.RealStart(2);
     window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime,
                            protocol.WorkingHardStatus());
     protocol.Command_Clear(CommandZEQ02001::ModeRealNext);
@@ -210,7 +210,7 @@ void BM_RealReadingPaced(benchmark::State& state)
     }
     DataSetWindow window;
     link.session->app().Adopt(&window);
-    window.RealStart(QStringLiteral("2Second "));
+    window.RealStart(2);
     window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime,
                            link.session->app().GetHardStatus());
     double limitMs = 0;

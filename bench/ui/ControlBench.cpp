@@ -32,7 +32,7 @@ public:
         show();
     }
     void OneDataSet(const std::vector<std::vector<double>>&, double) override {}
-    void RealStart(const QString&) override {}
+    void RealStart(int) override {}
     void RealEnd() override {}
     QString Caption() const override { return windowTitle(); }
     double DataSettingProgressRatio() const override { return 100.0; }

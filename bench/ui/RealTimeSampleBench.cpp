@@ -49,7 +49,7 @@ struct Recording {
         // "now" held still: the window's own timer never asks for a reading.
         Clock::SetNowSource([] { return 1.0; });
         mainForm.CreateDataWindow();
-        form->RealStart(QStringLiteral("1Second "));
+        form->RealStart(1);
         const BenchData::Series series = BenchData::MakeSeries(Samples - Headroom, 3);
         std::vector<int> marks(series.stamps.size(), MarkContinue);
         marks[1] = MarkRecordStart;

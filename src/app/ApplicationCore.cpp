@@ -25,8 +25,9 @@ double clampPercent(double value)
 using ApplicationStatus::GetAppTitle;
 using ApplicationStatus::ProgressDownload;
 
-ApplicationCore::ApplicationCore(FrontEnd& frontEnd)
-    : m_frontEnd(frontEnd)
+ApplicationCore::ApplicationCore(FrontEnd& frontEnd, QObject* parent)
+    : QObject(parent)
+    , m_frontEnd(frontEnd)
 {
 }
 
@@ -92,6 +93,7 @@ void ApplicationCore::Adopt(DataWindow* window)
         window->m_core->Forget(window);
     window->m_core = this;
     m_windows.push_back(window);
+    emit windowsChanged();
 }
 
 void ApplicationCore::Forget(DataWindow* window)
@@ -100,9 +102,11 @@ void ApplicationCore::Forget(DataWindow* window)
         m_realDataForm = nullptr;
     if (m_loadingDataForm == window)
         m_loadingDataForm = nullptr;
-    std::erase(m_windows, window);
+    const bool known = std::erase(m_windows, window) > 0;
     if (window->m_core == this)
         window->m_core = nullptr;
+    if (known)
+        emit windowsChanged();
 }
 
 void ApplicationCore::ShowMessage(const QString& text)
@@ -129,6 +133,7 @@ void ApplicationCore::SetHardStatus(const HardStatus& status)
 {
     m_hardStatusCopy = status;
     m_frontEnd.UpdateKelvarinInfomation();
+    emit statusChanged();
 }
 
 std::uint8_t ApplicationCore::TempMode() const
@@ -164,26 +169,64 @@ void ApplicationCore::PortClose()
         m_portCloser();
 }
 
+bool ApplicationCore::engineIdle() const
+{
+    return !m_engine || (m_engine->OutComCount() == 0 && !m_engine->IsRunning());
+}
+
 void ApplicationCore::CommandModeStart(quint16 mode)
 {
+    if (!m_run) {
+        m_run = RunResult{mode, RunResult::Failure::None};
+        emit runStarted(mode);
+    }
     m_frontEnd.DevicePanelSetEnabled(false);
     if (DeviceProtocol* protocol = protocolOfCurrentDevice())
         protocol->ModeCommandSet(mode);
+    else
+        FailRun(RunResult::Failure::Unplugged);
+    // Refused before anything went on the line: no reply will come to end the run.
+    if (m_run && !m_run->ok() && engineIdle())
+        endRun();
 }
 
 void ApplicationCore::CommandModeEnd(const QStringList& replies)
 {
     if (DeviceProtocol* protocol = protocolOfCurrentDevice()) {
         protocol->ModeResult(replies);
-    } else if (ProgressTimerActive()) {
-        // The logger was unplugged during the run: no protocol gets its end, so nothing
-        // else would close the progress the run showed and enable the main window again.
-        ProgressEnd();
+    } else {
+        FailRun(RunResult::Failure::Unplugged);
+        // No protocol gets the run's end, so nothing else would close the progress the
+        // run showed and enable the main window again.
+        if (ProgressTimerActive())
+            ProgressEnd();
     }
     // A result handler may have started a follow-up run; it keeps the panel disabled.
-    const bool idle = !m_engine || (m_engine->OutComCount() == 0 && !m_engine->IsRunning());
-    if (idle)
+    if (engineIdle()) {
         m_frontEnd.DevicePanelSetEnabled(true);
+        endRun();
+    }
+}
+
+void ApplicationCore::FailRun(RunResult::Failure failure)
+{
+    if (m_run && m_run->ok())
+        m_run->failure = failure;
+}
+
+void ApplicationCore::endRun()
+{
+    if (!m_run)
+        return;
+    const RunResult result = *std::exchange(m_run, std::nullopt);
+    emit runEnded(result);
+}
+
+void ApplicationCore::RecordingGrown(DataWindow* window)
+{
+    // A window closed while it took the reading has gone.
+    if (std::find(m_windows.begin(), m_windows.end(), window) != m_windows.end())
+        emit recordingGrew(window);
 }
 
 DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>& add_data,
@@ -201,10 +244,13 @@ DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>
     // A window closed while it filled itself has unregistered itself.
     const bool kept = m_loadingDataForm == window;
     m_loadingDataForm = nullptr;
-    return kept ? window : nullptr;
+    if (!kept)
+        return nullptr;
+    emit recordingMade(window);
+    return window;
 }
 
-bool ApplicationCore::RealDataFormStart(const QString& realInterval)
+bool ApplicationCore::RealDataFormStart(int intervalSeconds)
 {
     QCoreApplication::processEvents();
     if (!protocolOfCurrentDevice()) {
@@ -215,7 +261,8 @@ bool ApplicationCore::RealDataFormStart(const QString& realInterval)
     if (!window)
         return false;
     Adopt(window);
-    window->RealStart(realInterval);
+    window->RealStart(intervalSeconds);
+    emit recordingMade(window);
     return true;
 }
 

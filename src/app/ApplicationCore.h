@@ -1,7 +1,9 @@
 #pragma once
 
 #include "HardStatus.h"
+#include "RunResult.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -39,13 +41,14 @@ inline constexpr quint8 ProgressFileLoad = 1;
 
 // The facade through which windows reach one logger, its data windows and the progress
 // display, and the state every window shares about that logger. One per logger, made with
-// the front end it reports to; the session wires the engine and the protocol to it.
-class ApplicationCore {
+// the front end it reports to; the session wires the engine and the protocol to it. Its
+// signals say what happened to this logger; the sender is the logger's core.
+class ApplicationCore : public QObject {
+    Q_OBJECT
+
 public:
-    explicit ApplicationCore(FrontEnd& frontEnd);
-    ~ApplicationCore();
-    ApplicationCore(const ApplicationCore&) = delete;
-    ApplicationCore& operator=(const ApplicationCore&) = delete;
+    explicit ApplicationCore(FrontEnd& frontEnd, QObject* parent = nullptr);
+    ~ApplicationCore() override;
 
     FrontEnd& GetFrontEnd() const { return m_frontEnd; }
 
@@ -85,8 +88,14 @@ public:
     void SetPortCloser(std::function<void()> closer);
     void PortClose();
 
+    // A mode started while no run is under way begins a run; the follow-up modes its result
+    // handlers start belong to it. The run ends when the engine is idle after a result, or
+    // at once when it failed before anything went on the line.
     void CommandModeStart(quint16 mode);
     void CommandModeEnd(const QStringList& replies);
+    // What went wrong with the run under way; the first failure told is its result.
+    void FailRun(RunResult::Failure failure);
+    bool RunUnderWay() const { return m_run.has_value(); }
 
     // The window that took the data; nullptr when the front end made none.
     DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
@@ -96,7 +105,7 @@ public:
     // A window recording in real time at the interval of the start dialog. With no logger
     // connected any more (unplugged while the dialog was open) it says "Unconnection" and
     // starts nothing: false.
-    bool RealDataFormStart(const QString& realInterval);
+    bool RealDataFormStart(int intervalSeconds);
 
     void ProgressStart(quint8 kind);
     void ProgressUpdate();
@@ -123,7 +132,25 @@ public:
     // The data windows of this logger, oldest first.
     const std::vector<DataWindow*>& DataWindows() const { return m_windows; }
 
+    // The protocol handed a real-time window a reading.
+    void RecordingGrown(DataWindow* window);
+
+signals:
+    // A new status record of the logger.
+    void statusChanged();
+    void runStarted(quint16 mode);
+    void runEnded(const RunResult& result);
+    // A data window holds a new recording: a download, a file, or a real-time recording
+    // that has begun.
+    void recordingMade(DataWindow* window);
+    // A real-time recording took a reading.
+    void recordingGrew(DataWindow* window);
+    // A data window came to belong to this logger or went away.
+    void windowsChanged();
+
 private:
+    void endRun();
+    bool engineIdle() const;
     DeviceProtocol* protocolOfCurrentDevice() const;
     QTimer* progressTimer();
     void offerProgressCancel(bool offer);
@@ -145,6 +172,7 @@ private:
     // The highest transfer shown since the progress started: a download that reads doubtful
     // blocks again does so in a run of its own, and the bar does not go back for it.
     double m_transferShown = 0.0;
+    std::optional<RunResult> m_run;
     bool m_cancelOffered = false;
     bool m_progressCancelled = false;
     QPointer<QTimer> m_progressTimer;

@@ -32,7 +32,8 @@ public:
     virtual void SetDataNotices(const QStringList& /*notices*/) {}
     // channels: each 0..1, element 0 the kind, element 1 the sample.
     virtual void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) = 0;
-    virtual void RealStart(const QString& realInterval) = 0;
+    // A real-time recording at an interval of whole seconds.
+    virtual void RealStart(int intervalSeconds) = 0;
     virtual void RealEnd() = 0;
     virtual QString Caption() const = 0;
     virtual double DataSettingProgressRatio() const = 0;

@@ -5,7 +5,6 @@
 #include "CommandEngine.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
-#include "NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@ constexpr quint16 ModeRealNext = 14;
 constexpr int MarkPauseEnd = 2;
 constexpr double MsPerDay = 86400000.0;
 constexpr qint64 MsPerSecond = 1000;
+constexpr int SecondsPerMinute = 60;
 
 qint64 toMs(double days)
 {
@@ -35,14 +35,29 @@ double nextWholeSecond(double now)
 
 } // namespace
 
-RealInterval ParseRealInterval(const QString& text)
+RealInterval RealInterval::Of(int value, int unit)
 {
-    const auto number = NumberFormat::LeadingNumber(text, LeadingNumber::Form::Decimal);
-    RealInterval interval;
-    interval.number = number ? number->value : 0.0;
-    interval.unit = text.contains(LangageSet::GetStatusText(StatusWord::Minutes)) ? 1 : 0;
-    interval.days = interval.number * (interval.unit == 1 ? DateTimeValue::OneMinute : DateTimeValue::OneSecond);
-    return interval;
+    return {unit == StatusWord::Minutes ? value * SecondsPerMinute : value};
+}
+
+int RealInterval::unit() const
+{
+    return seconds >= SecondsPerMinute && seconds % SecondsPerMinute == 0 ? StatusWord::Minutes : StatusWord::Seconds;
+}
+
+int RealInterval::value() const
+{
+    return unit() == StatusWord::Minutes ? seconds / SecondsPerMinute : seconds;
+}
+
+double RealInterval::days() const
+{
+    return seconds * DateTimeValue::OneSecond;
+}
+
+QString RealInterval::text() const
+{
+    return QString::number(value()) + LangageSet::GetStatusText(unit());
 }
 
 double AutoScrollWindow::WidthFor(double intervalDays)
@@ -113,11 +128,10 @@ void RealTimeController::SetJournalFailed(std::function<void(const QString&)> fa
     m_journalFailed = std::move(failed);
 }
 
-void RealTimeController::Start(const QString& intervalText, qint32 capacity)
+void RealTimeController::Start(int intervalSeconds, qint32 capacity)
 {
     m_journalFailureTold = false;
-    m_intervalText = intervalText;
-    m_interval = ParseRealInterval(intervalText);
+    m_interval = RealInterval{intervalSeconds};
     m_capacity = capacity;
     m_state = State::Waiting;
     m_pendingMark = 0;
@@ -157,7 +171,7 @@ void RealTimeController::Check()
     }
     const double now = Clock::Now();
     // The computer's clock was set back: the grid starts again rather than waiting.
-    if (m_nextDue - now > m_interval.days + DateTimeValue::OneSecond)
+    if (m_nextDue - now > m_interval.days() + DateTimeValue::OneSecond)
         startGrid();
     if (toMs(now) < toMs(m_nextDue)) {
         armTimer();
@@ -170,7 +184,7 @@ void RealTimeController::Check()
 
 void RealTimeController::scheduleAfterReading()
 {
-    const qint64 intervalMs = std::max<qint64>(1, toMs(m_interval.days));
+    const qint64 intervalMs = std::max<qint64>(1, toMs(m_interval.days()));
     const qint64 elapsed = toMs(Clock::Now() - m_gridStart);
     // The first slot after now: one that passed during the reading is skipped.
     const qint64 slot = elapsed < 0 ? 0 : elapsed / intervalMs + 1;
@@ -192,8 +206,8 @@ RealTimeController::Next RealTimeController::FirstSample(const std::vector<std::
                                                          double stamp, HardStatus& hardStat, qint32 sampleCount)
 {
     // The panel and the saved file show the recording's interval, not the logger's memory.
-    hardStat[StatusSlot::IntervalValue] = StatusValue::number(m_interval.number);
-    hardStat[StatusSlot::IntervalUnit] = StatusValue::number(m_interval.unit);
+    hardStat[StatusSlot::IntervalValue] = StatusValue::number(m_interval.value());
+    hardStat[StatusSlot::IntervalUnit] = StatusValue::number(m_interval.unit());
     hardStat[StatusSlot::RecordCount] = StatusValue::number(sampleCount);
     return FirstStored(channels, stamp, hardStat);
 }
@@ -228,7 +242,7 @@ void RealTimeController::journalSample(const std::vector<std::vector<double>>& c
     if (!m_journal.isOpen()) {
         if (!hardStat)
             return;
-        written = m_journal.Begin(m_intervalText, channels, stamp, mark, *hardStat);
+        written = m_journal.Begin(m_interval.text(), channels, stamp, mark, *hardStat);
     } else {
         written = m_journal.Append(channels, stamp, mark);
     }

@@ -12,14 +12,21 @@
 
 class ApplicationCore;
 
-// The interval handed over by the real-time start dialog ("10Second ", "5Minute").
+// The interval of a real-time recording in whole seconds, as the start dialog chose it. The
+// interval lists name it in minutes when it is a whole number of them, else in seconds.
 struct RealInterval {
-    double number = 0.0;
-    int unit = 0;       // 0 seconds, 1 minutes
-    double days = 0.0;  // the interval as a date-time span
+    int seconds = 0;
+
+    // From an entry of the interval lists: value and unit (0 seconds, 1 minutes).
+    static RealInterval Of(int value, int unit);
+    // The value and unit (0 seconds, 1 minutes) of the interval lists and the status record.
+    int value() const;
+    int unit() const;
+    // As a date-time span.
+    double days() const;
+    // As the interval lists show it: "10Second ", "5Minute".
+    QString text() const;
 };
-// The leading number of the text (blanks skipped) and minutes when it holds the minutes word.
-RealInterval ParseRealInterval(const QString& text);
 
 // The automatic-scroll window of a real-time data window: 10 intervals wide, at least ten
 // minutes; when a sample reaches its right end it moves so that the sample sits one tenth
@@ -95,7 +102,7 @@ public:
     void SetJournalFailed(std::function<void(const QString& why)> failed);
 
     // RealStart: waiting for the first reading, which is asked for at the next whole second.
-    void Start(const QString& intervalText, qint32 capacity);
+    void Start(int intervalSeconds, qint32 capacity);
     // RealTimerCheck, on every tick of the timer.
     void Check();
 
@@ -150,7 +157,6 @@ private:
     QTimer m_timer;
     State m_state = State::None;
     RealInterval m_interval;
-    QString m_intervalText;
     qint32 m_capacity = 0;
     double m_gridStart = 0.0;
     double m_nextDue = 0.0;

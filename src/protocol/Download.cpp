@@ -324,6 +324,7 @@ void CommandZEQ02001::Result_StopDownload(const QStringList& replies)
     const StatusValue& records = WorkingHardStatus()[StatusSlot::RecordCount];
     if (records.isEmpty() || records.toDouble() <= 0) {
         m_unit.reset();
+        m_core.FailRun(RunResult::Failure::NoDownloadData);
         m_core.ShowMessage(LangageSet::GetMessageText(Msg::NoDownloadData));
         return;
     }
@@ -359,12 +360,15 @@ void CommandZEQ02001::Result_Download(const QStringList& replies)
         const bool secured = humidityDownload() ? DataSet_TH() : DataSet_TK();
         if (secured)
             m_core.CommandModeStart(ModeDownloadMark);
+        else
+            m_core.FailRun(RunResult::Failure::NotSecured);
         return;
     }
     m_doubtfulBlocks.clear();
     m_unit.reset();
     DataArray_Redim(0);
     m_core.ProgressEnd();
+    m_core.FailRun(RunResult::Failure::DownloadFailure);
     m_core.ShowMessage(LangageSet::GetMessageText(Msg::DownloadFailure));
 }
 
@@ -376,6 +380,7 @@ void CommandZEQ02001::DownloadCancel()
 
 void CommandZEQ02001::Result_DownloadCancelled()
 {
+    m_core.FailRun(RunResult::Failure::Cancelled);
     Port_Close();
     m_doubtfulBlocks.clear();
     m_echoFailures = 0;

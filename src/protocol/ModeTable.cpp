@@ -65,6 +65,7 @@ void CommandZEQ02001::ModeResult(const QStringList& replies)
     for (const QString& reply : replies) {
         for (const QLatin1String failure : {QLatin1String("TimeOut"), QLatin1String("ComPortError")}) {
             if (reply.contains(failure)) {
+                m_core.FailRun(RunResult::Failure::LinkFault);
                 m_core.ShowMessage(failure);
                 Com_Abort();
                 return;
@@ -82,6 +83,7 @@ void CommandZEQ02001::ModeResult(const QStringList& replies)
             m_core.CommandModeStart(mode);
         } else {
             m_echoFailures = 0;
+            m_core.FailRun(RunResult::Failure::LinkFault);
             m_core.ShowMessage(LangageSet::GetMessageText(Msg::CommunicationFault));
             Com_Abort();
         }

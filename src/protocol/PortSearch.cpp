@@ -16,6 +16,7 @@ void CommandZEQ02001::Mode_PortSearch()
     link->Adapter_ResetPulse();
     const qint32 port = link->GetComPortNumber();
     if (port > HighestPortNumber) {
+        m_core.FailRun(RunResult::Failure::PortRange);
         m_core.ShowMessage(LangageSet::GetMessageText(Msg::PortRange));
         return;
     }
@@ -51,6 +52,8 @@ void CommandZEQ02001::Result_ModelCheck(const QStringList& replies)
         + LangageSet::GetMessageText(Msg::Retry);
     if (m_core.AskYesNo(question))
         m_core.CommandModeStart(ModePortSearch);
+    else
+        m_core.FailRun(RunResult::Failure::NoLogger);
 }
 
 void CommandZEQ02001::RegisterPortSearchModes()

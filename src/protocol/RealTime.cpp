@@ -106,6 +106,7 @@ void CommandZEQ02001::Result_RealFirst(const QStringList& replies)
     const std::vector<int> marks = {0, MarkRecordStart};
     window->AllDataSet(RealData_Convert(replies), stamps, marks, DataFormRealtime,
                        WorkingHardStatus());
+    m_core.RecordingGrown(window);
 }
 
 void CommandZEQ02001::Result_RealNext(const QStringList& replies)
@@ -114,6 +115,7 @@ void CommandZEQ02001::Result_RealNext(const QStringList& replies)
     if (!window)
         return;
     window->OneDataSet(RealData_Convert(replies), Clock::Now());
+    m_core.RecordingGrown(window);
 }
 
 void CommandZEQ02001::RegisterRealTimeModes()

@@ -570,13 +570,14 @@ void DataForm::ApplyFrameControls()
         m_realAuto->setChecked(*controls.autoScrollChecked);
 }
 
-void DataForm::RealStart(const QString& realInterval)
+void DataForm::RealStart(int intervalSeconds)
 {
     m_data.data_form_type = DataFormRealtime;
     RealTimeWindow::Begin(*this, m_real);
-    m_realInterval->setText(realInterval);
-    m_auto.Reset(AutoScrollWindow::WidthFor(ParseRealInterval(realInterval).days));
-    m_real.Start(realInterval, m_realCapacity);
+    const RealInterval interval{intervalSeconds};
+    m_realInterval->setText(interval.text());
+    m_auto.Reset(AutoScrollWindow::WidthFor(interval.days()));
+    m_real.Start(intervalSeconds, m_realCapacity);
     ApplyFrameControls();
 }
 

@@ -55,7 +55,7 @@ public:
                     const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat) override;
     void SetDataNotices(const QStringList& notices) override;
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
-    void RealStart(const QString& realInterval) override;
+    void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     // The window's name: its title without the mark of unsaved data.
     QString Caption() const override { return m_caption; }

@@ -35,7 +35,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -44,8 +44,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int WindowCheckIntervalMs = 100;
 
 QString Text(int index)
 {
@@ -137,6 +135,10 @@ QScreen* ScreenFor(const QRect& rect)
 MainForm::MainForm(QWidget* parent)
     : QMainWindow(parent)
     , m_mdi(new QMdiArea(this))
+    , m_placement(*m_mdi, [](QMdiSubWindow* window) {
+        auto* host = dynamic_cast<DataWindowHost*>(window);
+        return host != nullptr ? host->window()->LeastContentSize() : QSize();
+    })
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowIcon(ProgramIcon());
@@ -161,15 +163,12 @@ MainForm::MainForm(QWidget* parent)
     MainFormSizeLoad();
     MenuCreate();
 
-    m_windowCheckTimer.setInterval(WindowCheckIntervalMs);
-    connect(&m_windowCheckTimer, &QTimer::timeout, this, &MainForm::WindowCheck);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::WindowCheck);
     WindowCheck();
 }
 
 MainForm::~MainForm()
 {
-    m_windowCheckTimer.stop();
     // The work area's windows go before this window's members, and their going must not
     // call back into a window that is half destroyed.
     disconnect(m_mdi, nullptr, this, nullptr);
@@ -178,7 +177,11 @@ MainForm::~MainForm()
 
 void MainForm::SetCore(ApplicationCore& core)
 {
+    if (m_core)
+        disconnect(m_core, nullptr, this, nullptr);
     m_core = &core;
+    // Queued: a window that goes tells it from its destructor, while its frame still lists it.
+    connect(m_core, &ApplicationCore::windowsChanged, this, &MainForm::WindowCheck, Qt::QueuedConnection);
 }
 
 void MainForm::SetDataWindowFactory(DataWindowFactory factory)
@@ -190,6 +193,7 @@ void MainForm::SetDevicePanel(DevicePanelView* panel)
 {
     if (m_panelWindow)
         delete m_panelWindow;
+    m_placement.SetPanel(nullptr);
     m_panel = panel;
     if (m_panel != nullptr) {
         auto* host = new PanelHost;
@@ -199,6 +203,7 @@ void MainForm::SetDevicePanel(DevicePanelView* panel)
         host->setWidget(m_panel->Widget());
         m_mdi->addSubWindow(host);
         m_panelWindow = host;
+        m_placement.SetPanel(host);
         host->installEventFilter(this);
         host->show();
     }
@@ -257,66 +262,12 @@ void MainForm::BringToFront()
     ActivatePending();
 }
 
-std::optional<QRect> MainForm::PanelRect() const
-{
-    if (!m_panelWindow || !m_panelWindow->isVisible() || m_panelWindow->isMinimized())
-        return std::nullopt;
-    return m_panelWindow->geometry();
-}
-
-QSize MainForm::LeastWindowSize(QMdiSubWindow* window)
-{
-    auto* host = dynamic_cast<DataWindowHost*>(window);
-    QSize least = host != nullptr ? host->window()->LeastContentSize() : QSize();
-    if (!least.isValid() || window->widget() == nullptr)
-        return window->minimumSizeHint();
-    // The frame and title bar around the content.
-    const QSize frame = window->size() - window->widget()->size();
-    return least + frame.expandedTo(QSize(0, 0));
-}
-
-int MainForm::CascadeStep(QMdiSubWindow* window)
-{
-    return window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 4;
-}
-
 void MainForm::PlaceNewWindow(QMdiSubWindow* window)
 {
-    const QRect area = m_mdi->viewport()->rect();
-    const QSize least = LeastWindowSize(window);
-    const std::optional<QRect> panel = PanelRect();
-    const QRect free = MainFormGeometry::FreeArea(area, panel, least);
-    // No new window hides another one's title bar by lying exactly over it.
-    QList<QPoint> taken;
-    if (panel)
-        taken.append(panel->topLeft());
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (sub != window && dynamic_cast<DataWindowHost*>(sub) != nullptr && sub->isVisible() && !sub->isMinimized())
-            taken.append(sub->pos());
-    }
-    window->setGeometry(MainFormGeometry::NewWindowRect(window->size(), free, least, CascadeStep(window), taken));
+    m_placement.PlaceNew(window);
     m_pendingActive = window;
     if (m_workEnabled)
         ActivatePending();
-}
-
-void MainForm::KeepBesidePanel(const QSize& oldPanelSize)
-{
-    const std::optional<QRect> panel = PanelRect();
-    if (!panel || !oldPanelSize.isValid())
-        return;
-    // The panel grows when the logger's state arrives: windows placed beside it move along.
-    const QRect before(panel->topLeft(), oldPanelSize);
-    const QRect area = m_mdi->viewport()->rect();
-    for (QMdiSubWindow* window : ArrangedWindows()) {
-        if (window->isMaximized() || before.intersects(window->geometry()) || !panel->intersects(window->geometry()))
-            continue;
-        // Beside the panel while there is room, else over it, never smaller than the content.
-        const QSize least = LeastWindowSize(window);
-        const QRect free = MainFormGeometry::FreeArea(area, panel, least);
-        window->setGeometry(
-            MainFormGeometry::PlaceInside(window->size().expandedTo(least), free, window->pos() - free.topLeft()));
-    }
 }
 
 void MainForm::ActivatePending()
@@ -394,6 +345,8 @@ void MainForm::MenuCreate()
     }
     m_windowSelectItem = Item(m_windowMenu, QStringLiteral("MenuSub_2_13"), Msg::WindowSelect);
     connect(m_windowSelectItem, &QAction::triggered, this, &MainForm::showWindowSelect);
+    // Captions change with the data's saved state: the list is made when it is looked at.
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &MainForm::WindowCheck);
 
     QMenu* version = bar->addMenu(Text(Msg::VersionMenu));
     version->setObjectName(QStringLiteral("MenuMain_3"));
@@ -417,29 +370,11 @@ void MainForm::MenuCreate()
 
 void MainForm::WindowCheck()
 {
-    if (!m_windowCheckTimer.isActive())
-        m_windowCheckTimer.start();
-
     const QList<QMdiSubWindow*> windows = LoadWindowsCollect();
-    QStringList captions;
-    for (QMdiSubWindow* window : windows)
-        captions << CaptionOf(window);
-    bool same = windows.size() == m_listed.size() && captions == m_listedCaptions
-        && m_lastActive == m_mdi->activeSubWindow();
-    for (qsizetype i = 0; same && i < windows.size(); ++i)
-        same = m_listed[i] == windows[i];
-    if (same)
-        return;
-
-    // A tick must not run into a rebuild.
-    m_windowCheckTimer.stop();
     WindowMenuUpdate(windows);
     m_listed.clear();
     for (QMdiSubWindow* window : windows)
         m_listed.append(window);
-    m_listedCaptions = captions;
-    m_lastActive = m_mdi->activeSubWindow();
-    m_windowCheckTimer.start();
 }
 
 QList<QMdiSubWindow*> MainForm::LoadWindowsCollect() const
@@ -566,77 +501,14 @@ void MainForm::showDevicePanel()
     bringWindowToFront(m_panelWindow, true);
 }
 
-QList<QMdiSubWindow*> MainForm::ArrangedWindows() const
-{
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (sub != m_panelWindow && sub->isVisible() && !sub->isMinimized())
-            windows.append(sub);
-    }
-    return windows;
-}
-
-std::optional<QRect> MainForm::ArrangePanel()
-{
-    std::optional<QRect> panel = PanelRect();
-    if (!panel)
-        return panel;
-    if (m_panelWindow->isMaximized())
-        m_panelWindow->showNormal();
-    // The fixed-size panel keeps its size at the top left; the other windows share the rest.
-    m_panelWindow->move(m_mdi->viewport()->rect().topLeft());
-    return m_panelWindow->geometry();
-}
-
-QSize MainForm::LeastWindowSize(const QList<QMdiSubWindow*>& windows)
-{
-    QSize least(1, 1);
-    for (QMdiSubWindow* window : windows)
-        least = least.expandedTo(LeastWindowSize(window));
-    return least;
-}
-
 void MainForm::TileSideBySide()
 {
-    const QList<QMdiSubWindow*> windows = ArrangedWindows();
-    const std::optional<QRect> panel = ArrangePanel();
-    if (windows.isEmpty())
-        return;
-    const std::optional<QList<QRect>> tiles = MainFormGeometry::TileRects(
-        static_cast<int>(windows.size()), m_mdi->viewport()->rect(), panel, LeastWindowSize(windows));
-    // Windows squeezed below their least size would show scroll bars instead of data.
-    if (!tiles) {
-        Cascade();
-        return;
-    }
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* window = windows[i];
-        if (window->isMaximized())
-            window->showNormal();
-        window->setGeometry(tiles->at(i));
-        window->setProperty(ArrangedSizeProperty, window->size());
-    }
+    m_placement.Tile();
 }
 
 void MainForm::Cascade()
 {
-    const QList<QMdiSubWindow*> windows = ArrangedWindows();
-    const std::optional<QRect> panel = ArrangePanel();
-    if (windows.isEmpty())
-        return;
-    const QSize least = LeastWindowSize(windows);
-    const QRect area = MainFormGeometry::FreeArea(m_mdi->viewport()->rect(), panel, least);
-    const int step = CascadeStep(windows.front());
-    const auto count = static_cast<int>(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows[i];
-        if (window->isMaximized())
-            window->showNormal();
-        window->setGeometry(MainFormGeometry::CascadeRect(i, count, area, step, least));
-        window->setProperty(ArrangedSizeProperty, window->size());
-        window->raise();
-    }
-    bringWindowToFront(windows.back(), false);
+    m_placement.Cascade();
 }
 
 void MainForm::OpenItem()
@@ -737,7 +609,7 @@ void MainForm::dropEvent(QDropEvent* event)
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_panelWindow && event->type() == QEvent::Resize)
-        KeepBesidePanel(static_cast<QResizeEvent*>(event)->oldSize());
+        m_placement.KeepBesidePanel(static_cast<QResizeEvent*>(event)->oldSize());
     if (watched == m_mdi->viewport()) {
         if (event->type() == QEvent::DragEnter) {
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));
@@ -767,7 +639,6 @@ void MainForm::closeEvent(QCloseEvent* event)
         }
     }
     MainFormSizeSave();
-    m_windowCheckTimer.stop();
     if (m_messageForm)
         m_messageForm->ProgressClose();
     event->accept();

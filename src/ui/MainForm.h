@@ -1,12 +1,12 @@
 #pragma once
 
 #include "HostedDataWindow.h"
+#include "WindowPlacement.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -66,13 +66,14 @@ public:
     // The Open item.
     void OpenItem();
 
+    // Rebuilds the Window menu's list: when the menu opens, when the active window changes
+    // and when the logger's windows come or go.
     void WindowCheck();
     // The child windows the Window menu lists: the visible device panel, the data windows in
     // creation order, the active one moved to the front.
     QList<QMdiSubWindow*> LoadWindowsCollect() const;
     QString CaptionOf(QMdiSubWindow* window) const;
-    // A grid of columns over the work area beside and below the panel, each window at least
-    // its least size; cascaded when they do not fit.
+    // The Window menu's Tile and Cascade (see WindowPlacement).
     void TileSideBySide();
     void Cascade();
 
@@ -107,25 +108,16 @@ private:
     void showDevicePanel();
     void bringWindowToFront(QMdiSubWindow* window, bool restore);
     bool acceptsDrop(const QMimeData* data) const;
-    // A new data window: in the free work area beside or below the panel, wholly inside it,
-    // on a cascade step no other window holds, then made the active window once the work
-    // area is usable.
+    // A new data window, placed, is made the active window once the work area is usable.
     void PlaceNewWindow(QMdiSubWindow* window);
     void ActivatePending();
-    void KeepBesidePanel(const QSize& oldPanelSize);
-    std::optional<QRect> PanelRect() const;
-    QList<QMdiSubWindow*> ArrangedWindows() const;
-    // Puts the panel at the top left; its place, while it is shown.
-    std::optional<QRect> ArrangePanel();
-    static QSize LeastWindowSize(QMdiSubWindow* window);
-    static QSize LeastWindowSize(const QList<QMdiSubWindow*>& windows);
-    static int CascadeStep(QMdiSubWindow* window);
 
     ApplicationCore* m_core = nullptr;
     DataWindowFactory m_factory;
     DevicePanelView* m_panel = nullptr;
     QPointer<QMdiSubWindow> m_panelWindow;
     QMdiArea* m_mdi;
+    WindowPlacement m_placement;
     QPointer<MessageForm> m_messageForm;
     QLabel* m_loggerLabel = nullptr;
     UrlOpener m_urlOpener;
@@ -137,11 +129,8 @@ private:
     QAction* m_windowItems[WindowItemCount] = {};
     QAction* m_windowSelectItem = nullptr;
     QList<QPointer<QMdiSubWindow>> m_listed;
-    QStringList m_listedCaptions;
-    QPointer<QMdiSubWindow> m_lastActive;
     QPointer<QMdiSubWindow> m_pendingActive;
     bool m_workEnabled = true;
     bool m_keepFrameOnScreen = true;
     QStringList m_waitingFiles;
-    QTimer m_windowCheckTimer;
 };

@@ -4,6 +4,7 @@
 #include "FormParts.h"
 #include "HardStatus.h"
 #include "LangageSet.h"
+#include "RealTimeController.h"
 #include "RecordSetup.h"
 #include "Settings.h"
 
@@ -114,11 +115,11 @@ void RealStartForm::Start()
     const QString section = QString::fromLatin1(SettingsKey::RealStartFormSection);
     Settings::Write(section, QString::fromLatin1(SettingsKey::RealInterval), QString::number(*value));
     Settings::Write(section, QString::fromLatin1(SettingsKey::RealIntervalUnit), QString::number(m_unit));
-    const QString interval = QString::number(*value) + LangageSet::GetStatusText(m_unit);
+    const int intervalSeconds = RealInterval::Of(*value, m_unit).seconds;
     // The dialog may be gone once the core has let events run.
     const std::function<void()> refused = m_refused;
     ApplicationCore& core = m_core;
     accept();
-    if (!core.RealDataFormStart(interval) && refused)
+    if (!core.RealDataFormStart(intervalSeconds) && refused)
         refused();
 }

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(Controlled, FirstReadingAtTheNextWholeSecondThenOnTheGrid)
 {
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     EXPECT_TRUE(requests.empty()) << "waits for 10:00:05";
     At(0.69);
     control.Check();
@@ -80,7 +80,7 @@ TEST_F(Controlled, FirstReadingAtTheNextWholeSecondThenOnTheGrid)
 // readings in 60 s, each 2 s after the one before.
 TEST_F(Controlled, LateTicksDoNotAccumulate)
 {
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     for (int tick = 1; tick <= 600; ++tick) {
         At(0.7 + tick * 0.1 - 0.0999);
         const std::size_t before = requests.size();
@@ -98,7 +98,7 @@ TEST_F(Controlled, LateTicksDoNotAccumulate)
 
 TEST_F(Controlled, ASlotPassedDuringAReadingIsSkippedNotCaughtUp)
 {
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     At(0.7);
     control.Check();
     Answer(0.75);
@@ -118,7 +118,7 @@ TEST_F(Controlled, ASlotPassedDuringAReadingIsSkippedNotCaughtUp)
 
 TEST_F(Controlled, NoSecondRequestWhileAReadingIsUnderWay)
 {
-    control.Start(QStringLiteral("1Second "), 500000);
+    control.Start(1, 500000);
     At(0.7);
     control.Check();
     At(3.0);
@@ -128,7 +128,7 @@ TEST_F(Controlled, NoSecondRequestWhileAReadingIsUnderWay)
 
 TEST_F(Controlled, PauseAndResumeMarkTheNewSegment)
 {
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     At(0.7);
     control.Check();
     Answer(0.72);
@@ -151,7 +151,7 @@ TEST_F(Controlled, PauseAndResumeMarkTheNewSegment)
 
 TEST_F(Controlled, CapacityStopsTheTimerBeforeTheMessage)
 {
-    control.Start(QStringLiteral("1Second "), 3);
+    control.Start(1, 3);
     At(0.7);
     control.Check();
     EXPECT_EQ(Answer(0.71), RealTimeController::Next::Continue);
@@ -185,7 +185,7 @@ TEST_F(Controlled, EndWaitsForTheReadingUnderWay)
     control.SetCore(&core);
     int ends = 0;
     control.SetEnd([&] { ++ends; });
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     At(0.7);
     control.Check();
     engine.running = true;
@@ -196,7 +196,7 @@ TEST_F(Controlled, EndWaitsForTheReadingUnderWay)
     EXPECT_EQ(ends, 0) << "the window ends itself on Next::End";
 
     // A reading that ends without being delivered still lets the end happen.
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     At(2.0);
     control.Check();
     engine.running = true;
@@ -208,7 +208,7 @@ TEST_F(Controlled, EndWaitsForTheReadingUnderWay)
     EXPECT_EQ(ends, 1);
 
     // Nothing under way: the end is at once.
-    control.Start(QStringLiteral("2Second "), 500000);
+    control.Start(2, 500000);
     EXPECT_TRUE(control.RequestEnd());
 }
 
@@ -217,7 +217,7 @@ TEST_F(Controlled, FrameFollowsTheRecording)
     using Controls = RealFrameControls;
     // shown, pause text/enabled, end text/enabled, save and print, auto scroll enabled/checked.
     EXPECT_EQ(control.FrameControls(), (Controls{false, 68, false, 93, false, true, false, false}));
-    control.Start(QStringLiteral("10Second "), 500000);
+    control.Start(10, 500000);
     const Controls waiting{false, 68, true, 93, true, false, true, true};
     EXPECT_EQ(control.FrameControls(), waiting) << "hidden until the first reading";
     At(0.7);
@@ -234,28 +234,33 @@ TEST_F(Controlled, FrameFollowsTheRecording)
 }
 
 struct IntervalCase {
+    int seconds;
     const char* text;
-    double number;
+    int value;
     int unit;
-    double seconds;
     double autoWidthMinutes;
 };
 
-TEST(RealInterval, ParsedAsTheWindowTakesIt)
+// The interval is a number of seconds; its words are those of the interval lists, in minutes
+// only for a whole number of them.
+TEST(RealInterval, ShownAsTheIntervalListsNameIt)
 {
     const IntervalCase cases[] = {
-        {"10Second ", 10, 0, 10, 10},
-        {"5Minute", 5, 1, 300, 50},
-        {"1Second ", 1, 0, 1, 10},
-        {"  90Second ", 90, 0, 90, 15},
-        {"240Minute", 240, 1, 14400, 2400},
+        {10, "10Second ", 10, 0, 10},
+        {300, "5Minute", 5, 1, 50},
+        {1, "1Second ", 1, 0, 10},
+        {59, "59Second ", 59, 0, 10},
+        {60, "1Minute", 1, 1, 10},
+        {90, "90Second ", 90, 0, 15},
+        {14400, "240Minute", 240, 1, 2400},
     };
     for (const IntervalCase& c : cases) {
-        const RealInterval interval = ParseRealInterval(QString::fromLatin1(c.text));
-        EXPECT_EQ(interval.number, c.number) << c.text;
-        EXPECT_EQ(interval.unit, c.unit) << c.text;
-        EXPECT_NEAR(interval.days / Second, c.seconds, 1e-6) << c.text;
-        EXPECT_NEAR(AutoScrollWindow::WidthFor(interval.days) * 1440.0, c.autoWidthMinutes, 1e-9) << c.text;
+        const RealInterval interval{c.seconds};
+        EXPECT_EQ(interval.text(), QString::fromLatin1(c.text)) << c.seconds;
+        EXPECT_EQ(interval.value(), c.value) << c.seconds;
+        EXPECT_EQ(interval.unit(), c.unit) << c.seconds;
+        EXPECT_NEAR(interval.days() / Second, c.seconds, 1e-6) << c.seconds;
+        EXPECT_NEAR(AutoScrollWindow::WidthFor(interval.days()) * 1440.0, c.autoWidthMinutes, 1e-9) << c.seconds;
     }
 }
 

@@ -30,7 +30,7 @@ protected:
         Clock::SetNowSource([this] { return now; });
         control.SetRequest([](quint16) {});
         control.SetJournalFailed([this](const QString& why) { told << why; });
-        control.Start(QStringLiteral("1Second "), 500000);
+        control.Start(1, 500000);
     }
     void TearDown() override
     {

@@ -43,7 +43,7 @@ TEST_F(RealTimeWindowRules, BeginMakesTheWindowTheCoresRecordingWindow)
 TEST_F(RealTimeWindowRules, FinishClosesThePortOnlyWhileRecording)
 {
     RealTimeWindow::Begin(window, control);
-    control.Start(QStringLiteral("10Second "), 100);
+    control.Start(10, 100);
     ASSERT_TRUE(control.recording());
 
     EXPECT_TRUE(RealTimeWindow::Finish(window, control));
@@ -80,7 +80,7 @@ TEST(RealTimeWindowWithoutCore, NeitherRecordsNorClosesAnything)
 }
 
 struct FirstSampleCase {
-    const char* interval;
+    int intervalSeconds;
     int sampleCount;
     double value;
     int unit;
@@ -96,7 +96,7 @@ TEST_P(FirstSampleStatus, TakesTheRecordingsIntervalAndCount)
     RealTimeController control;
     control.SetJournalEnabled(false);
     control.SetRequest([](quint16) {});
-    control.Start(QString::fromUtf8(c.interval), 500000);
+    control.Start(c.intervalSeconds, 500000);
 
     HardStatus status;
     status[StatusSlot::Model] = StatusValue::text(QStringLiteral("KV710-TH"));
@@ -115,18 +115,18 @@ TEST_P(FirstSampleStatus, TakesTheRecordingsIntervalAndCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, FirstSampleStatus,
-                         ::testing::Values(FirstSampleCase{"10Second ", 1, 10.0, StatusWord::Seconds},
-                                           FirstSampleCase{"2Second ", 1, 2.0, StatusWord::Seconds},
-                                           FirstSampleCase{"5Minute", 1, 5.0, StatusWord::Minutes},
-                                           FirstSampleCase{"240Minute", 1, 240.0, StatusWord::Minutes},
-                                           FirstSampleCase{" 7Second ", 3, 7.0, StatusWord::Seconds}));
+                         ::testing::Values(FirstSampleCase{10, 1, 10.0, StatusWord::Seconds},
+                                           FirstSampleCase{2, 1, 2.0, StatusWord::Seconds},
+                                           FirstSampleCase{300, 1, 5.0, StatusWord::Minutes},
+                                           FirstSampleCase{14400, 1, 240.0, StatusWord::Minutes},
+                                           FirstSampleCase{7, 3, 7.0, StatusWord::Seconds}));
 
 TEST(FirstSampleCapacity, AFirstSampleThatFillsTheDataSetEndsTheRecording)
 {
     RealTimeController control;
     control.SetJournalEnabled(false);
     control.SetRequest([](quint16) {});
-    control.Start(QStringLiteral("10Second "), 1);
+    control.Start(10, 1);
     HardStatus status;
     EXPECT_EQ(control.FirstSample({{11, 20.0}}, Clock::Now(), status, 1), RealTimeController::Next::CapacityReached);
     EXPECT_EQ(status[StatusSlot::RecordCount], StatusValue::number(1));

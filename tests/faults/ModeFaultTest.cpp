@@ -201,7 +201,7 @@ protected:
         if (GetParam().family == Family::RealTime) {
             realWindow = std::make_unique<RecordingDataWindow>();
             app().Adopt(realWindow.get());
-            realWindow->RealStart(QStringLiteral("10Second "));
+            realWindow->RealStart(10);
         }
     }
 

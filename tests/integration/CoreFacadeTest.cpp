@@ -261,10 +261,10 @@ TEST_F(CoreFacade, ProgressTimerKeepsUpdating)
 
 TEST_F(CoreFacade, RealDataFormStartOpensARecordingWindow)
 {
-    EXPECT_TRUE(core.RealDataFormStart("10Second "));
+    EXPECT_TRUE(core.RealDataFormStart(10));
     RecordingDataWindow* window = frontEnd.lastWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->realStarts, QStringList{"10Second "});
+    EXPECT_EQ(window->realStarts, QList<int>{10});
     EXPECT_EQ(core.GetRealDataForm(), window);
     // A window that goes away never stays registered.
     frontEnd.windows.clear();
@@ -275,7 +275,7 @@ TEST_F(CoreFacade, RealDataFormStartOpensARecordingWindow)
 TEST_F(CoreFacade, RealDataFormStartWithoutALoggerSaysSo)
 {
     deviceType.clear();
-    EXPECT_FALSE(core.RealDataFormStart("10Second "));
+    EXPECT_FALSE(core.RealDataFormStart(10));
     EXPECT_TRUE(frontEnd.windows.empty());
     EXPECT_EQ(core.GetRealDataForm(), nullptr);
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{"Unconnection"});
@@ -285,7 +285,7 @@ TEST_F(CoreFacade, NoWindowFromTheFrontEndIsNoFailure)
 {
     frontEnd.createWindows = false;
     core.DataFormOpen({{11, 1.0}}, {0, 1.0}, {0, 1}, 0, HardStatus{});
-    core.RealDataFormStart("10Second ");
+    core.RealDataFormStart(10);
     EXPECT_EQ(core.GetRealDataForm(), nullptr);
     EXPECT_EQ(core.GetLoadingDataForm(), nullptr);
 }

@@ -78,7 +78,7 @@ TEST_F(RunFailure, UnplugDuringARunFailsItAndThenEmptiesTheStatus)
 {
     RecordingDataWindow realWindow;
     app().Adopt(&realWindow);
-    realWindow.RealStart(QStringLiteral("10Second "));
+    realWindow.RealStart(10);
     logger->faults().paced = true;
     QObject::connect(logger, &SimLogger::frameReceived, logger, [this](const QString& frame) {
         if (frame == QLatin1String("23 "))

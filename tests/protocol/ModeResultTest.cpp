@@ -43,7 +43,7 @@ TEST_F(ModeResultChecks, FailureEndsARealTimeRecording)
 {
     RecordingDataWindow window;
     core.Adopt(&window);
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     core.CommandModeStart(CommandZEQ02001::ModeStatusRead);
     link.finish(QStringList{"TimeOut"});
     EXPECT_EQ(window.realEnds, 1);

@@ -2,6 +2,9 @@
 
 #include "LangageSet.h"
 #include "CommandZEQ02001.h"
+#include "RunResult.h"
+
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,17 @@ TEST_F(PortSearch, DriverPortAbove16IsRefusedWithoutSending)
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{LangageSet::GetMessageText(Msg::PortRange)});
     EXPECT_EQ(frontEnd.messageTexts().first(), "Please set the port number to 1-16");
     EXPECT_FALSE(frontEnd.panelEnabled);
+}
+
+// Nothing went on the line, so no reply will end the run: it ends as it is refused.
+TEST_F(PortSearch, DriverPortAbove16EndsTheRunAsRefused)
+{
+    link.driverPort = 20;
+    std::vector<RunResult> ended;
+    QObject::connect(&core, &ApplicationCore::runEnded, &core, [&ended](const RunResult& r) { ended.push_back(r); });
+    core.CommandModeStart(CommandZEQ02001::ModePortSearch);
+    EXPECT_EQ(ended, (std::vector<RunResult>{{CommandZEQ02001::ModePortSearch, RunResult::Failure::PortRange}}));
+    EXPECT_FALSE(core.RunUnderWay());
 }
 
 TEST_F(PortSearch, NoDriverPortStartsAt16)

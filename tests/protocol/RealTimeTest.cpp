@@ -61,7 +61,7 @@ TEST_F(RealTime, ModesQueueTheTwoReadsWithoutTouchingThePort)
 
 TEST_F(RealTime, FirstSampleLoadsTheRegisteredWindow)
 {
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     sample(CommandZEQ02001::ModeRealFirst, "1964", "05DC");
 
     ASSERT_EQ(window.allDataSets.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(RealTime, FirstSampleLoadsTheRegisteredWindow)
 
 TEST_F(RealTime, LaterSamplesAreAppendedWithTheirTime)
 {
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     sample(CommandZEQ02001::ModeRealFirst, "1964", "05DC");
     now += 10 * DateTimeValue::OneSecond;
     sample(CommandZEQ02001::ModeRealNext, "1B58", "0000");
@@ -108,7 +108,7 @@ TEST_P(RealTimeUnit, ChannelsFollowTheModelAndTheUnitOfEachSample)
     const UnitCase& c = GetParam();
     useModel(QString::fromLatin1(c.model));
     ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(c.unit));
-    window.RealStart(QStringLiteral("5Minute"));
+    window.RealStart(300);
     sample(CommandZEQ02001::ModeRealNext, "1964", "8000");
     ASSERT_EQ(window.oneDataSets.size(), 1u);
     std::vector<int> kinds;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RealTime, ThermocoupleAtZeroMicrovoltIsTheColdJunctionTemperature)
 {
     useModel(QStringLiteral("KV810-TK"));
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
     ASSERT_EQ(window.allDataSets.size(), 1u);
     const double coldJunction = Thermistor_TDK_NTCG_Module::Thermistor_ResistanceToTemp(12500.0);
@@ -156,7 +156,7 @@ TEST_F(RealTime, RecordingKeepsTheUnitItStartedWith)
         const int otherUnit = 1 - startUnit;
         useModel(QStringLiteral("KV810-TK"));
         ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(startUnit));
-        window.RealStart(QStringLiteral("10Second "));
+        window.RealStart(10);
         sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
         ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(otherUnit));
         sample(CommandZEQ02001::ModeRealNext, "8000", "8000");
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RealTime, SampleWithoutARegisteredWindowIsDropped)
 {
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     window.RealEnd();
     const int redraws = frontEnd.panelRedraws;
     sample(CommandZEQ02001::ModeRealFirst, "1964", "05DC");
@@ -217,7 +217,7 @@ TEST_F(RealTime, SampleWithoutARegisteredWindowIsDropped)
 
 TEST_F(RealTime, WindowEndingWhileTheSampleRunsGetsNothing)
 {
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     core.CommandModeStart(CommandZEQ02001::ModeRealNext);
     window.RealEnd();
     link.finish({Reply("31", "1964"), Reply("32", "05DC")});
@@ -228,7 +228,7 @@ class RealTimeFailure : public RealTime, public ::testing::WithParamInterface<co
 
 TEST_P(RealTimeFailure, ShowsTheWordAndEndsTheRecording)
 {
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     core.CommandModeStart(CommandZEQ02001::ModeRealNext);
     link.finish({QString::fromLatin1(GetParam()), QString()});
     EXPECT_EQ(frontEnd.messageTexts(), QStringList{QString::fromLatin1(GetParam())});
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Words, RealTimeFailure, ::testing::Values("TimeOut", "C
 
 TEST_F(RealTime, ThirdEchoFailureEndsTheRecordingWithCommunicationFault)
 {
-    window.RealStart(QStringLiteral("10Second "));
+    window.RealStart(10);
     core.CommandModeStart(CommandZEQ02001::ModeRealNext);
     for (int run = 1; run <= 3; ++run) {
         ASSERT_EQ(link.runs.size(), static_cast<std::size_t>(run));

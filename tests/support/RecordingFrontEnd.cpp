@@ -18,9 +18,9 @@ void RecordingDataWindow::OneDataSet(const std::vector<std::vector<double>>& cha
     oneDataSets.push_back({channels, stamp});
 }
 
-void RecordingDataWindow::RealStart(const QString& realInterval)
+void RecordingDataWindow::RealStart(int intervalSeconds)
 {
-    realStarts << realInterval;
+    realStarts << intervalSeconds;
     if (ApplicationCore* core = Core())
         core->SetRealDataForm(this);
 }

@@ -29,7 +29,7 @@ public:
                     const std::vector<double>& set_date, const std::vector<int>& data_type,
                     int data_form_type, const HardStatus& hard_stat) override;
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
-    void RealStart(const QString& realInterval) override;
+    void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     QString Caption() const override { return caption; }
     double DataSettingProgressRatio() const override { return progressRatio; }
@@ -41,7 +41,7 @@ public:
 
     std::vector<AllData> allDataSets;
     std::vector<OneData> oneDataSets;
-    QStringList realStarts;
+    QList<int> realStarts;
     int realEnds = 0;
 };
 

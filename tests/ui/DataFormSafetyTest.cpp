@@ -98,7 +98,7 @@ TEST_F(DataFormSafety, AJournalThatCannotBeWrittenIsToldOnceAndTheRecordingGoesO
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* form = forms.last();
     dialogs.messages.clear();
-    form->RealStart(QStringLiteral("1Second "));
+    form->RealStart(1);
     form->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
     for (int i = 1; i < 5; ++i)
         form->OneDataSet({{11, 20.0 + i}}, 45356.5 + i / 86400.0);

@@ -152,7 +152,7 @@ TEST_F(DataFormTest, TheTitleNamesTheSavedFileAndMarksDataNotSavedYet)
     // A recording: saved while paused, then a new sample makes it unsaved again.
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* real = forms.last();
-    real->RealStart(QStringLiteral("1Second "));
+    real->RealStart(1);
     real->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
     auto* realSave = Control(real, QStringLiteral("FileSaveCommand"));
     auto* pause = Control<QAbstractButton>(real, QStringLiteral("RealCommand_0"));
@@ -410,7 +410,7 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
 {
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* form = forms.last();
-    form->RealStart(QStringLiteral("1Second "));
+    form->RealStart(1);
     EXPECT_EQ(core().GetRealDataForm(), form);
     form->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
     form->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
@@ -526,7 +526,7 @@ TEST_F(DataFormTest, ARecordingAcrossAClockChangeSavesTheMeasuredTimes)
     const double second = DateTimeValue::OneSecond;
     const std::vector<double> measured{0.0, 45356.5, 45356.5 + second, 45356.5 - 3600 * second,
                                        45356.5 - 3599 * second, 45356.5 + 5 * second};
-    form->RealStart(QStringLiteral("1Second "));
+    form->RealStart(1);
     form->AllDataSet({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {});
     for (std::size_t j = 2; j < measured.size(); ++j)
         form->OneDataSet({{11, 20.0 + static_cast<double>(j)}}, measured[j]);

@@ -157,7 +157,7 @@ TEST_F(DataWindowViewTest, ARecordingShowsItsOwnRangeAndInformationFromTheFirstS
 {
     ASSERT_NE(mainForm->CreateDataWindow(), nullptr);
     DataForm* form = forms.last();
-    form->RealStart(QStringLiteral("10Second "));
+    form->RealStart(10);
     HardStatus logger{};
     logger[StatusSlot::IntervalValue] = StatusValue::number(1);
     logger[StatusSlot::IntervalUnit] = StatusValue::number(3);

@@ -171,7 +171,7 @@ TEST_F(GraphLayoutTest, ARecordingKeepsItsPlotAreaAndClearLabelsFromSampleToSamp
 {
     ASSERT_NE(mainForm->CreateDataWindow(), nullptr);
     DataForm* form = forms.last();
-    form->RealStart(QStringLiteral("10Second "));
+    form->RealStart(10);
     form->AllDataSet({{11, 20.0}, {13, 50.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
     ASSERT_EQ(ShownForm(), form);
     const auto first = PlotRows(Grab(form, 0));

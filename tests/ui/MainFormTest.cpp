@@ -110,6 +110,21 @@ INSTANTIATE_TEST_SUITE_P(Counts, WindowMenuTest,
                          ::testing::Values(MenuCase{0, 0, false}, MenuCase{1, 1, false},
                                            MenuCase{10, 10, false}, MenuCase{11, 10, true}));
 
+// The list is made when the menu opens: a caption that changed since shows as it is now.
+TEST_F(MainFormTest, WindowMenuListsTheCaptionsAsTheyAreWhenItOpens)
+{
+    Start();
+    TestDataWindow* first = OpenWindow();
+    TestDataWindow* second = OpenWindow();
+    mainForm->mdiArea()->setActiveSubWindow(HostOf(second));
+    first->setWindowTitle(QStringLiteral("*Renamed"));
+    QMenu* menu = mainForm->windowMenu();
+    menu->popup(mainForm->mapToGlobal(QPoint()));
+    EXPECT_EQ(VisibleWindowItems(*mainForm), (QStringList{QStringLiteral("1 ") + second->Caption(),
+                                                          QStringLiteral("2 *Renamed")}));
+    menu->close();
+}
+
 TEST_F(MainFormTest, WindowItemBringsItsWindowForwardAndRestoresAMinimisedOne)
 {
     Start();
@@ -153,7 +168,7 @@ TEST_F(MainFormTest, SettingStaysAvailableWhileARealTimeWindowRecords)
     const AttachedLogger logger(core());
     QAction* setting = Find<QAction>(QStringLiteral("MenuSub_1_0"));
     EXPECT_TRUE(setting->isEnabled());
-    ASSERT_TRUE(core().RealDataFormStart(QStringLiteral("1Second ")));
+    ASSERT_TRUE(core().RealDataFormStart(1));
     ASSERT_EQ(windows.made.size(), 1);
     // The recording window converts its samples like any other, so the unit may change;
     // the window menu check (every 100 ms) leaves the item alone.

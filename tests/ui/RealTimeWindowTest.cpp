@@ -23,12 +23,12 @@ constexpr double Second = DateTimeValue::OneSecond;
 // A recording window fed as the protocol layer feeds it.
 class RealTimeWindowTest : public StillClockFixture {
 protected:
-    DataForm* Record(const QString& interval, double firstValue = 20.0)
+    DataForm* Record(int intervalSeconds, double firstValue = 20.0)
     {
         if (mainForm->CreateDataWindow() == nullptr)
             return nullptr;
         DataForm* form = forms.last();
-        form->RealStart(interval);
+        form->RealStart(intervalSeconds);
         form->AllDataSet({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
         return ShownForm();
     }
@@ -70,16 +70,19 @@ protected:
 TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNewestSampleATenthFromTheLeft)
 {
     struct Case {
-        const char* interval;
+        int interval;
         double width;
+        const char* shown;
     } const cases[] = {
-        {"10Second ", 10.0 * DateTimeValue::OneMinute},
-        {"1Second ", 10.0 * DateTimeValue::OneMinute},
-        {"5Minute", 50.0 * DateTimeValue::OneMinute},
+        {10, 10.0 * DateTimeValue::OneMinute, "10Second "},
+        {1, 10.0 * DateTimeValue::OneMinute, "1Second "},
+        {300, 50.0 * DateTimeValue::OneMinute, "5Minute"},
     };
     for (const Case& c : cases) {
-        DataForm* form = Record(QString::fromLatin1(c.interval));
+        DataForm* form = Record(c.interval);
         ASSERT_NE(form, nullptr) << c.interval;
+        EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("RealIntervalLabel"))->text(), QString::fromLatin1(c.shown))
+            << c.interval;
         const DateView& dates = form->Navigator().Dates();
         EXPECT_TRUE(Button<QCheckBox>(form, "RealAutoCheck")->isChecked()) << c.interval;
         EXPECT_NEAR(dates.view_end - dates.view_start, c.width, 1e-9) << c.interval;
@@ -114,7 +117,7 @@ TEST_F(RealTimeWindowTest, AutomaticScrollShowsTenIntervalsOrTenMinutesWithTheNe
 
 TEST_F(RealTimeWindowTest, WithoutAutomaticScrollTheViewStaysWhileSamplesAreStillAdded)
 {
-    DataForm* form = Record(QStringLiteral("10Second "));
+    DataForm* form = Record(10);
     ASSERT_NE(form, nullptr);
     auto* check = Button<QCheckBox>(form, "RealAutoCheck");
     check->click();
@@ -140,7 +143,7 @@ TEST_F(RealTimeWindowTest, WithoutAutomaticScrollTheViewStaysWhileSamplesAreStil
 
 TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsANewLine)
 {
-    DataForm* form = Record(QStringLiteral("10Second "));
+    DataForm* form = Record(10);
     ASSERT_NE(form, nullptr);
     auto* pause = Button(form, "RealCommand_0");
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::TemporaryStop));
@@ -175,7 +178,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* form = forms.last();
     form->SetRealCapacity(3);
-    form->RealStart(QStringLiteral("1Second "));
+    form->RealStart(1);
     form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
     Sample(form, FirstStamp + Second);
     EXPECT_EQ(core().GetRealDataForm(), form);
@@ -208,7 +211,7 @@ TEST_F(RealTimeWindowTest, ClosingWhileRecordingEndsTheRecordingAndAsksToSave)
         {"cancelled", DialogBackend::Answer::Cancel, false},
     };
     for (const Case& c : cases) {
-        DataForm* form = Record(QStringLiteral("1Second "));
+        DataForm* form = Record(1);
         ASSERT_NE(form, nullptr) << c.what;
         Sample(form, FirstStamp + Second);
         dialogs.messages.clear();
@@ -228,7 +231,7 @@ TEST_F(RealTimeWindowTest, AWindowEndedBeforeItsFirstReadingClosesWithoutAQuesti
 {
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     QPointer<DataForm> form = forms.last();
-    form->RealStart(QStringLiteral("1Second "));
+    form->RealStart(1);
     form->RealEnd();
     EXPECT_EQ(core().GetRealDataForm(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000));
@@ -248,7 +251,7 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !core().GetHardStatus()[StatusSlot::Model].isEmpty() && Idle(); }, 30000));
 
-    ASSERT_TRUE(core().RealDataFormStart(QStringLiteral("1Second ")));
+    ASSERT_TRUE(core().RealDataFormStart(1));
     ASSERT_FALSE(forms.isEmpty());
     QPointer<DataForm> form = forms.last();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->Data().sample_count >= 2; }, 10000));

@@ -49,7 +49,7 @@ protected:
         if (mainForm->CreateDataWindow() == nullptr)
             return nullptr;
         DataForm* form = forms.last();
-        form->RealStart(QStringLiteral("1Second "));
+        form->RealStart(1);
         form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
         form->OneDataSet({{11, 20.5}}, FirstStamp + Second);
         return ShownForm();

@@ -35,7 +35,7 @@ void TestDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels
     show();
 }
 
-void TestDataWindow::RealStart(const QString&)
+void TestDataWindow::RealStart(int)
 {
     if (ApplicationCore* core = Core())
         core->SetRealDataForm(this);

@@ -23,7 +23,7 @@ public:
                     const std::vector<double>& set_date, const std::vector<int>& data_type,
                     int data_form_type, const HardStatus& hard_stat) override;
     void OneDataSet(const std::vector<std::vector<double>>&, double) override {}
-    void RealStart(const QString& realInterval) override;
+    void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     QString Caption() const override { return windowTitle(); }
     double DataSettingProgressRatio() const override { return m_ratio; }

@@ -304,7 +304,7 @@ TEST_F(UnitChangeTest, ARecordingConvertsAndItsNextSamplesArriveInTheNewUnit)
     Clock::SetNowSource([] { return Stamps[1] - Second; });
     ASSERT_NE(mainForm->CreateDataWindow(), nullptr);
     DataForm* form = forms.last();
-    form->RealStart(QStringLiteral("1Second "));
+    form->RealStart(1);
     // The logger's readings come in °C, the unit the recording started in.
     form->AllDataSet({{KindTemperatureC, 20.0}, {KindHumidity, 50.0}}, {0.0, Stamps[1]}, {0, 1}, DataFormRealtime, {});
     ASSERT_EQ(ShownForm(), form);
