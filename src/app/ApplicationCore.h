@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HardStatus.h"
+#include "Recording.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,7 +90,9 @@ public:
     void CommandModeStart(quint16 mode);
     void CommandModeEnd(const QStringList& replies);
 
-    // The window that took the data; nullptr when the front end made none.
+    // The window that took the recording; nullptr when the front end made none.
+    DataWindow* DataFormOpen(std::shared_ptr<const Recording> recording);
+    // The same for arrays handed over, made into a recording of the data kind's origin.
     DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
                              const std::vector<double>& set_date,
                              const std::vector<int>& data_type, int data_form_type,

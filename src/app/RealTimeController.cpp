@@ -6,6 +6,7 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 #include "NumberFormat.h"
+#include "Recording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ namespace {
 constexpr int RealTimerMs = 100;
 constexpr quint16 ModeRealFirst = 13;
 constexpr quint16 ModeRealNext = 14;
-constexpr int MarkPauseEnd = 2;
 constexpr double MsPerDay = 86400000.0;
 constexpr qint64 MsPerSecond = 1000;
 

@@ -200,7 +200,7 @@ Figures Compute(const DataSet& data, int channel, ViewRange range, const Channel
     figures.limits = limits;
     if (channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
         return figures;
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
     figures.kind = static_cast<int>(data.channels[static_cast<std::size_t>(channel)].view.kind);
     const bool valid = !range.isEmpty() && range.first >= 1 && range.first <= range.last
                        && static_cast<std::size_t>(range.last) < values.size()

@@ -376,7 +376,7 @@ QImage NewPicture(QSize size, qreal ratio)
 void PlotLine(QPainter& painter, const DataSet& data, int channel, const PlotResult& plot, const DeviceMap& map,
               double center, QSize device)
 {
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
     painter.setPen(QPen(DataLineColour, 1));
     const double margin = 4.0;
     LineDrawer line(painter, QRectF(-margin, -margin, device.width() + 2 * margin, device.height() + 2 * margin));
@@ -560,9 +560,9 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
     const std::int32_t n = data.sample_count;
     if (n < 1 || channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
         return result;
-    const std::vector<double>& stamps = data.set_date;
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
-    const std::vector<int>& marks = data.data_type;
+    const std::span<const double> stamps = data.set_date;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const int> marks = data.data_type;
     if (stamps[static_cast<std::size_t>(n)] < dates.view_start || stamps[1] > dates.view_end)
         return result;
 
@@ -782,7 +782,7 @@ QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, 
     // The line is reduced at the device's resolution, not the screen's.
     dates.days_per_pixel /= scaleUp;
     const PlotResult plotted = PlotData(data, channel, dates);
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
     painter.save();
     painter.setClipRect(plot.adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.setPen(QPen(colours.line, 0.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
