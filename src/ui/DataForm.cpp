@@ -403,12 +403,12 @@ void DataForm::LayoutGraphs()
         m_navigator->ScheduleRedrawAll();
 }
 
-void DataForm::AllDataSet(std::shared_ptr<const ::Recording> recording)
+void DataForm::AllDataSet(std::shared_ptr<const ::Recording> taken)
 {
     m_layoutMode = 0;
     m_progress = 0.0;
     m_savedFile.clear();
-    m_data.AllDataSet(std::move(recording));
+    m_data.AllDataSet(std::move(taken));
     // Data taken in the other unit (a file, a recovered journal) show in the one in force,
     // their graphs fitted in it.
     if (m_data.ShowTempMode(Core() != nullptr ? Core()->TempMode() : ApplicationStatus::GetTempMode())) {

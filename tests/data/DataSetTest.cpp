@@ -216,9 +216,13 @@ TEST(DataSetTest, RealtimeSetStopsAtCapacityAndTrims)
 {
     DataSet data;
     data.AllDataSet({{11, 0.0}}, {0.0, 1.0}, {0, 1}, DataFormRealtime, {});
-    EXPECT_GE(data.set_date.capacity(), static_cast<std::size_t>(DataSet::RealtimeCapacity) + 1);
-    for (int j = 2; j <= DataSet::RealtimeCapacity; ++j)
+    for (int j = 2; j <= DataSet::RealtimeCapacity; ++j) {
         ASSERT_TRUE(data.OneDataSet({{0.0, static_cast<double>(j)}}, 1.0 + j * DateTimeValue::OneSecond, MarkContinue));
+        if (j == 2) {
+            // The recording that grows is the window's own, with room for all of it.
+            EXPECT_GE(data.Taken()->set_date.capacity(), static_cast<std::size_t>(DataSet::RealtimeCapacity) + 1);
+        }
+    }
     EXPECT_TRUE(data.IsFull());
     EXPECT_FALSE(data.OneDataSet({{0.0, 1.0}}, 2.0, MarkContinue));
     EXPECT_EQ(data.sample_count, DataSet::RealtimeCapacity);
@@ -296,10 +300,10 @@ TEST_P(StampMoveTest, TheOrderedAxisTheNoticeAndTheStampsAsTaken)
 
     EXPECT_TRUE(std::is_sorted(data.set_date.begin() + 1, data.set_date.end()));
     EXPECT_EQ(data.StampsAsTaken(), given);
-    EXPECT_EQ(data.moved_stamps.size(), c.moved);
+    EXPECT_EQ(data.Taken()->moved_stamps.size(), c.moved);
     EXPECT_EQ(data.Notices(), c.notices);
     if (c.moved == 0) {
-        EXPECT_EQ(data.moved_stamps.capacity(), 0u) << "data in order cost nothing extra";
+        EXPECT_EQ(data.Taken()->moved_stamps.capacity(), 0u) << "data in order cost nothing extra";
     }
     EXPECT_EQ(data.channels[0].values, channels[0]) << "values stay with their samples";
 }
