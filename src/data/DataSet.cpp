@@ -101,7 +101,7 @@ void DataSet::TakeOver()
     // A running real-time recording writes in place up to its capacity.
     const std::size_t room = static_cast<std::size_t>(RealtimeCapacity) + 1;
     auto taken = std::make_shared<Recording>(*m_taken);
-    taken->Complete(room);
+    taken->Reserve(room);
     std::shared_ptr<Recording> shown = taken;
     if (m_shown != m_taken)
         shown = taken->ConvertedTo(m_shown->TempMode(), room);

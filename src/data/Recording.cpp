@@ -28,18 +28,13 @@ int Recording::TempMode() const
     return fahrenheit ? 1 : 0;
 }
 
-void Recording::Complete(std::size_t room)
+void Recording::Complete()
 {
     const std::size_t n = set_date.empty() ? 0 : set_date.size() - 1;
-    room = std::max(room, n + 1);
-    const auto whole = [room, n](auto& array, auto fill) {
-        array.reserve(room);
-        array.resize(n + 1, fill);
-    };
-    whole(set_date, 0.0);
-    whole(data_type, static_cast<int>(MarkContinue));
+    set_date.resize(n + 1, 0.0);
+    data_type.resize(n + 1, MarkContinue);
     for (std::vector<double>& channel : channels)
-        whole(channel, 0.0);
+        channel.resize(n + 1, 0.0);
 
     stamp_moves = {};
     moved_stamps.clear();
@@ -99,6 +94,14 @@ bool Recording::Append(const std::vector<std::vector<double>>& sample, double st
     return true;
 }
 
+void Recording::Reserve(std::size_t room)
+{
+    set_date.reserve(room);
+    data_type.reserve(room);
+    for (std::vector<double>& channel : channels)
+        channel.reserve(room);
+}
+
 void Recording::TrimToCount()
 {
     set_date.shrink_to_fit();
@@ -135,7 +138,7 @@ std::shared_ptr<const Recording> Recording::InTempMode(int tempMode) const
 {
     if (!ChangesIn(tempMode))
         return shared_from_this();
-    std::weak_ptr<const Recording>& cached = m_converted[tempMode == 1 ? 1 : 0];
+    std::weak_ptr<const Recording>& cached = m_converted.units[tempMode == 1 ? 1 : 0];
     std::shared_ptr<const Recording> converted = cached.lock();
     if (!converted) {
         converted = ConvertedTo(tempMode);
@@ -153,15 +156,12 @@ std::shared_ptr<Recording> Recording::ConvertedTo(int tempMode, std::size_t room
     converted->notices = notices;
     converted->stamp_moves = stamp_moves;
     converted->moved_stamps = moved_stamps;
-    room = std::max(room, set_date.size());
-    converted->set_date.reserve(room);
     converted->set_date = set_date;
-    converted->data_type.reserve(room);
     converted->data_type = data_type;
     converted->channels.reserve(channels.size());
     for (const std::vector<double>& values : channels) {
         std::vector<double>& to = converted->channels.emplace_back();
-        to.reserve(std::max(room, values.size()));
+        to.reserve(values.size());
         if (values.empty())
             continue;
         const double from = values[0];
@@ -174,5 +174,7 @@ std::shared_ptr<Recording> Recording::ConvertedTo(int tempMode, std::size_t room
         for (std::size_t j = 1; j < values.size(); ++j)
             to.push_back(DataFormSupport::SampleAs(values[j], from, kind));
     }
+    if (room > 0)
+        converted->Reserve(room);
     return converted;
 }

@@ -73,8 +73,8 @@ public:
 
     // Makes the arrays whole: n is the upper bound of `set_date`; the channel and mark arrays
     // are cut or extended (with 0) to n. The stamps pass the check (those it moves are kept as
-    // given), and the status record is dated by the samples. `room` reserves for samples to come.
-    void Complete(std::size_t room = 0);
+    // given), and the status record is dated by the samples.
+    void Complete();
     // Complete()s the recording and shares it.
     static std::shared_ptr<const Recording> Share(Recording&& recording);
 
@@ -83,6 +83,8 @@ public:
     // others in their unit. False, adding nothing, once the capacity is reached.
     bool Append(const std::vector<std::vector<double>>& sample, double stamp, int mark);
     bool IsFull() const { return SampleCount() >= RealtimeCapacity; }
+    // Reserves every array for `room` elements, so that appending writes in place.
+    void Reserve(std::size_t room);
     // Frees the room reserved for samples to come.
     void TrimToCount();
 
@@ -104,5 +106,18 @@ public:
     bool ChangesIn(int tempMode) const;
 
 private:
-    mutable std::array<std::weak_ptr<const Recording>, 2> m_converted;
+    // The converted recordings of this one's samples, by unit (Celsius, Fahrenheit); a copy
+    // starts without, as its samples may change.
+    struct ConvertedCache {
+        ConvertedCache() = default;
+        ConvertedCache(const ConvertedCache&) {}
+        ConvertedCache& operator=(const ConvertedCache&)
+        {
+            units = {};
+            return *this;
+        }
+        std::array<std::weak_ptr<const Recording>, 2> units;
+    };
+
+    mutable ConvertedCache m_converted;
 };

@@ -4,6 +4,8 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 
+#include "SpanValues.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,10 +44,10 @@ TEST(DataSetTest, LoadKeepsCopiesChecksStampsAndWritesFirstAndLastTime)
     data.AllDataSet(channels, stamps, {0, 1}, DataFormDownload, StatusNamed(QStringLiteral("AB12")));
 
     EXPECT_EQ(data.sample_count, 4);
-    EXPECT_EQ(data.set_date, Stamps({start, start, start + 2.0, DataFormSupport::DateHighest}));
-    EXPECT_EQ(data.data_type, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(AsVector(data.set_date), Stamps({start, start, start + 2.0, DataFormSupport::DateHighest}));
+    EXPECT_EQ(AsVector(data.data_type), (std::vector<int>{0, 1, 0, 0, 0}));
     ASSERT_EQ(data.channels.size(), 3u);
-    EXPECT_EQ(data.channels[1].values, channels[1]);
+    EXPECT_EQ(AsVector(data.channels[1].values), channels[1]);
     EXPECT_EQ(data.channels[2].view.kind, 14.0);
     EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(start));
     EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime],
@@ -58,9 +60,9 @@ TEST(DataSetTest, ArraysAreCutOrExtendedToTheStampCount)
 {
     DataSet data;
     data.AllDataSet({{11, 1, 2, 3, 4, 5}, {13, 7}}, Stamps({1, 2, 3}), {0}, DataFormDownload, {});
-    EXPECT_EQ(data.channels[0].values, (std::vector<double>{11, 1, 2, 3}));
-    EXPECT_EQ(data.channels[1].values, (std::vector<double>{13, 7, 0, 0}));
-    EXPECT_EQ(data.data_type, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{11, 1, 2, 3}));
+    EXPECT_EQ(AsVector(data.channels[1].values), (std::vector<double>{13, 7, 0, 0}));
+    EXPECT_EQ(AsVector(data.data_type), (std::vector<int>{0, 0, 0, 0}));
 }
 
 struct SavedCase {
@@ -209,7 +211,7 @@ TEST(DataSetTest, AppendedStampsMatchACheckOfTheWholeSeries)
     }
     std::vector<double> whole = handed;
     DataFormSupport::DateSeriesCheck(whole);
-    EXPECT_EQ(data.set_date, whole);
+    EXPECT_EQ(AsVector(data.set_date), whole);
 }
 
 TEST(DataSetTest, RealtimeSetStopsAtCapacityAndTrims)
@@ -305,7 +307,7 @@ TEST_P(StampMoveTest, TheOrderedAxisTheNoticeAndTheStampsAsTaken)
     if (c.moved == 0) {
         EXPECT_EQ(data.Taken()->moved_stamps.capacity(), 0u) << "data in order cost nothing extra";
     }
-    EXPECT_EQ(data.channels[0].values, channels[0]) << "values stay with their samples";
+    EXPECT_EQ(AsVector(data.channels[0].values), channels[0]) << "values stay with their samples";
 }
 
 INSTANTIATE_TEST_SUITE_P(

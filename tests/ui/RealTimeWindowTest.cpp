@@ -9,6 +9,7 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "SpanValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -162,7 +163,7 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
     Sample(form, FirstStamp + 60 * Second);
     Sample(form, FirstStamp + 70 * Second);
-    const std::vector<int>& marks = form->Data().data_type;
+    const std::vector<int> marks = AsVector(form->Data().data_type);
     ASSERT_GE(marks.size(), 5U);
     EXPECT_EQ(marks[1], MarkRecordStart);
     EXPECT_EQ(marks[2], MarkContinue);
@@ -254,7 +255,7 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->Data().sample_count >= 2; }, 10000));
     EXPECT_EQ(core().GetRealDataForm(), form.data());
     EXPECT_TRUE(form->isVisible());
-    const std::vector<double>& stamps = form->Data().set_date;
+    const std::vector<double> stamps = AsVector(form->Data().set_date);
     EXPECT_NEAR((stamps[2] - stamps[1]) / Second, 1.0, 0.2) << "one reading a second";
 
     dialogs.yesNoCancelAnswers = {DialogBackend::Answer::Cancel};
