@@ -1,4 +1,5 @@
 #include "StillClockFixture.h"
+#include "HandedRecording.h"
 #include "SimulatedLoggerFixture.h"
 
 #include "ApplicationStatus.h"
@@ -30,7 +31,7 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(interval);
-        form->AllDataSet({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+        form->AllDataSet(HandedRecording({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
         return ShownForm();
     }
 
@@ -177,7 +178,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     DataForm* form = forms.last();
     form->SetRealCapacity(3);
     form->RealStart(QStringLiteral("1Second "));
-    form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
     Sample(form, FirstStamp + Second);
     EXPECT_EQ(core().GetRealDataForm(), form);
     EXPECT_TRUE(dialogs.messages.isEmpty());
