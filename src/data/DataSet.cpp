@@ -90,6 +90,11 @@ void DataSet::ViewShown()
     set_date = shown.set_date;
     data_type = shown.data_type;
     hard_stat = shown.hard_stat;
+    // The window's record is dated by the samples it shows.
+    if (sample_count >= 1) {
+        hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
+        hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[static_cast<std::size_t>(sample_count)]);
+    }
     for (std::size_t i = 0; i < channels.size() && i < shown.channels.size(); ++i)
         channels[i].values = shown.channels[i];
 }

@@ -47,10 +47,6 @@ void Recording::Complete()
             moved_stamps.emplace_back(static_cast<std::int32_t>(i), given);
         }
     }
-    if (n >= 1) {
-        hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
-        hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[n]);
-    }
 }
 
 std::shared_ptr<const Recording> Recording::Share(Recording&& recording)

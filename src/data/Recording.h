@@ -73,7 +73,7 @@ public:
 
     // Makes the arrays whole: n is the upper bound of `set_date`; the channel and mark arrays
     // are cut or extended (with 0) to n. The stamps pass the check (those it moves are kept as
-    // given), and the status record is dated by the samples.
+    // given). The status record stays as it was taken.
     void Complete();
     // Complete()s the recording and shares it.
     static std::shared_ptr<const Recording> Share(Recording&& recording);

@@ -21,14 +21,17 @@ std::shared_ptr<const Recording> CelsiusRecording(int dataFormType = DataFormFil
     return Recording::Share(std::move(recording));
 }
 
-TEST(RecordingTest, ShareCompletesTheArraysAndDatesTheStatus)
+TEST(RecordingTest, ShareCompletesTheArraysAndAWindowDatesTheStatusBySamples)
 {
     const std::shared_ptr<const Recording> recording = CelsiusRecording();
     EXPECT_EQ(recording->SampleCount(), 3);
     EXPECT_EQ(recording->data_type, (std::vector<int>{MarkContinue, MarkRecordStart, MarkContinue, MarkContinue}));
-    EXPECT_EQ(recording->hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(recording->set_date[1]));
-    EXPECT_EQ(recording->hard_stat[StatusSlot::LastRecordTime], StatusValue::dateTime(recording->set_date[3]));
+    EXPECT_TRUE(recording->hard_stat[StatusSlot::FirstRecordTime].isEmpty()) << "kept as taken";
     EXPECT_EQ(recording->TempMode(), 0);
+    DataSet data;
+    data.AllDataSet(recording);
+    EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(recording->set_date[1]));
+    EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime], StatusValue::dateTime(recording->set_date[3]));
 }
 
 TEST(RecordingTest, TwoWindowsOfOneRecordingShareItsSamples)
