@@ -23,8 +23,7 @@ bool OpenDataFile(const QString& path, DataSet& data)
         CliOutput::Err().flush();
         return false;
     }
-    data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
-    data.notices = file.notices;
+    data.AllDataSet(Recording::Share(std::move(file)));
     // The data are read, but not quite as the file holds them: said beside the output.
     for (const QString& notice : data.Notices())
         CliOutput::Err() << QDir::toNativeSeparators(path) << ": " << notice << '\n';

@@ -17,18 +17,16 @@ CliDataWindow::CliDataWindow()
     });
 }
 
-void CliDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
-                               const std::vector<double>& set_date,
-                               const std::vector<int>& data_type, int data_form_type,
-                               const HardStatus& hard_stat)
+void CliDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
 {
-    m_data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
+    m_data.AllDataSet(std::move(recording));
     m_filled = true;
-    if (data_form_type == DataFormDownload && !m_downloadPath.isEmpty())
+    if (m_data.data_form_type == DataFormDownload && !m_downloadPath.isEmpty())
         m_downloadSaved = Save(m_downloadPath, &m_saveError);
-    if (data_form_type != DataFormRealtime || !RealTimeWindow::Recording(*this))
+    if (m_data.data_form_type != DataFormRealtime || !RealTimeWindow::Recording(*this))
         return;
-    afterSample(m_control.FirstSample(channels, m_data.set_date.back(), m_data.hard_stat, m_data.sample_count));
+    afterSample(m_control.FirstSample(m_data.Taken()->channels, m_data.set_date.back(), m_data.hard_stat,
+                                      m_data.sample_count));
 }
 
 void CliDataWindow::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)

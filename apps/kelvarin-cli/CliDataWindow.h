@@ -13,9 +13,7 @@ class CliDataWindow : public DataWindow {
 public:
     CliDataWindow();
 
-    void AllDataSet(const std::vector<std::vector<double>>& channels,
-                    const std::vector<double>& set_date, const std::vector<int>& data_type,
-                    int data_form_type, const HardStatus& hard_stat) override;
+    void AllDataSet(std::shared_ptr<const Recording> recording) override;
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
     void RealStart(int intervalSeconds) override;
     void RealEnd() override;

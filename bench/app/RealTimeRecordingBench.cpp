@@ -36,12 +36,11 @@ public:
         control.SetEnd([this] { RealEnd(); });
     }
 
-    void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
-                    const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat) override
+    void AllDataSet(std::shared_ptr<const Recording> recording) override
     {
-        data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
-        if (data_form_type == DataFormRealtime && RealTimeWindow::Recording(*this))
-            after(control.FirstSample(channels, data.set_date.back(), data.hard_stat, data.sample_count));
+        data.AllDataSet(std::move(recording));
+        if (data.data_form_type == DataFormRealtime && RealTimeWindow::Recording(*this))
+            after(control.FirstSample(data.Taken()->channels, data.set_date.back(), data.hard_stat, data.sample_count));
     }
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override
     {

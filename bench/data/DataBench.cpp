@@ -45,7 +45,7 @@ void OpenIntoDataSet(benchmark::State& state, int samples)
             return;
         }
         DataSet data;
-        data.AllDataSet(file.channels, file.set_date, file.data_type, file.data_form_type, file.hard_stat);
+        data.AllDataSet(Recording::Share(std::move(file)));
         benchmark::DoNotOptimize(data.sample_count);
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
@@ -71,11 +71,13 @@ void BM_CsvSave500k(benchmark::State& state)
         state.SkipWithError("the file was not opened");
         return;
     }
+    file.data_form_type = DataFormDownload;
     DataSet data;
-    data.AllDataSet(file.channels, file.set_date, file.data_type, 0, file.hard_stat);
+    data.AllDataSet(Recording::Share(std::move(file)));
     const QString target = Folder().filePath(QStringLiteral("saved.csv"));
     for (auto _ : state) {
-        if (!File::CsvFileSave(target, data.ChannelArrays(), data.set_date, data.data_form_type, data.hard_stat)) {
+        if (!File::CsvFileSave(target, data.ChannelArrays(), data.Taken()->set_date, data.data_form_type,
+                               data.hard_stat)) {
             state.SkipWithError("the file was not saved");
             return;
         }
@@ -95,16 +97,19 @@ void BM_DataSetAppend(benchmark::State& state)
     for (std::size_t j = 2; j <= n; ++j)
         data.OneDataSet({{0, 20.0 + (j % 7)}, {0, 50.0 - (j % 5)}, {0, 9.0 + (j % 3)}},
                         start + static_cast<double>(j) * DateTimeValue::OneSecond, MarkContinue);
+    // The growing recording is the data set's own, made writable by it: taking a sample off
+    // again reaches into it as only a benchmark may.
+    auto& live = const_cast<Recording&>(*data.Taken());
     const std::vector<std::vector<double>> sample{{0, 21.0}, {0, 49.0}, {0, 10.0}};
     const double stamp = start + static_cast<double>(n + 1) * DateTimeValue::OneSecond;
     for (auto _ : state) {
         data.OneDataSet(sample, stamp, MarkContinue);
         benchmark::DoNotOptimize(data.set_date.data());
         --data.sample_count;
-        data.set_date.pop_back();
-        data.data_type.pop_back();
-        for (ChannelData& channel : data.channels)
-            channel.values.pop_back();
+        live.set_date.pop_back();
+        live.data_type.pop_back();
+        for (std::vector<double>& channel : live.channels)
+            channel.pop_back();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -103,11 +103,7 @@ BENCHMARK(BM_DownloadParseSortConvert)
 // The data window as the command-line tool keeps it: a data set.
 class DataSetWindow : public DataWindow {
 public:
-    void AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
-                    const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat) override
-    {
-        data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
-    }
+    void AllDataSet(std::shared_ptr<const Recording> recording) override { data.AllDataSet(std::move(recording)); }
     void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override
     {
         if (!data.OneDataSet(channels, stamp, MarkContinue))

@@ -25,10 +25,9 @@ class ShownWindow : public QWidget, public HostedDataWindow {
 public:
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override { return true; }
-    void AllDataSet(const std::vector<std::vector<double>>&, const std::vector<double>&,
-                    const std::vector<int>&, int dataFormType, const HardStatus&) override
+    void AllDataSet(std::shared_ptr<const Recording> recording) override
     {
-        setWindowTitle(LangageSet::GetDataKindText(dataFormType));
+        setWindowTitle(LangageSet::GetDataKindText(recording->data_form_type));
         show();
     }
     void OneDataSet(const std::vector<std::vector<double>>&, double) override {}

@@ -10,6 +10,7 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -17,10 +18,22 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int Samples = 500000;
+
+// Resident memory now, from /proc/self/statm.
+double ResidentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const double pages = fields.size() > 1 ? fields.at(1).toDouble() : 0.0;
+    return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double PeakMegabytes()
 {
@@ -102,6 +115,40 @@ void BM_OpenFile500kIntoDataWindow(benchmark::State& state)
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_OpenFile500kIntoDataWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A second data window on the recording a first one shows: its samples are shared, so it
+// adds the window, its list and its graphs, not another copy of the data.
+void BM_SecondWindowOnOneRecording(benchmark::State& state)
+{
+    Program program;
+    if (!program.ready || !program.Open()) {
+        state.SkipWithError("no window opened");
+        return;
+    }
+    const QPointer<DataForm> first = program.form;
+    double added = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ResidentMegabytes();
+        state.ResumeTiming();
+        bool drawn = false;
+        program.core.DataFormOpen(first->Data().Taken());
+        if (!program.form || program.form == first) {
+            state.SkipWithError("no second window opened");
+            return;
+        }
+        QObject::connect(&program.form->Navigator(), &GraphNavigator::redrawnAll, [&drawn] { drawn = true; });
+        while (!drawn)
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        added = ResidentMegabytes() - before;
+        program.Close();
+        program.form = first;
+        state.ResumeTiming();
+    }
+    state.counters["added_MB"] = added;
+}
+BENCHMARK(BM_SecondWindowOnOneRecording)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One size change of the window: each displayed graph of 500,000 samples is drawn once.
 void BM_ResizeRedraw(benchmark::State& state)

@@ -229,10 +229,7 @@ void ApplicationCore::RecordingGrown(DataWindow* window)
         emit recordingGrew(window);
 }
 
-DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>& add_data,
-                                          const std::vector<double>& set_date,
-                                          const std::vector<int>& data_type, int data_form_type,
-                                          const HardStatus& hard_stat)
+DataWindow* ApplicationCore::DataFormOpen(std::shared_ptr<const Recording> recording)
 {
     QCoreApplication::processEvents();
     DataWindow* window = m_frontEnd.CreateDataWindow();
@@ -240,7 +237,7 @@ DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>
         return nullptr;
     Adopt(window);
     m_loadingDataForm = window;
-    window->AllDataSet(add_data, set_date, data_type, data_form_type, hard_stat);
+    window->AllDataSet(std::move(recording));
     // A window closed while it filled itself has unregistered itself.
     const bool kept = m_loadingDataForm == window;
     m_loadingDataForm = nullptr;
@@ -248,6 +245,23 @@ DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>
         return nullptr;
     emit recordingMade(window);
     return window;
+}
+
+DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>& add_data,
+                                          const std::vector<double>& set_date,
+                                          const std::vector<int>& data_type, int data_form_type,
+                                          const HardStatus& hard_stat)
+{
+    Recording recording;
+    recording.origin = data_form_type == DataFormDownload ? RecordingOrigin::Download
+                       : data_form_type == DataFormRealtime ? RecordingOrigin::RealTime
+                                                            : RecordingOrigin::File;
+    recording.data_form_type = data_form_type;
+    recording.hard_stat = hard_stat;
+    recording.set_date = set_date;
+    recording.data_type = data_type;
+    recording.channels = add_data;
+    return DataFormOpen(Recording::Share(std::move(recording)));
 }
 
 bool ApplicationCore::RealDataFormStart(int intervalSeconds)

@@ -2,6 +2,7 @@
 
 #include "HardStatus.h"
 #include "RunResult.h"
+#include "Recording.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,7 +99,9 @@ public:
     void FailRun(RunResult::Failure failure);
     bool RunUnderWay() const { return m_run.has_value(); }
 
-    // The window that took the data; nullptr when the front end made none.
+    // The window that took the recording; nullptr when the front end made none.
+    DataWindow* DataFormOpen(std::shared_ptr<const Recording> recording);
+    // The same for arrays handed over, made into a recording of the data kind's origin.
     DataWindow* DataFormOpen(const std::vector<std::vector<double>>& add_data,
                              const std::vector<double>& set_date,
                              const std::vector<int>& data_type, int data_form_type,

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "HardStatus.h"
+#include "Recording.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ApplicationCore;
 
-// A data window as the core sees it: it receives a whole data set, real-time samples, and
+// A data window as the core sees it: it receives a whole recording, real-time samples, and
 // reports its caption and the progress of filling its list. The front end owns it.
 class DataWindow {
 public:
@@ -22,11 +24,8 @@ public:
     // registered it; nullptr for a window made without a core.
     ApplicationCore* Core() const { return m_core; }
 
-    // channels: each 0..n, element 0 the channel kind; set_date and data_type 0..n.
-    virtual void AllDataSet(const std::vector<std::vector<double>>& channels,
-                            const std::vector<double>& set_date,
-                            const std::vector<int>& data_type, int data_form_type,
-                            const HardStatus& hard_stat) = 0;
+    // A complete recording, shared with whoever else shows it.
+    virtual void AllDataSet(std::shared_ptr<const Recording> recording) = 0;
     // After AllDataSet: what the producer changed or left out while it took the data (a line
     // of a file left out, where time goes back), shown with the data information.
     virtual void SetDataNotices(const QStringList& /*notices*/) {}

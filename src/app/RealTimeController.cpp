@@ -5,6 +5,7 @@
 #include "CommandEngine.h"
 #include "DateTimeValue.h"
 #include "LangageSet.h"
+#include "Recording.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ namespace {
 constexpr int RealTimerMs = 100;
 constexpr quint16 ModeRealFirst = 13;
 constexpr quint16 ModeRealNext = 14;
-constexpr int MarkPauseEnd = 2;
 constexpr double MsPerDay = 86400000.0;
 constexpr qint64 MsPerSecond = 1000;
 constexpr int SecondsPerMinute = 60;

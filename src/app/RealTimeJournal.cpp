@@ -32,8 +32,6 @@ constexpr char KindsKey[] = "kinds ";
 constexpr char DataKey[] = "data ";
 constexpr char DownloadData[] = "download";
 constexpr char Suffix[] = ".journal";
-constexpr int DataFormDownload = 0;
-constexpr int DataFormRealtime = 1;
 // A recording holds at most 500,000 samples of at most about 100 bytes a line, after a head
 // of a few hundred bytes; a larger file is no journal of this program and is not read.
 constexpr qint64 MaxJournalBytes = 500000LL * 128 + 64 * 1024;
@@ -320,9 +318,11 @@ std::optional<RealTimeJournal::Recovered> RealTimeJournal::Read(const QString& p
         return refuse(QStringLiteral("not a journal of real-time readings"));
 
     Recovered data;
+    data.origin = RecordingOrigin::Journal;
+    data.data_form_type = DataFormRealtime;
     data.path = path;
     data.set_date = {0.0};
-    data.data_type = {0};
+    data.data_type = {MarkContinue};
     bool kindsRead = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
@@ -389,11 +389,10 @@ std::vector<RealTimeJournal::Opened> RealTimeJournal::OpenRecovered(ApplicationC
     };
     for (const QString& path : Find()) {
         QString why;
-        const std::optional<Recovered> data = Read(path, &why);
+        std::optional<Recovered> data = Read(path, &why);
         if (!data)
             leave(path, why);
-        else if (DataWindow* window = core.DataFormOpen(data->channels, data->set_date, data->data_type,
-                                                       data->data_form_type, data->hard_stat))
+        else if (DataWindow* window = core.DataFormOpen(Recording::Share(std::move(*data))))
             opened.push_back({window, path});
         else
             leave(path, QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HardStatus.h"
+#include "Recording.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,14 +64,11 @@ public:
     // among them.
     static QStringList Find();
 
-    struct Recovered {
+    // The recording of a journal (a real-time recording's or a download's, as its data kind
+    // says), with where it was found.
+    struct Recovered : Recording {
         QString path;
-        int data_form_type = 1;                    // 1 real-time, 0 download
-        QString intervalText;                      // of a real-time recording
-        std::vector<std::vector<double>> channels; // each 0..n, element 0 the kind
-        std::vector<double> set_date;              // 0..n
-        std::vector<int> data_type;                // 0..n
-        HardStatus hard_stat{};
+        QString intervalText; // of a real-time recording
         int sampleCount() const { return static_cast<int>(set_date.size()) - 1; }
     };
     // The samples of a journal; a torn or unreadable line is left out. Nothing, and `why`

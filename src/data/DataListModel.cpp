@@ -20,7 +20,7 @@ constexpr QRgb AboveLimitColour = 0xd00000;
 constexpr QRgb BelowLimitColour = 0x0040e0;
 
 // A value that is no number sorts below every number.
-bool KeyBefore(const std::vector<double>& keys, int a, int b)
+bool KeyBefore(std::span<const double> keys, int a, int b)
 {
     const double ka = keys[static_cast<std::size_t>(a)];
     const double kb = keys[static_cast<std::size_t>(b)];
@@ -51,7 +51,7 @@ void DataListModel::SetDataSet(const DataSet* data)
     endResetModel();
 }
 
-const std::vector<double>& DataListModel::SortKeys() const
+std::span<const double> DataListModel::SortKeys() const
 {
     if (m_sortColumn == DateColumn)
         return m_data->set_date;
@@ -66,7 +66,7 @@ void DataListModel::Arrange()
     }
     m_rowSamples.resize(static_cast<std::size_t>(m_rows));
     std::iota(m_rowSamples.begin(), m_rowSamples.end(), 1);
-    const std::vector<double>& keys = SortKeys();
+    const std::span<const double> keys = SortKeys();
     std::sort(m_rowSamples.begin(), m_rowSamples.end(), [&keys](int a, int b) { return KeyBefore(keys, a, b); });
     if (m_order == Qt::DescendingOrder)
         std::reverse(m_rowSamples.begin(), m_rowSamples.end());
@@ -74,7 +74,7 @@ void DataListModel::Arrange()
 
 int DataListModel::RowForNewSample(int sample) const
 {
-    const std::vector<double>& keys = SortKeys();
+    const std::span<const double> keys = SortKeys();
     const bool ascending = m_order == Qt::AscendingOrder;
     const auto at = std::partition_point(m_rowSamples.begin(), m_rowSamples.end(), [&](int listed) {
         return ascending ? KeyBefore(keys, listed, sample) : KeyBefore(keys, sample, listed);
@@ -218,7 +218,7 @@ QStringList DataListModel::WidestTexts(int column) const
         const QString pattern = LangageSet::GetMessageText(Msg::DateTimePattern);
         return {DateTimeValue::Format(m_data->set_date[1], pattern), DateTimeValue::Format(m_data->set_date[last], pattern)};
     }
-    const std::vector<double>& values = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)].values;
+    const std::span<const double> values = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)].values;
     const auto [low, high] = std::minmax_element(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     return {ValueText(*low), ValueText(*high)};
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 class DataSet;
@@ -50,7 +51,7 @@ private:
     QVariant LimitForeground(const QModelIndex& index) const;
     // The ascending order of a date or channel column puts equal keys in sample order, so
     // every order is total and the descending one its exact reversal.
-    const std::vector<double>& SortKeys() const;
+    std::span<const double> SortKeys() const;
     // The row order for the sort column and order.
     void Arrange();
     // The row where a sample not yet listed goes in the current order.

@@ -10,11 +10,6 @@ namespace {
 
 constexpr double ValueMargin = 2.5;
 
-std::size_t UpperBoundOf(const std::vector<double>& stamps)
-{
-    return stamps.empty() ? 0 : stamps.size() - 1;
-}
-
 double KindOf(const ChannelData& channel)
 {
     return channel.values.empty() ? channel.view.kind : channel.values[0];
@@ -31,63 +26,40 @@ ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
     return {end(limits.low), end(limits.high)};
 }
 
+RecordingOrigin OriginOf(int dataFormType)
+{
+    switch (dataFormType) {
+    case DataFormDownload:
+        return RecordingOrigin::Download;
+    case DataFormRealtime:
+        return RecordingOrigin::RealTime;
+    default:
+        return RecordingOrigin::File;
+    }
+}
+
 } // namespace
 
-void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
-                         const std::vector<double>& set_date_in,
-                         const std::vector<int>& data_type_in,
-                         int data_form_type_in,
-                         const HardStatus& hard_stat_in)
+void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
 {
-    const std::size_t n = UpperBoundOf(set_date_in);
-    sample_count = static_cast<std::int32_t>(n);
-    data_form_type = data_form_type_in;
-    hard_stat = hard_stat_in;
-
-    // A running real-time recording writes in place up to its capacity.
-    const std::size_t room = data_form_type == DataFormRealtime
-                                 ? std::max<std::size_t>(n, RealtimeCapacity) + 1
-                                 : n + 1;
-
-    set_date.clear();
-    set_date.reserve(room);
-    set_date.assign(set_date_in.begin(), set_date_in.end());
-    set_date.resize(n + 1, 0.0);
-    notices.clear();
-    stamp_moves = {};
-    moved_stamps.clear();
-    DataFormSupport::DateSeriesStep step;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const double given = set_date[i];
-        const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[i]);
-        if (change != DataFormSupport::DateSeriesStep::Change::None)
-            KeepMovedStamp(i, given, change);
-    }
-
-    data_type.clear();
-    data_type.reserve(room);
-    data_type.assign(data_type_in.begin(), data_type_in.end());
-    data_type.resize(n + 1, MarkContinue);
-
-    if (n >= 1) {
-        hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
-        hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[n]);
-    }
+    m_taken = recording ? std::move(recording) : Recording::Share(Recording{});
+    m_shown = m_taken;
+    m_liveTaken.reset();
+    m_liveShown.reset();
+    data_form_type = m_taken->data_form_type;
+    notices = m_taken->notices;
+    ViewShown();
 
     channels.clear();
-    channels.resize(add_data.size());
-    m_sources.clear();
-    m_sources.resize(add_data.size());
-    for (std::size_t i = 0; i < add_data.size(); ++i) {
+    channels.resize(m_taken->channels.size());
+    m_limits.assign(m_taken->channels.size(), {});
+    const auto n = static_cast<std::int32_t>(sample_count);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
         ChannelData& channel = channels[i];
-        channel.values.reserve(room);
-        channel.values.assign(add_data[i].begin(), add_data[i].end());
-        channel.values.resize(n + 1, 0.0);
-        channel.view = ChannelView{};
-        channel.view.kind = channel.values[0];
-        m_sources[i].kind = channel.values[0];
-        for (std::size_t j = 1; j <= n; ++j)
-            UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
+        channel.values = m_shown->channels[i];
+        channel.view.kind = channel.values.empty() ? 0.0 : channel.values[0];
+        for (std::int32_t j = 1; j <= n; ++j)
+            UpdateChannelMaxMin(channel, j);
         channel.envelope.Build(channel.Samples());
         FitValueRange(channel);
     }
@@ -96,46 +68,70 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
     saved = data_form_type == DataFormFile;
 }
 
+void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
+                         const std::vector<double>& set_date_in,
+                         const std::vector<int>& data_type_in,
+                         int data_form_type_in,
+                         const HardStatus& hard_stat_in)
+{
+    Recording recording;
+    recording.origin = OriginOf(data_form_type_in);
+    recording.data_form_type = data_form_type_in;
+    recording.hard_stat = hard_stat_in;
+    recording.set_date = set_date_in;
+    recording.data_type = data_type_in;
+    recording.channels = add_data;
+    AllDataSet(Recording::Share(std::move(recording)));
+}
+
+void DataSet::ViewShown()
+{
+    const Recording& shown = *m_shown;
+    sample_count = shown.SampleCount();
+    set_date = shown.set_date;
+    data_type = shown.data_type;
+    hard_stat = shown.hard_stat;
+    // The window's record is dated by the samples it shows.
+    if (sample_count >= 1) {
+        hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
+        hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[static_cast<std::size_t>(sample_count)]);
+    }
+    for (std::size_t i = 0; i < channels.size() && i < shown.channels.size(); ++i)
+        channels[i].values = shown.channels[i];
+}
+
+void DataSet::TakeOver()
+{
+    if (m_liveTaken)
+        return;
+    // A running real-time recording writes in place up to its capacity.
+    const std::size_t room = static_cast<std::size_t>(RealtimeCapacity) + 1;
+    auto taken = std::make_shared<Recording>(*m_taken);
+    taken->Reserve(room);
+    std::shared_ptr<Recording> shown = taken;
+    if (m_shown != m_taken)
+        shown = taken->ConvertedTo(m_shown->TempMode(), room);
+    m_liveTaken = taken;
+    m_liveShown = shown;
+    m_taken = std::move(taken);
+    m_shown = std::move(shown);
+}
+
 bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, double stamp, int mark)
 {
-    if (IsFull())
+    if (IsFull() || !m_taken)
         return false;
+    TakeOver();
+    m_liveTaken->Append(add_data, stamp, mark);
+    if (m_liveShown != m_liveTaken)
+        m_liveShown->Append(add_data, stamp, mark);
+    ViewShown();
 
-    const std::size_t n = static_cast<std::size_t>(sample_count) + 1;
-    set_date.resize(n + 1, 0.0);
-    set_date[n] = stamp;
-    // The stamps before n already passed the check, so checking the new one suffices.
-    DataFormSupport::DateSeriesStep step = n == 1 ? DataFormSupport::DateSeriesStep()
-                                                  : DataFormSupport::DateSeriesStep(set_date[n - 1]);
-    const DataFormSupport::DateSeriesStep::Change change = step.Take(set_date[n]);
-    if (change != DataFormSupport::DateSeriesStep::Change::None)
-        KeepMovedStamp(n, stamp, change);
-    data_type.resize(n + 1, MarkContinue);
-    data_type[n] = mark;
-    sample_count = static_cast<std::int32_t>(n);
-
-    hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
-    hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[n]);
-    hard_stat[StatusSlot::RecordCount] = StatusValue::number(static_cast<double>(n));
-
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        ChannelData& channel = channels[i];
-        const bool given = i < add_data.size() && add_data[i].size() > 1;
-        const double value = given ? add_data[i][1] : 0.0;
-        // A recording keeps the unit it started in; the sample joins the others in theirs.
-        const double kind = KindOf(channel);
-        const double valueKind = given ? add_data[i][0] : kind;
-        if (i < m_sources.size() && !m_sources[i].values.empty()) {
-            std::vector<double>& taken = m_sources[i].values;
-            taken.resize(n + 1, 0.0);
-            taken[n] = DataFormSupport::SampleAs(value, valueKind, m_sources[i].kind);
-        }
-        channel.values.resize(n + 1, 0.0);
-        channel.values[n] = DataFormSupport::SampleAs(value, valueKind, kind);
-        UpdateChannelMaxMin(channel, static_cast<std::int32_t>(n));
+    const std::int32_t n = sample_count;
+    for (ChannelData& channel : channels) {
+        UpdateChannelMaxMin(channel, n);
         channel.envelope.Append(channel.Samples());
     }
-
     if (n == 1)
         default_file_name = DefaultFileName(hard_stat, set_date[1]);
     saved = false;
@@ -144,80 +140,68 @@ bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, doubl
 
 void DataSet::TrimToCount()
 {
-    set_date.shrink_to_fit();
-    data_type.shrink_to_fit();
-    for (ChannelData& channel : channels) {
-        channel.values.shrink_to_fit();
+    if (m_liveTaken)
+        m_liveTaken->TrimToCount();
+    if (m_liveShown)
+        m_liveShown->TrimToCount();
+    if (m_taken)
+        ViewShown();
+    for (ChannelData& channel : channels)
         channel.envelope.ShrinkToFit();
-    }
-    for (ChannelSource& source : m_sources)
-        source.values.shrink_to_fit();
 }
 
-std::vector<std::vector<double>> DataSet::ChannelArrays() const
+const std::vector<std::vector<double>>& DataSet::ChannelArrays() const
 {
-    std::vector<std::vector<double>> arrays;
-    arrays.reserve(channels.size());
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-        const bool converted = c < m_sources.size() && !m_sources[c].values.empty();
-        arrays.push_back(converted ? m_sources[c].values : channels[c].values);
-    }
-    return arrays;
+    static const std::vector<std::vector<double>> none;
+    return m_taken ? m_taken->channels : none;
 }
 
 bool DataSet::ShowTempMode(int tempMode)
 {
-    bool changed = false;
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-        if (c >= m_sources.size())
-            m_sources.resize(c + 1);
-        ChannelData& channel = channels[c];
-        ChannelSource& source = m_sources[c];
-        if (source.values.empty())
-            source.kind = KindOf(channel);
-        const double kind = DataFormSupport::KindInTempMode(source.kind, tempMode);
-        if (kind == KindOf(channel))
-            continue;
-        ShowKind(channel, source, kind);
-        changed = true;
-    }
-    return changed;
-}
-
-void DataSet::ShowKind(ChannelData& channel, ChannelSource& source, double kind)
-{
-    const double shown = KindOf(channel);
-    if (kind == source.kind) {
-        channel.values = std::move(source.values);
-        source.values = {};
+    if (!m_taken)
+        return false;
+    std::shared_ptr<const Recording> shown;
+    if (m_liveTaken) {
+        // A growing recording is this window's own: its converted copy grows beside it.
+        bool same = true;
+        for (std::size_t c = 0; c < m_liveTaken->channels.size(); ++c)
+            same = same && DataFormSupport::KindInTempMode(m_liveTaken->Kind(c), tempMode) == m_shown->Kind(c);
+        if (same)
+            return false;
+        m_liveShown = m_liveTaken->ChangesIn(tempMode)
+                          ? m_liveTaken->ConvertedTo(tempMode, static_cast<std::size_t>(RealtimeCapacity) + 1)
+                          : m_liveTaken;
+        shown = m_liveShown;
     } else {
-        source.values = std::move(channel.values);
-        channel.values = {};
-        // A recording goes on writing in place.
-        channel.values.reserve(source.values.capacity());
-        channel.values.push_back(kind);
-        for (std::size_t j = 1; j < source.values.size(); ++j)
-            channel.values.push_back(DataFormSupport::SampleAs(source.values[j], source.kind, kind));
+        shown = m_taken->InTempMode(tempMode);
     }
-    channel.view.kind = kind;
-    for (std::size_t j = 1; j < channel.values.size(); ++j)
-        UpdateChannelMaxMin(channel, static_cast<std::int32_t>(j));
-    channel.envelope.Build(channel.Samples());
-    channel.view.top_value = DataFormSupport::ValueAs(channel.view.top_value, shown, kind);
-    channel.view.bottom_value = DataFormSupport::ValueAs(channel.view.bottom_value, shown, kind);
-    channel.limits = DataFormSupport::IsFahrenheitKind(kind) ? source.fahrenheit : source.celsius;
+    if (shown == m_shown)
+        return false;
+    m_shown = std::move(shown);
+    ViewShown();
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        ChannelData& channel = channels[c];
+        const double was = channel.view.kind;
+        const double kind = KindOf(channel);
+        channel.view.kind = kind;
+        for (std::int32_t j = 1; j <= sample_count; ++j)
+            UpdateChannelMaxMin(channel, j);
+        channel.envelope.Build(channel.Samples());
+        channel.view.top_value = DataFormSupport::ValueAs(channel.view.top_value, was, kind);
+        channel.view.bottom_value = DataFormSupport::ValueAs(channel.view.bottom_value, was, kind);
+        if (c < m_limits.size())
+            channel.limits = DataFormSupport::IsFahrenheitKind(kind) ? m_limits[c].fahrenheit : m_limits[c].celsius;
+    }
+    return true;
 }
 
 void DataSet::SetLimits(std::size_t c, const ChannelLimits& celsius, const ChannelLimits& fahrenheit)
 {
     if (c >= channels.size())
         return;
-    if (c >= m_sources.size()) {
-        m_sources.resize(c + 1);
-        m_sources[c].kind = KindOf(channels[c]);
-    }
-    m_sources[c].celsius = celsius;
-    m_sources[c].fahrenheit = fahrenheit;
+    if (c >= m_limits.size())
+        m_limits.resize(c + 1);
+    m_limits[c] = {celsius, fahrenheit};
     channels[c].limits = DataFormSupport::IsFahrenheitKind(KindOf(channels[c])) ? fahrenheit : celsius;
 }
 
@@ -230,36 +214,19 @@ void DataSet::SetShownLimits(std::size_t c, const ChannelLimits& limits)
               LimitsAs(limits, kind, DataFormSupport::KindInTempMode(kind, 1)));
 }
 
-void DataSet::KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change)
-{
-    stamp_moves.Count(i, change);
-    moved_stamps.emplace_back(static_cast<std::int32_t>(i), given);
-}
-
 std::vector<double> DataSet::StampsAsTaken() const
 {
-    const std::size_t size = std::min(set_date.size(), static_cast<std::size_t>(sample_count) + 1);
-    std::vector<double> stamps(set_date.begin(), set_date.begin() + static_cast<std::ptrdiff_t>(size));
-    for (const auto& [index, stamp] : moved_stamps) {
-        if (static_cast<std::size_t>(index) < stamps.size())
-            stamps[static_cast<std::size_t>(index)] = stamp;
-    }
-    return stamps;
+    return m_taken ? m_taken->StampsAsTaken() : std::vector<double>{};
 }
 
 QStringList DataSet::Notices() const
 {
-    if (data_form_type == DataFormFile)
-        return notices;
-    return notices + DataNotices::StampMoves(stamp_moves, QStringLiteral("sample"));
+    return m_taken ? m_taken->Notices(notices) : notices;
 }
 
 QStringList DataSet::DataInfoTexts() const
 {
-    const bool fahrenheit = std::any_of(channels.begin(), channels.end(), [](const ChannelData& c) {
-        return !c.values.empty() && DataFormSupport::IsFahrenheitKind(c.values[0]);
-    });
-    return HardStatusText(hard_stat, fahrenheit ? 1 : 0).mid(0, 7);
+    return HardStatusText(hard_stat, m_shown ? m_shown->TempMode() : 0).mid(0, 7);
 }
 
 void DataSet::FitValueRange(ChannelData& channel)

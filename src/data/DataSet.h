@@ -4,28 +4,16 @@
 #include "DataFormSupport.h"
 #include "HardStatus.h"
 #include "ValueEnvelope.h"
+#include "Recording.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
-
-// Data kinds of a data window (`data_form_type`).
-enum DataFormType : int {
-    DataFormDownload = 0,
-    DataFormRealtime = 1,
-    DataFormFile = 2,
-};
-
-// Segment marks (`data_type`).
-enum SegmentMark : int {
-    MarkContinue = 0,
-    MarkRecordStart = 1,
-    MarkPauseEnd = 2,
-};
 
 // Display state of one channel's graph and its statistics. The graph fields (top_value
 // to value_grid_step, graph_image) belong to the graph; the index fields and the
@@ -47,7 +35,8 @@ struct ChannelView {
 };
 
 struct ChannelData {
-    std::vector<double> values; // element 0 the channel kind, 1..n the samples
+    // The shown recording's channel: element 0 the channel kind, 1..n the samples.
+    std::span<const double> values;
     ChannelView view;
     // In the channel's unit; a window sets them through DataSet::SetLimits so that they follow a
     // change of unit. AllDataSet clears them.
@@ -69,32 +58,30 @@ struct ViewRange {
     bool isEmpty() const { return last == 0; }
 };
 
-// The samples of one data window. Every array (set_date, data_type and the channels'
-// values) holds elements 0..sample_count.
+// What one data window shows of a recording: the view of each channel, its limits, and which
+// unit it shows. The samples belong to the recording, shared with every other window that shows
+// it; `set_date`, `data_type` and the channels' values are views of the shown recording's arrays
+// (elements 0..sample_count), valid until the data set next changes.
 class DataSet {
 public:
-    // A real-time recording ends by itself at this many samples.
-    static constexpr std::int32_t RealtimeCapacity = 500000;
+    static constexpr std::int32_t RealtimeCapacity = Recording::RealtimeCapacity;
 
     std::int32_t sample_count = 0;
-    std::vector<double> set_date;
-    std::vector<int> data_type;
+    std::span<const double> set_date;
+    std::span<const int> data_type;
     std::vector<ChannelData> channels;
     int data_form_type = DataFormDownload;
+    // The shown recording's status record.
     HardStatus hard_stat{};
     QString default_file_name;
     bool saved = false;
-    // What the producer said about how it took the data (a file's reader: a line left out,
-    // where time goes back); AllDataSet clears it.
+    // What the producer said about how it took the data; AllDataSet takes the recording's.
     QStringList notices;
-    // What the stamp check changed, counted by sample, and the stamps as handed over wherever
-    // it changed them, so that a save writes each sample's time as it was read or measured.
-    // Empty while time only goes forward: data in order cost nothing extra.
-    DataFormSupport::DateSeriesMoves stamp_moves;
-    std::vector<std::pair<std::int32_t, double>> moved_stamps;
 
-    // Loads a complete data set; the arrays are copied. n is the upper bound of
-    // `set_date`; channel and mark arrays are cut or extended (with 0) to n.
+    // Shows a complete recording, sharing its samples.
+    void AllDataSet(std::shared_ptr<const Recording> recording);
+    // The same for arrays handed over (copied into a recording of their own): n is the upper
+    // bound of `set_date`; channel and mark arrays are cut or extended (with 0) to n.
     void AllDataSet(const std::vector<std::vector<double>>& add_data,
                     const std::vector<double>& set_date_in,
                     const std::vector<int>& data_type_in,
@@ -102,7 +89,8 @@ public:
                     const HardStatus& hard_stat_in);
 
     // Appends one real-time sample: element 1 of each channel array in `add_data` is the
-    // new value. Returns false, adding nothing, once the capacity is reached.
+    // new value. Returns false, adding nothing, once the capacity is reached. The first
+    // sample after AllDataSet takes the recording over as this window's own.
     bool OneDataSet(const std::vector<std::vector<double>>& add_data, double stamp, int mark);
 
     bool IsFull() const { return sample_count >= RealtimeCapacity; }
@@ -110,14 +98,18 @@ public:
     // Frees the room reserved for a running real-time recording (RealEnd).
     void TrimToCount();
 
+    // The recording as taken, and as shown (the same one unless the unit differs).
+    const std::shared_ptr<const Recording>& Taken() const { return m_taken; }
+    const std::shared_ptr<const Recording>& Shown() const { return m_shown; }
+
     // Channel i's value arrays as they were handed over, whatever unit the channels show, as
     // saving and the journals take them.
-    std::vector<std::vector<double>> ChannelArrays() const;
+    const std::vector<std::vector<double>>& ChannelArrays() const;
 
-    // The unit the temperature and dew point channels show (1 Fahrenheit, else Celsius). Their
-    // values, extremes, value range and limits are made again from the samples as handed over
-    // and the limits as given, each converted at most once, so that changing back gives the
-    // very figures of before. False when no channel changed.
+    // The unit the temperature and dew point channels show (1 Fahrenheit, else Celsius): the
+    // shown recording becomes the recording as taken in that unit, converted at most once and
+    // shared with every window showing that unit, so that changing back gives the very figures
+    // of before. Extremes, value range and limits follow. False when no channel changed.
     bool ShowTempMode(int tempMode);
     // Channel c's limits in either unit; the channel shows those of its unit.
     void SetLimits(std::size_t c, const ChannelLimits& celsius, const ChannelLimits& fahrenheit);
@@ -135,7 +127,7 @@ public:
     // Inline, as a load runs it for every sample of every channel.
     static void UpdateChannelMaxMin(ChannelData& channel, std::int32_t j)
     {
-        const std::vector<double>& values = channel.values;
+        const std::span<const double> values = channel.values;
         if (j == 1) {
             channel.view.max_index = 1;
             channel.view.min_index = 1;
@@ -153,21 +145,23 @@ public:
     static QString DefaultFileName(const HardStatus& status, double firstStamp);
 
 private:
-    // What a channel's shown values and limits are made from.
-    struct ChannelSource {
-        double kind = 0.0; // as handed over
-        // The samples as handed over while the channel shows them in the other unit; empty
-        // while it shows them as they are.
-        std::vector<double> values;
+    // Channel c's limits in both units, as given.
+    struct ChannelLimitPair {
         ChannelLimits celsius;
         ChannelLimits fahrenheit;
     };
 
-    // Stamp i as it was handed over, which the check changed.
-    void KeepMovedStamp(std::size_t i, double given, DataFormSupport::DateSeriesStep::Change change);
-    static void ShowKind(ChannelData& channel, ChannelSource& source, double kind);
+    // Points the arrays at the shown recording.
+    void ViewShown();
+    // The recording grows from here on: it becomes this window's own.
+    void TakeOver();
 
-    std::vector<ChannelSource> m_sources;
+    std::shared_ptr<const Recording> m_taken;
+    std::shared_ptr<const Recording> m_shown;
+    // While the recording grows: the same recordings, writable.
+    std::shared_ptr<Recording> m_liveTaken;
+    std::shared_ptr<Recording> m_liveShown;
+    std::vector<ChannelLimitPair> m_limits;
 };
 
 // Progress of the list filling, in percent: 100 x rows / n, never above 100.

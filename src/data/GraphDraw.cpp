@@ -158,7 +158,7 @@ QImage NewPicture(QSize size, qreal ratio)
 void PlotLine(QPainter& painter, const DataSet& data, int channel, const PlotResult& plot, const DeviceMap& map,
               double center, QSize device)
 {
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
     painter.setPen(QPen(DataLineColour, 1));
     const double margin = 4.0;
     LineDrawer line(painter, QRectF(-margin, -margin, device.width() + 2 * margin, device.height() + 2 * margin));

@@ -308,7 +308,7 @@ std::int32_t ReadOutIndex(const DataSet& data, const DateView& dates, double t)
     const std::int32_t n = data.sample_count;
     if (n < 1)
         return 0;
-    const std::vector<double>& stamps = data.set_date;
+    const std::span<const double> stamps = data.set_date;
     const auto at = [&stamps](std::int32_t j) { return stamps[static_cast<std::size_t>(j)]; };
     if (at(n) < dates.view_start || at(1) > dates.view_end || t < dates.view_start || t > dates.view_end)
         return 0;

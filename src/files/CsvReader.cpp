@@ -469,12 +469,15 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     status[StatusSlot::RecordCount] = StatusValue::number(static_cast<double>(samples));
     status[StatusSlot::SourceFile] = StatusValue::text(fileName);
 
+    out.origin = RecordingOrigin::File;
+    out.data_form_type = DataFormFile;
     out.channels = std::move(channels);
     out.set_date = std::move(stamps);
-    out.data_type.assign(1, 0);
-    out.data_form_type = 2;
+    out.data_type.assign(1, MarkContinue);
     out.hard_stat = status;
     out.notices = notices;
+    out.stamp_moves = {};
+    out.moved_stamps.clear();
     return true;
 }
 

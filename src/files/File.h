@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HardStatus.h"
+#include "Recording.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -14,17 +15,12 @@ class QMimeData;
 // The CSV data file: save a data set, read one back, and the remembered folder.
 namespace File {
 
-// What the reader hands to a new data window (the arguments of AllDataSet).
-struct CsvData {
-    std::vector<std::vector<double>> channels; // each 0..n, element 0 the channel kind
-    std::vector<double> set_date;              // 0..n, element 0 unused
-    std::vector<int> data_type;                // element 0 only; the file keeps no marks
-    int data_form_type = 2;
-    HardStatus hard_stat{};
-    // What the reader changed or left out, for the user ("line 20 is incomplete and was left
-    // out", where time goes back); empty for a file read as it stands.
-    QStringList notices;
-};
+// What the reader hands over: a recording of origin File, not completed yet, whose
+// `data_type` holds element 0 only (the file keeps no marks) and whose notices say what the
+// reader changed or left out ("line 20 is incomplete and was left out", where time goes
+// back); empty for a file read as it stands. Recording::Share() completes and shares it
+// without copying the arrays.
+using CsvData = Recording;
 
 // Files with more lines than this are refused.
 inline constexpr int MaxLineCount = 1000001;

@@ -79,10 +79,15 @@ bool CommandZEQ02001::dataSet(bool humidityModel)
         DataConvert_TH();
     else
         DataConvert_TK();
-    const std::vector<std::vector<double>> channels = channelList(humidityModel);
+    Recording recording;
+    recording.origin = RecordingOrigin::Download;
+    recording.data_form_type = DataFormDownload;
+    recording.hard_stat = WorkingHardStatus();
+    recording.channels = channelList(humidityModel);
     m_unit.reset();
-    const RecordArrays& r = m_records;
-    DataWindow* window = m_core.DataFormOpen(channels, r.timeStamps, r.marks, 0, WorkingHardStatus());
+    recording.set_date = std::move(m_records.timeStamps);
+    recording.data_type = std::move(m_records.marks);
+    DataWindow* window = m_core.DataFormOpen(Recording::Share(std::move(recording)));
     DataArray_Redim(0);
     m_core.ProgressEnd();
     return window == nullptr || window->SecureDownload();

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int DataFormRealtime = 1;
-constexpr int MarkRecordStart = 1;
-
 using DataFormSupport::Round2;
 
 std::vector<double> channel(int kind, double value)
@@ -102,10 +99,14 @@ void CommandZEQ02001::Result_RealFirst(const QStringList& replies)
     DataWindow* window = m_core.GetRealDataForm();
     if (!window)
         return;
-    const std::vector<double> stamps = {0.0, Clock::Now()};
-    const std::vector<int> marks = {0, MarkRecordStart};
-    window->AllDataSet(RealData_Convert(replies), stamps, marks, DataFormRealtime,
-                       WorkingHardStatus());
+    Recording first;
+    first.origin = RecordingOrigin::RealTime;
+    first.data_form_type = DataFormRealtime;
+    first.hard_stat = WorkingHardStatus();
+    first.set_date = {0.0, Clock::Now()};
+    first.data_type = {MarkContinue, MarkRecordStart};
+    first.channels = RealData_Convert(replies);
+    window->AllDataSet(Recording::Share(std::move(first)));
     m_core.RecordingGrown(window);
 }
 

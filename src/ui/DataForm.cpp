@@ -403,13 +403,12 @@ void DataForm::LayoutGraphs()
         m_navigator->ScheduleRedrawAll();
 }
 
-void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, const std::vector<double>& set_date,
-                          const std::vector<int>& data_type, int data_form_type, const HardStatus& hard_stat)
+void DataForm::AllDataSet(std::shared_ptr<const ::Recording> taken)
 {
     m_layoutMode = 0;
     m_progress = 0.0;
     m_savedFile.clear();
-    m_data.AllDataSet(channels, set_date, data_type, data_form_type, hard_stat);
+    m_data.AllDataSet(std::move(taken));
     // Data taken in the other unit (a file, a recovered journal) show in the one in force,
     // their graphs fitted in it.
     if (m_data.ShowTempMode(Core() != nullptr ? Core()->TempMode() : ApplicationStatus::GetTempMode())) {
@@ -432,7 +431,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
 
     // The real-time frame belongs to a running recording, not to the data kind: a recording
     // recovered from its journal is saved like a download.
-    const bool recording = Recording() && data_form_type == DataFormRealtime;
+    const bool recording = Recording() && m_data.data_form_type == DataFormRealtime;
     m_realFrame->setVisible(recording);
     m_printButton->setEnabled(true);
     m_navigator->SetNavigationEnabled(true);
@@ -441,7 +440,7 @@ void DataForm::AllDataSet(const std::vector<std::vector<double>>& channels, cons
     LayoutGraphs();
     if (recording) {
         const RealTimeController::Next next =
-            m_real.FirstSample(channels, m_data.set_date.back(), m_data.hard_stat, m_data.sample_count);
+            m_real.FirstSample(m_data.Taken()->channels, m_data.set_date.back(), m_data.hard_stat, m_data.sample_count);
         // The panel shows the recording's interval and count, not the logger's memory.
         SetCaption();
         m_data.saved = false;
@@ -800,7 +799,7 @@ void DataForm::SetRecoveredJournal(const QString& path)
 
 bool DataForm::SecureDownload()
 {
-    if (m_journal.WriteDownload(m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.data_type, m_data.hard_stat))
+    if (m_journal.WriteDownload(m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.Taken()->data_type, m_data.hard_stat))
         return true;
     // Shown once the download has ended, so the box holds up no command.
     QMetaObject::invokeMethod(this, [this, why = m_journal.error()] {

@@ -543,10 +543,7 @@ bool MainForm::CsvFileOpen(const QString& path, QString* why)
     if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }, why))
         return false;
     const int before = static_cast<int>(dataWindows().size());
-    DataWindow* window = m_core->DataFormOpen(data.channels, data.set_date, data.data_type, data.data_form_type,
-                                              data.hard_stat);
-    if (window && !data.notices.isEmpty())
-        window->SetDataNotices(data.notices);
+    m_core->DataFormOpen(Recording::Share(std::move(data)));
     return dataWindows().size() > before;
 }
 

@@ -53,7 +53,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         const DataSet data = PrintTest::MinuteData(400, 3);
-        ASSERT_TRUE(File::CsvFileSave(Csv(), data.ChannelArrays(), data.set_date, data.data_form_type, data.hard_stat));
+        ASSERT_TRUE(File::CsvFileSave(Csv(), data.ChannelArrays(), data.Taken()->set_date, data.data_form_type, data.hard_stat));
     }
 
     QString Csv() const { return m_folder.filePath(QStringLiteral("oven.csv")); }

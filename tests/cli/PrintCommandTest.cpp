@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(File::CsvFileSave(Csv(), m_data.ChannelArrays(), m_data.set_date, m_data.data_form_type,
+        ASSERT_TRUE(File::CsvFileSave(Csv(), m_data.ChannelArrays(), m_data.Taken()->set_date, m_data.data_form_type,
                                       m_data.hard_stat));
     }
 

@@ -50,7 +50,7 @@ protected:
     QString Save(const DataSet& data, const QString& name = QStringLiteral("cold.csv"))
     {
         const QString path = m_folder.filePath(name);
-        EXPECT_TRUE(File::CsvFileSave(path, data.ChannelArrays(), data.set_date, data.data_form_type, data.hard_stat));
+        EXPECT_TRUE(File::CsvFileSave(path, data.ChannelArrays(), data.Taken()->set_date, data.data_form_type, data.hard_stat));
         return path;
     }
 

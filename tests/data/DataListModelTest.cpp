@@ -65,9 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataListModelTest, RowTextsHaveNumberDateAndTwoDecimals)
 {
-    DataSet data = MakeData(2, {11, 13, 14});
-    data.channels[1].values[1] = 45.2;
-    data.channels[0].values[2] = -0.5;
+    const DataSet made = MakeData(2, {11, 13, 14});
+    std::vector<std::vector<double>> channels = made.ChannelArrays();
+    channels[1][1] = 45.2;
+    channels[0][2] = -0.5;
+    DataSet data;
+    data.AllDataSet(channels, made.StampsAsTaken(), {0}, made.data_form_type, made.hard_stat);
     DataListModel model;
     model.SetDataSet(&data);
     ASSERT_EQ(model.rowCount(), 2);

@@ -5,6 +5,8 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 
+#include "SpanValues.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,10 +45,10 @@ TEST(DataSetTest, LoadKeepsCopiesChecksStampsAndWritesFirstAndLastTime)
     data.AllDataSet(channels, stamps, {0, 1}, DataFormDownload, StatusNamed(QStringLiteral("AB12")));
 
     EXPECT_EQ(data.sample_count, 4);
-    EXPECT_EQ(data.set_date, Stamps({start, start, start + 2.0, DataFormSupport::DateHighest}));
-    EXPECT_EQ(data.data_type, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(AsVector(data.set_date), Stamps({start, start, start + 2.0, DataFormSupport::DateHighest}));
+    EXPECT_EQ(AsVector(data.data_type), (std::vector<int>{0, 1, 0, 0, 0}));
     ASSERT_EQ(data.channels.size(), 3u);
-    EXPECT_EQ(data.channels[1].values, channels[1]);
+    EXPECT_EQ(AsVector(data.channels[1].values), channels[1]);
     EXPECT_EQ(data.channels[2].view.kind, 14.0);
     EXPECT_EQ(data.hard_stat[StatusSlot::FirstRecordTime], StatusValue::dateTime(start));
     EXPECT_EQ(data.hard_stat[StatusSlot::LastRecordTime],
@@ -59,9 +61,9 @@ TEST(DataSetTest, ArraysAreCutOrExtendedToTheStampCount)
 {
     DataSet data;
     data.AllDataSet({{11, 1, 2, 3, 4, 5}, {13, 7}}, Stamps({1, 2, 3}), {0}, DataFormDownload, {});
-    EXPECT_EQ(data.channels[0].values, (std::vector<double>{11, 1, 2, 3}));
-    EXPECT_EQ(data.channels[1].values, (std::vector<double>{13, 7, 0, 0}));
-    EXPECT_EQ(data.data_type, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{11, 1, 2, 3}));
+    EXPECT_EQ(AsVector(data.channels[1].values), (std::vector<double>{13, 7, 0, 0}));
+    EXPECT_EQ(AsVector(data.data_type), (std::vector<int>{0, 0, 0, 0}));
 }
 
 struct SavedCase {
@@ -209,16 +211,20 @@ TEST(DataSetTest, AppendedStampsMatchACheckOfTheWholeSeries)
     }
     std::vector<double> whole = handed;
     DataFormSupport::DateSeriesCheck(whole);
-    EXPECT_EQ(data.set_date, whole);
+    EXPECT_EQ(AsVector(data.set_date), whole);
 }
 
 TEST(DataSetTest, RealtimeSetStopsAtCapacityAndTrims)
 {
     DataSet data;
     data.AllDataSet({{11, 0.0}}, {0.0, 1.0}, {0, 1}, DataFormRealtime, {});
-    EXPECT_GE(data.set_date.capacity(), static_cast<std::size_t>(DataSet::RealtimeCapacity) + 1);
-    for (int j = 2; j <= DataSet::RealtimeCapacity; ++j)
+    for (int j = 2; j <= DataSet::RealtimeCapacity; ++j) {
         ASSERT_TRUE(data.OneDataSet({{0.0, static_cast<double>(j)}}, 1.0 + j * DateTimeValue::OneSecond, MarkContinue));
+        if (j == 2) {
+            // The recording that grows is the window's own, with room for all of it.
+            EXPECT_GE(data.Taken()->set_date.capacity(), static_cast<std::size_t>(DataSet::RealtimeCapacity) + 1);
+        }
+    }
     EXPECT_TRUE(data.IsFull());
     EXPECT_FALSE(data.OneDataSet({{0.0, 1.0}}, 2.0, MarkContinue));
     EXPECT_EQ(data.sample_count, DataSet::RealtimeCapacity);
@@ -296,12 +302,12 @@ TEST_P(StampMoveTest, TheOrderedAxisTheNoticeAndTheStampsAsTaken)
 
     EXPECT_TRUE(std::is_sorted(data.set_date.begin() + 1, data.set_date.end()));
     EXPECT_EQ(data.StampsAsTaken(), given);
-    EXPECT_EQ(data.moved_stamps.size(), c.moved);
+    EXPECT_EQ(data.Taken()->moved_stamps.size(), c.moved);
     EXPECT_EQ(data.Notices(), c.notices);
     if (c.moved == 0) {
-        EXPECT_EQ(data.moved_stamps.capacity(), 0u) << "data in order cost nothing extra";
+        EXPECT_EQ(data.Taken()->moved_stamps.capacity(), 0u) << "data in order cost nothing extra";
     }
-    EXPECT_EQ(data.channels[0].values, channels[0]) << "values stay with their samples";
+    EXPECT_EQ(AsVector(data.channels[0].values), channels[0]) << "values stay with their samples";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 
 #include "DataFormSupport.h"
 
+#include "SpanValues.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,18 +41,18 @@ TEST_P(DataSetUnitTest, ChannelsShowTheOtherUnitAndComeBackExactly)
 {
     const UnitCase& c = GetParam();
     DataSet data = CelsiusRecording();
-    const std::vector<double> celsius = data.channels[c.channel].values;
+    const std::vector<double> celsius = AsVector(data.channels[c.channel].values);
 
     EXPECT_TRUE(data.ShowTempMode(1));
-    EXPECT_EQ(data.channels[c.channel].values, c.fahrenheit);
+    EXPECT_EQ(AsVector(data.channels[c.channel].values), c.fahrenheit);
     EXPECT_EQ(data.channels[c.channel].view.kind, c.fahrenheit[0]);
 
     // Back and forth ten times: the same figures as the first time, in both units.
     for (int i = 0; i < 10; ++i) {
         data.ShowTempMode(0);
-        ASSERT_EQ(data.channels[c.channel].values, celsius) << "round " << i;
+        ASSERT_EQ(AsVector(data.channels[c.channel].values), celsius) << "round " << i;
         data.ShowTempMode(1);
-        ASSERT_EQ(data.channels[c.channel].values, c.fahrenheit) << "round " << i;
+        ASSERT_EQ(AsVector(data.channels[c.channel].values), c.fahrenheit) << "round " << i;
     }
     // What is saved are the samples as taken.
     EXPECT_EQ(data.ChannelArrays()[c.channel], celsius);
@@ -71,7 +73,7 @@ TEST(DataSetUnitTest, NothingChangesInTheUnitShownAlready)
     fahrenheit.AllDataSet({{KindTemperatureF, 68.0}}, {0.0, 45000.0}, {0}, DataFormFile, {});
     EXPECT_FALSE(fahrenheit.ShowTempMode(1));
     EXPECT_TRUE(fahrenheit.ShowTempMode(0));
-    EXPECT_EQ(fahrenheit.channels[0].values, (std::vector<double>{KindTemperatureC, 20.0}));
+    EXPECT_EQ(AsVector(fahrenheit.channels[0].values), (std::vector<double>{KindTemperatureC, 20.0}));
 }
 
 TEST(DataSetUnitTest, ExtremesAndValueRangeFollowTheUnit)
@@ -90,7 +92,7 @@ TEST(DataSetUnitTest, ExtremesAndValueRangeFollowTheUnit)
     close.AllDataSet({{KindTemperatureF, 50.01, 50.02, 49.0}}, {0.0, 1.0, 2.0, 3.0}, {0}, DataFormFile, {});
     ASSERT_EQ(close.channels[0].view.max_index, 2);
     close.ShowTempMode(0);
-    EXPECT_EQ(close.channels[0].values, (std::vector<double>{KindTemperatureC, 10.01, 10.01, 9.44}));
+    EXPECT_EQ(AsVector(close.channels[0].values), (std::vector<double>{KindTemperatureC, 10.01, 10.01, 9.44}));
     EXPECT_EQ(close.channels[0].view.max_index, 1);
     close.ShowTempMode(1);
     EXPECT_EQ(close.channels[0].view.max_index, 2);
@@ -130,16 +132,16 @@ TEST(DataSetUnitTest, ARecordingGoesOnInTheUnitShown)
     ASSERT_TRUE(data.OneDataSet({{KindTemperatureC, 25.0}, {KindHumidity, 51.0}}, 45000.1, MarkContinue));
     // And a reading already in °F joins as it is.
     ASSERT_TRUE(data.OneDataSet({{KindTemperatureF, 80.6}, {KindHumidity, 52.0}}, 45000.2, MarkContinue));
-    EXPECT_EQ(data.channels[0].values, (std::vector<double>{KindTemperatureF, 68.0, 77.0, 80.6}));
+    EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{KindTemperatureF, 68.0, 77.0, 80.6}));
     EXPECT_EQ(data.channels[0].view.max_index, 3);
-    EXPECT_EQ(data.channels[1].values, (std::vector<double>{KindHumidity, 50.0, 51.0, 52.0}));
+    EXPECT_EQ(AsVector(data.channels[1].values), (std::vector<double>{KindHumidity, 50.0, 51.0, 52.0}));
     EXPECT_EQ(data.ChannelArrays()[0], (std::vector<double>{KindTemperatureC, 20.0, 25.0, 27.0}));
 
     data.ShowTempMode(0);
     ASSERT_TRUE(data.OneDataSet({{KindTemperatureC, 26.0}, {KindHumidity, 53.0}}, 45000.3, MarkContinue));
-    EXPECT_EQ(data.channels[0].values, (std::vector<double>{KindTemperatureC, 20.0, 25.0, 27.0, 26.0}));
+    EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{KindTemperatureC, 20.0, 25.0, 27.0, 26.0}));
     data.TrimToCount();
-    EXPECT_EQ(data.ChannelArrays()[0], data.channels[0].values);
+    EXPECT_EQ(data.ChannelArrays()[0], AsVector(data.channels[0].values));
 }
 
 TEST(DataSetUnitTest, ANewLoadShowsTheSamplesAsHandedOver)
@@ -147,7 +149,7 @@ TEST(DataSetUnitTest, ANewLoadShowsTheSamplesAsHandedOver)
     DataSet data = CelsiusRecording();
     data.ShowTempMode(1);
     data.AllDataSet({{KindTemperatureC, 21.0}}, {0.0, 45000.0}, {0}, DataFormFile, {});
-    EXPECT_EQ(data.channels[0].values, (std::vector<double>{KindTemperatureC, 21.0}));
+    EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{KindTemperatureC, 21.0}));
     EXPECT_EQ(data.ChannelArrays(), (Channels{{KindTemperatureC, 21.0}}));
     EXPECT_TRUE(data.channels[0].limits.IsEmpty());
 }

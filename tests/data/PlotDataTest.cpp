@@ -162,8 +162,8 @@ std::vector<PlotPoint> PlotByEveryStamp(const DataSet& data, const DateView& dat
 {
     std::vector<PlotPoint> points;
     const std::int32_t n = data.sample_count;
-    const std::vector<double>& t = data.set_date;
-    const std::vector<double>& v = data.channels[0].values;
+    const std::span<const double> t = data.set_date;
+    const std::span<const double> v = data.channels[0].values;
     if (n == 0 || t[n] < dates.view_start || t[1] > dates.view_end)
         return points;
     std::int32_t j = 1;

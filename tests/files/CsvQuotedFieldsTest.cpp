@@ -182,7 +182,7 @@ TEST(CsvQuotedNameLimitsTest, LimitsRememberedForANameWithACommaApplyToTheReopen
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("F,R1.csv"));
-    ASSERT_TRUE(File::CsvFileSave(path, saved.ChannelArrays(), saved.set_date, saved.data_form_type, saved.hard_stat));
+    ASSERT_TRUE(File::CsvFileSave(path, saved.ChannelArrays(), saved.Taken()->set_date, saved.data_form_type, saved.hard_stat));
     File::CsvData file;
     ASSERT_TRUE(File::CsvFileRead(path, file));
     DataSet reopened;

@@ -2,12 +2,10 @@
 
 #include "ApplicationCore.h"
 
-void RecordingDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
-                                     const std::vector<double>& set_date,
-                                     const std::vector<int>& data_type, int data_form_type,
-                                     const HardStatus& hard_stat)
+void RecordingDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
 {
-    allDataSets.push_back({channels, set_date, data_type, data_form_type, hard_stat});
+    allDataSets.push_back({recording->channels, recording->set_date, recording->data_type, recording->data_form_type,
+                           recording->hard_stat});
     if (whileFilling)
         whileFilling(*this);
 }

@@ -1,4 +1,5 @@
 #include "DataFormFixture.h"
+#include "HandedRecording.h"
 
 #include "ApplicationStatus.h"
 #include "FileBytes.h"
@@ -99,7 +100,7 @@ TEST_F(DataFormSafety, AJournalThatCannotBeWrittenIsToldOnceAndTheRecordingGoesO
     DataForm* form = forms.last();
     dialogs.messages.clear();
     form->RealStart(1);
-    form->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
     for (int i = 1; i < 5; ++i)
         form->OneDataSet({{11, 20.0 + i}}, 45356.5 + i / 86400.0);
     QTest::qWait(1);

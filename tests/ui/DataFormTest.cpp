@@ -1,4 +1,5 @@
 #include "DataFormFixture.h"
+#include "HandedRecording.h"
 
 #include "ApplicationStatus.h"
 #include "DataInfoPicture.h"
@@ -153,7 +154,7 @@ TEST_F(DataFormTest, TheTitleNamesTheSavedFileAndMarksDataNotSavedYet)
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* real = forms.last();
     real->RealStart(1);
-    real->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
+    real->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
     auto* realSave = Control(real, QStringLiteral("FileSaveCommand"));
     auto* pause = Control<QAbstractButton>(real, QStringLiteral("RealCommand_0"));
     EXPECT_TRUE(real->windowTitle().startsWith(QLatin1Char('*')));
@@ -412,7 +413,7 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
     DataForm* form = forms.last();
     form->RealStart(1);
     EXPECT_EQ(core().GetRealDataForm(), form);
-    form->AllDataSet({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
     form->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
     EXPECT_EQ(form->Data().sample_count, 2);
     EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 2);
@@ -527,7 +528,7 @@ TEST_F(DataFormTest, ARecordingAcrossAClockChangeSavesTheMeasuredTimes)
     const std::vector<double> measured{0.0, 45356.5, 45356.5 + second, 45356.5 - 3600 * second,
                                        45356.5 - 3599 * second, 45356.5 + 5 * second};
     form->RealStart(1);
-    form->AllDataSet({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {}));
     for (std::size_t j = 2; j < measured.size(); ++j)
         form->OneDataSet({{11, 20.0 + static_cast<double>(j)}}, measured[j]);
     EXPECT_TRUE(InfoOf(form).contains(

@@ -59,11 +59,14 @@ protected:
 TEST_F(DataListViewTest, AHeaderClickSortsByItsColumnAndASecondReverses)
 {
     // The first channel rises and falls, the second falls: each column gives another order.
-    DataSet data = MakeData(12, {11, 13, 14});
-    for (int j = 1; j <= 12; ++j) {
-        data.channels[0].values[static_cast<std::size_t>(j)] = (j * 5) % 12;
-        data.channels[1].values[static_cast<std::size_t>(j)] = 100.0 - j;
+    const DataSet made = MakeData(12, {11, 13, 14});
+    std::vector<std::vector<double>> channels = made.ChannelArrays();
+    for (std::size_t j = 1; j <= 12; ++j) {
+        channels[0][j] = static_cast<double>((j * 5) % 12);
+        channels[1][j] = 100.0 - static_cast<double>(j);
     }
+    DataSet data;
+    data.AllDataSet(channels, made.StampsAsTaken(), {0}, made.data_form_type, made.hard_stat);
     list.AllDataSet(data);
     ASSERT_EQ(list.model()->rowCount(), 12);
     QHeaderView* header = list.horizontalHeader();

@@ -1,4 +1,5 @@
 #include "DataFormFixture.h"
+#include "HandedRecording.h"
 
 #include "ApplicationStatus.h"
 #include "Clock.h"
@@ -162,7 +163,7 @@ TEST_F(DataWindowViewTest, ARecordingShowsItsOwnRangeAndInformationFromTheFirstS
     logger[StatusSlot::IntervalValue] = StatusValue::number(1);
     logger[StatusSlot::IntervalUnit] = StatusValue::number(3);
     logger[StatusSlot::RecordCount] = StatusValue::number(389);
-    form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, logger);
+    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, logger));
     ASSERT_EQ(ShownForm(), form);
     // A real-time window opens whole and active like any other.
     EXPECT_TRUE(mainForm->mdiArea()->viewport()->rect().contains(HostOf(form)->geometry()));

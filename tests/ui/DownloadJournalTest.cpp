@@ -6,6 +6,7 @@
 #include "RealTimeJournal.h"
 #include "RecStartForm.h"
 #include "SmallDisk.h"
+#include "SpanValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,7 @@ TEST_F(DownloadJournal, TheJournalHoldsEveryRecordUntilSavedOrDeclined)
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->data_form_type, 0);
     EXPECT_EQ(kept->sampleCount(), Records);
-    EXPECT_EQ(kept->set_date, form->Data().set_date);
+    EXPECT_EQ(kept->set_date, AsVector(form->Data().set_date));
     EXPECT_EQ(kept->channels, form->Data().ChannelArrays());
     EXPECT_TRUE(RealTimeJournal::Find().isEmpty()) << "not offered while the window holds it";
 

@@ -1,4 +1,5 @@
 #include "StillClockFixture.h"
+#include "HandedRecording.h"
 
 #include "ApplicationStatus.h"
 #include "Clock.h"
@@ -172,7 +173,7 @@ TEST_F(GraphLayoutTest, ARecordingKeepsItsPlotAreaAndClearLabelsFromSampleToSamp
     ASSERT_NE(mainForm->CreateDataWindow(), nullptr);
     DataForm* form = forms.last();
     form->RealStart(10);
-    form->AllDataSet({{11, 20.0}, {13, 50.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{11, 20.0}, {13, 50.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
     ASSERT_EQ(ShownForm(), form);
     const auto first = PlotRows(Grab(form, 0));
     ASSERT_LT(first.first, first.second);

@@ -1,4 +1,5 @@
 #include "StillClockFixture.h"
+#include "HandedRecording.h"
 #include "SimulatedLoggerFixture.h"
 
 #include "ApplicationStatus.h"
@@ -9,6 +10,7 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "SpanValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -29,7 +31,7 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(intervalSeconds);
-        form->AllDataSet({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+        form->AllDataSet(HandedRecording({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
         return ShownForm();
     }
 
@@ -165,7 +167,7 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
     Sample(form, FirstStamp + 60 * Second);
     Sample(form, FirstStamp + 70 * Second);
-    const std::vector<int>& marks = form->Data().data_type;
+    const std::vector<int> marks = AsVector(form->Data().data_type);
     ASSERT_GE(marks.size(), 5U);
     EXPECT_EQ(marks[1], MarkRecordStart);
     EXPECT_EQ(marks[2], MarkContinue);
@@ -179,7 +181,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     DataForm* form = forms.last();
     form->SetRealCapacity(3);
     form->RealStart(1);
-    form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
     Sample(form, FirstStamp + Second);
     EXPECT_EQ(core().GetRealDataForm(), form);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -257,7 +259,7 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return form && form->Data().sample_count >= 2; }, 10000));
     EXPECT_EQ(core().GetRealDataForm(), form.data());
     EXPECT_TRUE(form->isVisible());
-    const std::vector<double>& stamps = form->Data().set_date;
+    const std::vector<double> stamps = AsVector(form->Data().set_date);
     EXPECT_NEAR((stamps[2] - stamps[1]) / Second, 1.0, 0.2) << "one reading a second";
 
     dialogs.yesNoCancelAnswers = {DialogBackend::Answer::Cancel};

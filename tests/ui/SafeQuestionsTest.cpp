@@ -1,4 +1,5 @@
 #include "DataFormFixture.h"
+#include "HandedRecording.h"
 
 #include "ApplicationStatus.h"
 #include "Clock.h"
@@ -50,7 +51,7 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(1);
-        form->AllDataSet({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {});
+        form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
         form->OneDataSet({{11, 20.5}}, FirstStamp + Second);
         return ShownForm();
     }

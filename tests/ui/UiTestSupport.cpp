@@ -20,13 +20,11 @@ bool TestDataWindow::FileSaveCheck()
     return mayClose;
 }
 
-void TestDataWindow::AllDataSet(const std::vector<std::vector<double>>& channels,
-                                const std::vector<double>& set_date, const std::vector<int>&,
-                                int data_form_type, const HardStatus&)
+void TestDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
 {
-    channelCount = static_cast<int>(channels.size());
-    samples = set_date.empty() ? 0 : static_cast<int>(set_date.size()) - 1;
-    setWindowTitle(LangageSet::GetDataKindText(data_form_type) + QLatin1Char(' ') + windowTitle());
+    channelCount = static_cast<int>(recording->channels.size());
+    samples = recording->SampleCount();
+    setWindowTitle(LangageSet::GetDataKindText(recording->data_form_type) + QLatin1Char(' ') + windowTitle());
     for (m_ratio = 0.0; m_ratio < 100.0; m_ratio += 50.0) {
         if (whileFilling)
             whileFilling(*this);

@@ -19,9 +19,7 @@ public:
 
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override;
-    void AllDataSet(const std::vector<std::vector<double>>& channels,
-                    const std::vector<double>& set_date, const std::vector<int>& data_type,
-                    int data_form_type, const HardStatus& hard_stat) override;
+    void AllDataSet(std::shared_ptr<const Recording> recording) override;
     void OneDataSet(const std::vector<std::vector<double>>&, double) override {}
     void RealStart(int intervalSeconds) override;
     void RealEnd() override;

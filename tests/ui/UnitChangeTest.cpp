@@ -1,4 +1,5 @@
 #include "DataFormFixture.h"
+#include "HandedRecording.h"
 
 #include "AppSettingForm.h"
 #include "ApplicationStatus.h"
@@ -306,7 +307,7 @@ TEST_F(UnitChangeTest, ARecordingConvertsAndItsNextSamplesArriveInTheNewUnit)
     DataForm* form = forms.last();
     form->RealStart(1);
     // The logger's readings come in °C, the unit the recording started in.
-    form->AllDataSet({{KindTemperatureC, 20.0}, {KindHumidity, 50.0}}, {0.0, Stamps[1]}, {0, 1}, DataFormRealtime, {});
+    form->AllDataSet(HandedRecording({{KindTemperatureC, 20.0}, {KindHumidity, 50.0}}, {0.0, Stamps[1]}, {0, 1}, DataFormRealtime, {}));
     ASSERT_EQ(ShownForm(), form);
     form->OneDataSet({{KindTemperatureC, -10.0}, {KindHumidity, 51.0}}, Stamps[1] + Second);
 
