@@ -48,7 +48,7 @@ QRectF GraphPaint(QPainter& painter, const QRectF& target, const DataSet& data, 
     // The line is reduced at the device's resolution, not the screen's.
     dates.days_per_pixel /= scaleUp;
     const PlotResult plotted = PlotData(data, channel, dates);
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
     painter.save();
     painter.setClipRect(plot.adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.setPen(QPen(colours.line, 0.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -196,9 +196,9 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
     const std::int32_t n = data.sample_count;
     if (n < 1 || channel < 0 || static_cast<std::size_t>(channel) >= data.channels.size())
         return result;
-    const std::vector<double>& stamps = data.set_date;
-    const std::vector<double>& values = data.channels[static_cast<std::size_t>(channel)].values;
-    const std::vector<int>& marks = data.data_type;
+    const std::span<const double> stamps = data.set_date;
+    const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
+    const std::span<const int> marks = data.data_type;
     if (stamps[static_cast<std::size_t>(n)] < dates.view_start || stamps[1] > dates.view_end)
         return result;
 

@@ -1,3 +1,4 @@
+#include "ChannelSummary.h"
 #include "DataSet.h"
 #include "Recording.h"
 
@@ -57,7 +58,9 @@ TEST(RecordingTest, ZoomingAWindowLeavesTheRecordingAlone)
     data.AllDataSet(recording);
     data.channels[0].view.top_value = 100.0;
     data.channels[0].view.bottom_value = -100.0;
-    data.UpdateViewStatistics(0, recording->set_date[2], recording->set_date[3]);
+    ChannelSummary::SetViewStatistics(
+        data.channels[0].view,
+        ChannelSummary::ExtremesOf(data, 0, data.FindViewRange(recording->set_date[2], recording->set_date[3])));
     EXPECT_EQ(recording->channels[0], before);
     DataSet other;
     other.AllDataSet(recording);
