@@ -26,7 +26,7 @@ constexpr int Headroom = 150;
 
 // The program's data window recording in real time, three graphs shown, just below
 // 500,000 samples.
-struct Recording {
+struct RecordingWindow {
     QTemporaryDir folder;
     SilentDialogs dialogs;
     MainForm mainForm;
@@ -36,7 +36,7 @@ struct Recording {
     double stamp = 0.0;
     bool drawn = false;
 
-    Recording()
+    RecordingWindow()
     {
         Settings::SetStorageFolder(folder.path());
         mainForm.SetCore(core);
@@ -53,14 +53,20 @@ struct Recording {
         const BenchData::Series series = BenchData::MakeSeries(Samples - Headroom, 3);
         std::vector<int> marks(series.stamps.size(), MarkContinue);
         marks[1] = MarkRecordStart;
-        form->AllDataSet(series.channels, series.stamps, marks, DataFormRealtime, {});
+        ::Recording first;
+        first.origin = RecordingOrigin::RealTime;
+        first.data_form_type = DataFormRealtime;
+        first.set_date = series.stamps;
+        first.data_type = std::move(marks);
+        first.channels = series.channels;
+        form->AllDataSet(::Recording::Share(std::move(first)));
         form->DataDispCheckValue(2, 1);
         stamp = series.stamps.back();
         QObject::connect(&form->Navigator(), &GraphNavigator::redrawnAll, [this] { drawn = true; });
         WaitForRedraw();
     }
 
-    ~Recording()
+    ~RecordingWindow()
     {
         Clock::SetNowSource(nullptr);
         Settings::SetStorageFolder(QString());
@@ -75,11 +81,11 @@ struct Recording {
 };
 
 // Made at the first repetition and kept for the others; it goes before the application.
-Recording& Window()
+RecordingWindow& Window()
 {
-    static std::unique_ptr<Recording> recording;
+    static std::unique_ptr<RecordingWindow> recording;
     if (!recording) {
-        recording = std::make_unique<Recording>();
+        recording = std::make_unique<RecordingWindow>();
         AtBenchmarksEnd([] { recording.reset(); });
     }
     return *recording;
@@ -89,7 +95,7 @@ Recording& Window()
 // of all three graphs. Every repetition is one sample.
 void BM_RealTimeSampleAt500k(benchmark::State& state)
 {
-    Recording& recording = Window();
+    RecordingWindow& recording = Window();
     for (auto _ : state) {
         recording.stamp += DateTimeValue::OneSecond;
         const double value = 20.0 + static_cast<double>(recording.form->Data().sample_count % 7);
