@@ -252,16 +252,7 @@ DataWindow* ApplicationCore::DataFormOpen(const std::vector<std::vector<double>>
                                           const std::vector<int>& data_type, int data_form_type,
                                           const HardStatus& hard_stat)
 {
-    Recording recording;
-    recording.origin = data_form_type == DataFormDownload ? RecordingOrigin::Download
-                       : data_form_type == DataFormRealtime ? RecordingOrigin::RealTime
-                                                            : RecordingOrigin::File;
-    recording.data_form_type = data_form_type;
-    recording.hard_stat = hard_stat;
-    recording.set_date = set_date;
-    recording.data_type = data_type;
-    recording.channels = add_data;
-    return DataFormOpen(Recording::Share(std::move(recording)));
+    return DataFormOpen(Recording::FromArrays(add_data, set_date, data_type, data_form_type, hard_stat));
 }
 
 bool ApplicationCore::RealDataFormStart(int intervalSeconds)

@@ -26,18 +26,6 @@ ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
     return {end(limits.low), end(limits.high)};
 }
 
-RecordingOrigin OriginOf(int dataFormType)
-{
-    switch (dataFormType) {
-    case DataFormDownload:
-        return RecordingOrigin::Download;
-    case DataFormRealtime:
-        return RecordingOrigin::RealTime;
-    default:
-        return RecordingOrigin::File;
-    }
-}
-
 } // namespace
 
 void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
@@ -74,14 +62,7 @@ void DataSet::AllDataSet(const std::vector<std::vector<double>>& add_data,
                          int data_form_type_in,
                          const HardStatus& hard_stat_in)
 {
-    Recording recording;
-    recording.origin = OriginOf(data_form_type_in);
-    recording.data_form_type = data_form_type_in;
-    recording.hard_stat = hard_stat_in;
-    recording.set_date = set_date_in;
-    recording.data_type = data_type_in;
-    recording.channels = add_data;
-    AllDataSet(Recording::Share(std::move(recording)));
+    AllDataSet(Recording::FromArrays(add_data, set_date_in, data_type_in, data_form_type_in, hard_stat_in));
 }
 
 void DataSet::ViewShown()

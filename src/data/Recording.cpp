@@ -55,6 +55,22 @@ std::shared_ptr<const Recording> Recording::Share(Recording&& recording)
     return std::make_shared<const Recording>(std::move(recording));
 }
 
+std::shared_ptr<const Recording> Recording::FromArrays(std::vector<std::vector<double>> channels,
+                                                       std::vector<double> set_date, std::vector<int> data_type,
+                                                       int data_form_type, const HardStatus& hard_stat)
+{
+    Recording recording;
+    recording.origin = data_form_type == DataFormDownload   ? RecordingOrigin::Download
+                       : data_form_type == DataFormRealtime ? RecordingOrigin::RealTime
+                                                            : RecordingOrigin::File;
+    recording.data_form_type = data_form_type;
+    recording.hard_stat = hard_stat;
+    recording.set_date = std::move(set_date);
+    recording.data_type = std::move(data_type);
+    recording.channels = std::move(channels);
+    return Share(std::move(recording));
+}
+
 bool Recording::Append(const std::vector<std::vector<double>>& sample, double stamp, int mark)
 {
     if (IsFull())

@@ -77,6 +77,10 @@ public:
     void Complete();
     // Complete()s the recording and shares it.
     static std::shared_ptr<const Recording> Share(Recording&& recording);
+    // A shared recording of arrays in the layout above, its origin told by its data kind.
+    static std::shared_ptr<const Recording> FromArrays(std::vector<std::vector<double>> channels,
+                                                       std::vector<double> set_date, std::vector<int> data_type,
+                                                       int data_form_type, const HardStatus& hard_stat);
 
     // Appends one real-time sample to a recording not shared yet: element 1 of each channel
     // array in `sample` is the new value in the unit of that array's element 0; it joins the

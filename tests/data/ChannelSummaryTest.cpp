@@ -3,6 +3,8 @@
 #include "DateTimeValue.h"
 #include "NumberFormat.h"
 
+#include "ExcursionExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,20 +50,6 @@ DataSet LimitFixture(Break split, int kind = 11)
     DataSet data;
     data.AllDataSet({values}, stamps, marks, DataFormDownload, MinuteInterval());
     return data;
-}
-
-void ExpectExcursion(const std::optional<Excursion>& got, const Excursion& want, const char* side)
-{
-    SCOPED_TRACE(side);
-    ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(got->events, want.events);
-    EXPECT_EQ(got->samples, want.samples);
-    EXPECT_DOUBLE_EQ(got->duration_s, want.duration_s);
-    EXPECT_DOUBLE_EQ(got->longest_s, want.longest_s);
-    ASSERT_EQ(got->first.has_value(), want.first.has_value());
-    if (want.first) {
-        EXPECT_NEAR(*got->first, *want.first, 1e-9);
-    }
 }
 
 struct ExcursionCase {

@@ -3,6 +3,8 @@
 #include "DataSet.h"
 #include "DateTimeValue.h"
 
+#include "ExcursionExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,20 +62,6 @@ struct Arrays {
 
     RangeFigures::Channel Channel() const { return {Celsius, values, stamps, marks}; }
 };
-
-void ExpectExcursion(const std::optional<Excursion>& got, const Excursion& want, const char* side)
-{
-    SCOPED_TRACE(side);
-    ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(got->events, want.events);
-    EXPECT_EQ(got->samples, want.samples);
-    EXPECT_DOUBLE_EQ(got->duration_s, want.duration_s);
-    EXPECT_DOUBLE_EQ(got->longest_s, want.longest_s);
-    ASSERT_EQ(got->first.has_value(), want.first.has_value());
-    if (want.first) {
-        EXPECT_NEAR(*got->first, *want.first, 1e-9);
-    }
-}
 
 class RangeFiguresTable : public ::testing::TestWithParam<RangeCase> {};
 
