@@ -2,6 +2,7 @@
 
 #include "ApplicationStatus.h"
 #include "CommandEngine.h"
+#include "FillProgress.h"
 #include "FrontEnd.h"
 #include "LangageSet.h"
 
@@ -285,7 +286,6 @@ void ApplicationCore::ProgressUpdate()
     if (QTimer* timer = progressTimer())
         timer->start(ProgressIntervalMs);
 
-    const QString newLine = QStringLiteral("\r\n");
     DataWindow* loading = m_loadingDataForm;
     // Once the data fill a window they are complete; only the transfer can be cancelled.
     offerProgressCancel(m_progressKind == ProgressDownload && !loading && !m_progressCancelled);
@@ -297,15 +297,12 @@ void ApplicationCore::ProgressUpdate()
             m_frontEnd.Disp_ProgressRatio(m_transferShown / 2.0, LangageSet::GetMessageText(Msg::Downloading),
                                           GetAppTitle());
         } else {
-            m_frontEnd.Disp_ProgressRatio(50.0 + clampPercent(loading->DataSettingProgressRatio()) / 2.0,
-                                          loading->Caption() + newLine
-                                              + LangageSet::GetMessageText(Msg::DataProgressing),
-                                          GetAppTitle());
+            m_frontEnd.Disp_ProgressRatio(50.0 + FillProgress::Percent(*loading) / 2.0,
+                                          FillProgress::Message(*loading), GetAppTitle());
         }
     } else if (loading) {
-        m_frontEnd.Disp_ProgressRatio(
-            clampPercent(loading->DataSettingProgressRatio()),
-            loading->Caption() + newLine + LangageSet::GetMessageText(Msg::DataProgressing), GetAppTitle());
+        m_frontEnd.Disp_ProgressRatio(FillProgress::Percent(*loading), FillProgress::Message(*loading),
+                                      GetAppTitle());
     }
     m_frontEnd.MainWindowToBack();
 }

@@ -5,27 +5,25 @@
 #include "ApplicationStatus.h"
 #include "DialogBackend.h"
 #include "File.h"
-#include "FileNameList.h"
 #include "HardStatus.h"
 #include "LangageSet.h"
 #include "MainFormGeometry.h"
 #include "MessageForm.h"
 #include "Module_Dialog.h"
 #include "ProgramIcon.h"
+#include "RecordingFiles.h"
 #include "Settings.h"
 #include "Twips.h"
 #include "VersionForm.h"
 #include "WindowSelectForm.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -160,6 +158,7 @@ MainForm::MainForm(QWidget* parent)
     statusBar()->addWidget(m_loggerLabel, 1);
     ShowLoggerStatus();
 
+    m_files = new RecordingFiles(*this);
     MainFormSizeLoad();
     MenuCreate();
 
@@ -213,17 +212,25 @@ void MainForm::SetDevicePanel(DevicePanelView* panel)
 
 HostedDataWindow* MainForm::CreateDataWindow()
 {
+    HostedDataWindow* window = HostDataWindow();
+    if (window != nullptr && m_core)
+        m_core->Adopt(window);
+    return window;
+}
+
+HostedDataWindow* MainForm::HostDataWindow()
+{
     if (!m_factory)
         return nullptr;
     HostedDataWindow* window = m_factory();
     if (window == nullptr)
         return nullptr;
-    // The windows of the work area belong to the logger of the main window.
-    if (m_core)
-        m_core->Adopt(window);
     auto* host = new DataWindowHost(window, [this](DataWindowHost* shown) { PlaceNewWindow(shown); });
     host->setWidget(window->Widget());
     m_mdi->addSubWindow(host);
+    // A file's window has no logger to tell of its going: the list is made again once its
+    // frame has gone.
+    connect(host, &QObject::destroyed, this, &MainForm::WindowCheck, Qt::QueuedConnection);
     // The window shows itself once it holds its data.
     host->hide();
     return window;
@@ -320,7 +327,7 @@ void MainForm::MenuCreate()
     open->setShortcut(QKeySequence::Open);
     file->addSeparator()->setObjectName(QStringLiteral("MenuSub_0_1"));
     QAction* end = Item(file, QStringLiteral("MenuSub_0_2"), Msg::EndItem);
-    connect(open, &QAction::triggered, this, &MainForm::OpenItem);
+    connect(open, &QAction::triggered, m_files, &RecordingFiles::OpenChosen);
     connect(end, &QAction::triggered, this, &QWidget::close);
 
     QMenu* tool = bar->addMenu(Text(Msg::ToolMenu));
@@ -511,42 +518,6 @@ void MainForm::Cascade()
     m_placement.Cascade();
 }
 
-void MainForm::OpenItem()
-{
-    if (!m_core)
-        return;
-    m_core->ProgressStart(ApplicationStatus::ProgressFileLoad);
-    // Chosen here, so the message can name the file it refuses.
-    const QString chosen = m_factory ? Module_Dialog::OpenFileSelect(this) : QString();
-    QString why;
-    if (chosen.isEmpty() || !CsvFileOpen(chosen, &why)) {
-        const QString reason = why.isEmpty()
-            ? QString()
-            : QStringLiteral("\r\n") + FileNameList::Shortened({File::FileNameOfPath(chosen)}, {why});
-        Module_Dialog::Backend().MessageOk(this, Text(Msg::NotOpened) + reason,
-                                           ApplicationStatus::GetAppTitle());
-    }
-    m_core->ProgressEnd();
-}
-
-bool MainForm::CsvFileOpen(const QString& path, QString* why)
-{
-    if (!m_factory || !m_core)
-        return false;
-    QString chosen = path;
-    if (chosen.isEmpty()) {
-        chosen = Module_Dialog::OpenFileSelect(this);
-        if (chosen.isEmpty())
-            return false;
-    }
-    File::CsvData data;
-    if (!File::CsvFileRead(chosen, data, [] { QCoreApplication::processEvents(); }, why))
-        return false;
-    const int before = static_cast<int>(dataWindows().size());
-    m_core->DataFormOpen(Recording::Share(std::move(data)));
-    return dataWindows().size() > before;
-}
-
 void MainForm::OpenFiles(const QStringList& given)
 {
     // An empty name names no file: it must not ask for one as File -> Open does.
@@ -559,27 +530,7 @@ void MainForm::OpenFiles(const QStringList& given)
         m_waitingFiles << paths;
         return;
     }
-    if (!m_core)
-        return;
-    QStringList refused;
-    QStringList reasons;
-    File::CsvDropFiles(
-        paths, {[this] { m_core->ProgressStart(ApplicationStatus::ProgressFileLoad); },
-                [this, &refused, &reasons](const QString& path) {
-                    QString why;
-                    const bool opened = CsvFileOpen(path, &why);
-                    if (!opened) {
-                        refused << QFileInfo(path).fileName();
-                        reasons << why;
-                    }
-                    return opened;
-                },
-                [this] { m_core->ProgressEnd(); }});
-    if (!refused.isEmpty()) {
-        Module_Dialog::Backend().MessageOk(
-            this, Text(Msg::NotOpened) + QStringLiteral("\r\n") + FileNameList::Shortened(refused, reasons),
-            ApplicationStatus::GetAppTitle());
-    }
+    m_files->Open(paths);
 }
 
 bool MainForm::acceptsDrop(const QMimeData* data) const

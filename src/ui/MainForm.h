@@ -20,6 +20,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMimeData;
+class RecordingFiles;
 
 // The main window: the work area with the device panel and the data windows, the menus,
 // file drops, and its own size and position kept in the settings.
@@ -32,16 +33,18 @@ public:
     explicit MainForm(QWidget* parent = nullptr);
     ~MainForm() override;
 
-    // The logger's core, through which files open into data windows with their progress
-    // and whose status the window shows.
+    // The logger's core: the windows it makes belong to it, and the window shows its status.
     void SetCore(ApplicationCore& core);
     void SetDataWindowFactory(DataWindowFactory factory);
     // The panel is shown in the work area and listed first in the Window menu while visible.
     void SetDevicePanel(DevicePanelView* panel);
     DevicePanelView* devicePanel() const { return m_panel; }
 
-    // A new data window from the factory, hosted hidden in the work area (it shows itself).
+    // A new data window from the factory, hosted hidden in the work area (it shows itself);
+    // it belongs to the logger of the main window.
     HostedDataWindow* CreateDataWindow();
+    // The same for a window of no logger: a file's.
+    HostedDataWindow* HostDataWindow();
     QList<HostedDataWindow*> dataWindows() const;
 
     // While the core runs a download or a file load, the work area and the menus are off;
@@ -57,14 +60,10 @@ public:
     using UrlOpener = std::function<bool(const QUrl&)>;
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
-    // Opens CSV files inside one progress bracket, as a drop does; refused files are named
-    // in one message. Files that come while a download or another load runs wait for its end.
+    // Opens CSV files inside one progress bracket, as a drop does (see RecordingFiles), with
+    // or without a logger. Files that come while a download or another load runs wait for
+    // its end.
     void OpenFiles(const QStringList& paths);
-    // Opens one CSV file as a data window; an empty path asks for one. False when no window
-    // was opened; `why` then gets the reason the file was refused ("line 12: ...").
-    bool CsvFileOpen(const QString& path, QString* why = nullptr);
-    // The Open item.
-    void OpenItem();
 
     // Rebuilds the Window menu's list: when the menu opens, when the active window changes
     // and when the logger's windows come or go.
@@ -121,6 +120,7 @@ private:
     QPointer<MessageForm> m_messageForm;
     QLabel* m_loggerLabel = nullptr;
     UrlOpener m_urlOpener;
+    RecordingFiles* m_files = nullptr;
 
     QMenu* m_windowMenu = nullptr;
     QAction* m_settingItem = nullptr;

@@ -15,6 +15,27 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A logger that counts as attached: a real-time window opens only for one.
+class AttachedLogger : public DeviceProtocol {
+public:
+    explicit AttachedLogger(ApplicationCore& core)
+        : m_core(core)
+    {
+        m_core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), this);
+        m_core.SetDeviceTypeSource([] { return QStringLiteral("ZEQ02001"); });
+    }
+    ~AttachedLogger() override
+    {
+        m_core.SetDeviceTypeSource({});
+        m_core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), nullptr);
+    }
+    void ModeCommandSet(quint16) override {}
+    void ModeResult(const QStringList&) override {}
+
+private:
+    ApplicationCore& m_core;
+};
+
 // A main window wired to a core as the program wires it, with its own settings folder,
 // test data windows and dialogs that answer at once. The core is the fixture's own until a
 // test hands the window a session's.

@@ -141,27 +141,6 @@ TEST_F(MainFormTest, WindowItemBringsItsWindowForwardAndRestoresAMinimisedOne)
     EXPECT_EQ(mainForm->mdiArea()->activeSubWindow(), HostOf(first));
 }
 
-// A logger that counts as attached: a real-time window opens only for one.
-class AttachedLogger : public DeviceProtocol {
-public:
-    explicit AttachedLogger(ApplicationCore& core)
-        : m_core(core)
-    {
-        m_core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), this);
-        m_core.SetDeviceTypeSource([] { return QStringLiteral("ZEQ02001"); });
-    }
-    ~AttachedLogger() override
-    {
-        m_core.SetDeviceTypeSource({});
-        m_core.RegisterDeviceProtocol(QStringLiteral("ZEQ02001"), nullptr);
-    }
-    void ModeCommandSet(quint16) override {}
-    void ModeResult(const QStringList&) override {}
-
-private:
-    ApplicationCore& m_core;
-};
-
 TEST_F(MainFormTest, SettingStaysAvailableWhileARealTimeWindowRecords)
 {
     Start();
