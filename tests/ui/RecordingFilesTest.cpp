@@ -52,13 +52,11 @@ protected:
         Settings::SetStorageFolder(QString());
     }
 
-    QString Write(const QString& name) const
+    void Write(const QString& name) const
     {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Recorded);
-        return path;
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(Recorded), qint64(sizeof(Recorded) - 1));
     }
 
     QString Path(const char* name) const { return files.filePath(QString::fromLatin1(name)); }
