@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int PollMs = 100;
+// A wait is timed by benchmarks: a few milliseconds at most between the change and its report.
+constexpr int WatchMs = 2;
+constexpr QChar WatchMark = QLatin1Char('~');
 
 QWidget* Ready(const QString& name)
 {
@@ -46,14 +49,28 @@ TestClicks::TestClicks(QObject* parent)
 {
     if (m_steps.isEmpty())
         return;
-    m_timer.setInterval(PollMs);
     connect(&m_timer, &QTimer::timeout, this, &TestClicks::DoNext);
-    m_timer.start();
+    Pace();
+}
+
+void TestClicks::Pace()
+{
+    if (m_steps.isEmpty()) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(m_steps.constFirst().contains(WatchMark) ? WatchMs : PollMs);
 }
 
 void TestClicks::DoNext()
 {
     const QString step = m_steps.constFirst().trimmed();
+    if (step.contains(WatchMark)) {
+        const QWidget* widget = Ready(step.section(WatchMark, 0, 0));
+        if (widget != nullptr && widget->accessibleDescription().contains(step.section(WatchMark, 1)))
+            Done(step, "saw");
+        return;
+    }
     const QString name = step.section(QLatin1Char('='), 0, 0);
     QWidget* widget = Ready(name);
     if (widget == nullptr) {
@@ -85,10 +102,9 @@ void TestClicks::DoNext()
     }
 }
 
-void TestClicks::Done(const QString& step)
+void TestClicks::Done(const QString& step, const char* verb)
 {
     m_steps.removeFirst();
-    if (m_steps.isEmpty())
-        m_timer.stop();
-    QTextStream(stderr) << "kelvarin-control: clicked " << step << Qt::endl;
+    Pace();
+    QTextStream(stderr) << "kelvarin-control: " << verb << ' ' << step << Qt::endl;
 }

@@ -11,6 +11,9 @@
 // item, of that object name;
 // "NAME=TEXT" chooses the item TEXT (blanks around it ignored) in the combo box of that
 // name, as a user picks it. Example: "RealCommand,IntervalCombo=1,ActionCommand_0".
+// A step "NAME~TEXT" clicks nothing: it waits until the control of that name is visible and
+// its accessible description holds TEXT, checking often so that a benchmark can time it,
+// and reports "kelvarin-control: saw NAME~TEXT".
 // Without the variable nothing happens.
 class TestClicks : public QObject {
 public:
@@ -20,7 +23,9 @@ public:
 
 private:
     void DoNext();
-    void Done(const QString& step);
+    // Starts the timer at the pace the next step needs.
+    void Pace();
+    void Done(const QString& step, const char* verb = "clicked");
 
     QStringList m_steps;
     QTimer m_timer;

@@ -78,6 +78,49 @@ void BM_StartToIdleMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartToIdleMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// `kelvarin-control FILE.csv` with a 500,000-sample, 3-channel file, from its start until its
+// data window shows the graphs drawn and described: the description of a graph tells its
+// figures in view only once it was drawn, which the program reports through its test seam.
+void BM_StartWithFileToDescribedGraphs(benchmark::State& state)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir config;
+    // Also the program's data folder: a journal left elsewhere would open a window of its own.
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("big.csv"));
+    if (!BenchData::MakeFile(file, 500000, 3)) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    // The dew point graph starts hidden; the other two are drawn together.
+    const QString waits = QStringLiteral("GraphPicture_0~in view,GraphPicture_1~in view");
+    const QByteArray seen = "saw GraphPicture_1~in view";
+    for (auto _ : state) {
+        QProcess program;
+        QProcessEnvironment environment = Environment(runtime, config);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), files.path());
+        environment.insert(QStringLiteral("KELVARIN_CONTROL_TEST_CLICKS"), waits);
+        program.setProcessEnvironment(environment);
+        program.setReadChannel(QProcess::StandardError);
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QStringLiteral(KELVARIN_CONTROL_PATH), {file});
+        QByteArray log;
+        while (!log.contains(seen) && clock.elapsed() < 20000 && program.state() != QProcess::NotRunning) {
+            program.waitForReadyRead(1);
+            log += program.readAll();
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        program.kill();
+        program.waitForFinished();
+        if (!log.contains(seen)) {
+            state.SkipWithError("the graphs were not described");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartWithFileToDescribedGraphs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // A later start of the program hands a file to this running one, until its window shows.
 void BM_SecondStartHandsOverFile(benchmark::State& state)
 {

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -35,11 +35,25 @@ double ResidentMegabytes()
     return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The peak resident memory since the last ResetPeak(), from /proc/self/status.
 double PeakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+// From here on the peak counts what follows, not the making of the file before it.
+void ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // The program's main window making the program's data windows, with a 500,000-sample,
@@ -90,12 +104,20 @@ struct Program {
     {
         if (form)
             form->parentWidget()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The window goes once its deferred deletion ran, which a nested close may postpone.
+        while (form) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        // What the window freed goes back to the system, so that each opening starts as the
+        // first one did rather than in the memory the last one left.
+        malloc_trim(0);
     }
 };
 
 // Reading the file, the data set, the layout, the first rendering of the graphs and the list
-// model, into a shown data window.
+// model, into a shown data window. `peak_MB` is the process's peak resident memory while the
+// windows open, the main window included; writing the file before is not counted.
 void BM_OpenFile500kIntoDataWindow(benchmark::State& state)
 {
     Program program;
@@ -103,6 +125,7 @@ void BM_OpenFile500kIntoDataWindow(benchmark::State& state)
         state.SkipWithError("could not write the file");
         return;
     }
+    ResetPeak();
     for (auto _ : state) {
         if (!program.Open()) {
             state.SkipWithError("no window opened");

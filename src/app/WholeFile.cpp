@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -71,15 +72,22 @@ qint64 readUpTo(int fd, char* into, qint64 size)
     return done;
 }
 
-// Huge pages for the whole 2 MiB blocks of a large buffer, where the system offers them: a
-// fresh buffer faulted in page by page costs several times the copy itself.
-void adviseHugePages(char* data, qint64 size)
+// The whole units of `unit` bytes (a power of two) within [data, data + size).
+std::pair<void*, std::size_t> wholeUnits(void* data, std::size_t size, std::uintptr_t unit)
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const auto first = (start + unit - 1) & ~(unit - 1);
+    const auto last = (start + size) & ~(unit - 1);
+    return {reinterpret_cast<void*>(first), last > first ? last - first : 0};
+}
+
+// Huge pages for the whole 2 MiB blocks of a large buffer, where the system offers them.
+void adviseHugePages(void* data, std::size_t size)
 {
     constexpr std::uintptr_t Block = 2 << 20;
-    const auto first = (reinterpret_cast<std::uintptr_t>(data) + Block - 1) & ~(Block - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) & ~(Block - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    const auto [blocks, length] = wholeUnits(data, size, Block);
+    if (length > 0)
+        ::madvise(blocks, length, MADV_HUGEPAGE);
 }
 
 bool sameTime(const struct timespec& a, const struct timespec& b)
@@ -118,7 +126,8 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, QString* wh
     }
 
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    adviseHugePages(bytes.data(), size);
+    adviseHugePages(bytes.data(), static_cast<std::size_t>(size));
+    Populate(bytes.data(), static_cast<std::size_t>(size));
     const qint64 got = readUpTo(fd.get(), bytes.data(), size);
     if (got < 0)
         return refuse(why, QStringLiteral("cannot be read: %1").arg(systemError(errno)));
@@ -133,6 +142,13 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, QString* wh
     if (got != size || more != 0 || after.st_size != before.st_size || !sameTime(after.st_mtim, before.st_mtim))
         return refuse(why, QStringLiteral("the file changed while it was read"));
     return bytes;
+}
+
+void Populate(void* data, std::size_t size)
+{
+    const auto [pages, length] = wholeUnits(data, size, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)));
+    if (length > 0)
+        ::madvise(pages, length, MADV_POPULATE_WRITE);
 }
 
 } // namespace WholeFile

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 #include <optional>
 
 // A data file read whole into memory. Only a regular file of at most a given size is read: a
@@ -16,5 +17,10 @@ namespace WholeFile {
 // The file's bytes (none for an empty file), or nothing with `why` for the user: "not a
 // regular file but a named pipe", "the file changed while it was read".
 std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, QString* why);
+
+// Makes the whole pages of a large buffer that is about to be written resident at once: a fresh
+// buffer faulted in page by page costs several times the writing itself. On a system without
+// that, the pages are faulted in as they are written. Only for room written soon: it takes memory.
+void Populate(void* data, std::size_t size);
 
 } // namespace WholeFile

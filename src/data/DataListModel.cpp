@@ -218,7 +218,17 @@ QStringList DataListModel::WidestTexts(int column) const
         const QString pattern = LangageSet::GetMessageText(Msg::DateTimePattern);
         return {DateTimeValue::Format(m_data->set_date[1], pattern), DateTimeValue::Format(m_data->set_date[last], pattern)};
     }
-    const std::span<const double> values = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)].values;
+    const ChannelData& channel = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)];
+    // The envelope gives the extremes in a few reads; a value that is no number has a text of
+    // its own, which the walk over every value meets.
+    if (channel.envelope.size() == m_rows && !channel.envelope.HasNaN()) {
+        // The very samples the walk takes: the first lowest and the last highest.
+        const std::span<const double> samples = channel.Samples();
+        const std::int32_t low = channel.envelope.Find(samples, 0, m_rows - 1, ValueEnvelope::Ties::First).min_at;
+        const std::int32_t high = channel.envelope.Find(samples, 0, m_rows - 1, ValueEnvelope::Ties::Last).max_at;
+        return {ValueText(samples[static_cast<std::size_t>(low)]), ValueText(samples[static_cast<std::size_t>(high)])};
+    }
+    const std::span<const double> values = channel.values;
     const auto [low, high] = std::minmax_element(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     return {ValueText(*low), ValueText(*high)};
 }

@@ -26,6 +26,22 @@ ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
     return {end(limits.low), end(limits.high)};
 }
 
+// The first highest and lowest of samples 1..n, as UpdateChannelMaxMin finds them one by one:
+// from the envelope in a few reads, unless a value is no number, which that loop compares
+// in its own way.
+void FindChannelMaxMin(ChannelData& channel, std::int32_t n)
+{
+    if (n >= 1 && channel.envelope.size() == n && !channel.envelope.HasNaN()) {
+        const ValueEnvelope::Found found =
+            channel.envelope.Find(channel.Samples(), 0, n - 1, ValueEnvelope::Ties::First);
+        channel.view.max_index = found.max_at + 1;
+        channel.view.min_index = found.min_at + 1;
+        return;
+    }
+    for (std::int32_t j = 1; j <= n; ++j)
+        DataSet::UpdateChannelMaxMin(channel, j);
+}
+
 } // namespace
 
 void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
@@ -46,9 +62,8 @@ void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
         ChannelData& channel = channels[i];
         channel.values = m_shown->channels[i];
         channel.view.kind = channel.values.empty() ? 0.0 : channel.values[0];
-        for (std::int32_t j = 1; j <= n; ++j)
-            UpdateChannelMaxMin(channel, j);
         channel.envelope.Build(channel.Samples());
+        FindChannelMaxMin(channel, n);
         FitValueRange(channel);
     }
 
@@ -165,9 +180,8 @@ bool DataSet::ShowTempMode(int tempMode)
         const double was = channel.view.kind;
         const double kind = KindOf(channel);
         channel.view.kind = kind;
-        for (std::int32_t j = 1; j <= sample_count; ++j)
-            UpdateChannelMaxMin(channel, j);
         channel.envelope.Build(channel.Samples());
+        FindChannelMaxMin(channel, sample_count);
         channel.view.top_value = DataFormSupport::ValueAs(channel.view.top_value, was, kind);
         channel.view.bottom_value = DataFormSupport::ValueAs(channel.view.bottom_value, was, kind);
         if (c < m_limits.size())

@@ -2,6 +2,7 @@
 
 #include "DataNotices.h"
 #include "LangageSet.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 
@@ -32,6 +33,11 @@ void Recording::Complete()
 {
     const std::size_t n = set_date.empty() ? 0 : set_date.size() - 1;
     set_date.resize(n + 1, 0.0);
+    // A file gives no marks: they are all made here, resident at once as the reader's arrays.
+    if (data_type.capacity() < n + 1) {
+        data_type.reserve(n + 1);
+        WholeFile::Populate(data_type.data(), (n + 1) * sizeof(int));
+    }
     data_type.resize(n + 1, MarkContinue);
     for (std::vector<double>& channel : channels)
         channel.resize(n + 1, 0.0);

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace File {
 namespace {
@@ -18,9 +21,10 @@ constexpr int HighestColumnKind = 20;
 constexpr int InfoTitleCount = 21;
 constexpr int StatusWordCount = 18;
 constexpr int YieldEveryLines = 1000;
-// "1/5/2009,1" and its line end: hardly a sample row is shorter, and one that is only costs
-// the arrays a reallocation.
-constexpr std::size_t ShortestRowBytes = 11;
+// Read bytes go back to the system in pieces of about this size.
+constexpr std::ptrdiff_t GiveBackBytes = 4 << 20;
+// The arrays' room is made resident this many samples ahead of the reading, and more.
+constexpr std::size_t PopulateAhead = 32768;
 
 enum ColumnKind : int {
     ColumnIgnored = 0,
@@ -150,6 +154,15 @@ inline const char* ReadField(const char* p, const char* end, std::string_view& f
     return after + ((*after == '\r' && after + 1 < end && after[1] == '\n') ? 2 : 1);
 }
 
+// As many rows as [p, end) can hold: one a line end, a CR LF counted once. A file that mixes
+// line ends may hold more, which only costs the arrays a reallocation.
+std::size_t RowsAtMost(const char* p, const char* end)
+{
+    const auto lineFeeds = static_cast<std::size_t>(std::count(p, end, '\n'));
+    const auto returns = static_cast<std::size_t>(std::count(p, end, '\r'));
+    return std::max(lineFeeds, returns) + 1;
+}
+
 // Nothing but line ends from `p` on: blank lines at the very end of a file hold no sample.
 bool OnlyLineEndsFrom(const char* p, const char* end)
 {
@@ -275,6 +288,24 @@ QString TooManyLines()
     return QStringLiteral("more than 1,000,001 lines");
 }
 
+// The whole blocks of [from, to) go back to the system: the reader never looks at the bytes
+// of rows it has read, and a large file would otherwise stay in memory beside its samples.
+// While reading, blocks of 2 MiB leave the huge pages the file may be read into whole. The
+// result is where the bytes still held begin.
+const char* GiveBack(const char* from, const char* to, std::uintptr_t block = 2 << 20)
+{
+    const auto first = (reinterpret_cast<std::uintptr_t>(from) + block - 1) & ~(block - 1);
+    const auto last = reinterpret_cast<std::uintptr_t>(to) & ~(block - 1);
+    if (last <= first)
+        return from;
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    return from + (last - reinterpret_cast<std::uintptr_t>(from));
+}
+
+// Reads `bytes`; with `giveBack`, the bytes are the reader's own to give back as it goes.
+bool Parse(const QByteArray& bytes, bool giveBack, const QString& fileName, CsvData& out, const ReadYield& yield,
+           QString* why);
+
 } // namespace
 
 QString MaskControls(QString text)
@@ -295,6 +326,14 @@ QString FileNameOfPath(const QString& path)
 bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out, const ReadYield& yield,
                   QString* why)
 {
+    return Parse(bytes, false, fileName, out, yield, why);
+}
+
+namespace {
+
+bool Parse(const QByteArray& bytes, bool giveBack, const QString& fileName, CsvData& out, const ReadYield& yield,
+           QString* why)
+{
     if (bytes.isEmpty())
         return Refuse(why, QStringLiteral("the file is empty"));
     // UTF-8 is read in place; other encodings are converted first.
@@ -306,6 +345,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     } else if (!CsvText::IsValidUtf8(text)) {
         converted = CsvText::DecodeToUtf8(bytes);
         text = View(converted);
+        giveBack = giveBack || !converted.isSharedWith(bytes);
     }
     const Vocabulary& words = Words();
     const char* p = text.data();
@@ -364,15 +404,30 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     if (dateColumn == columnCount)
         return Refuse(why, QStringLiteral("no date column"));
 
-    // Sized once for as many rows as the rest could hold: room never touched costs no memory,
-    // and counting the lines first would cost a pass over the text.
-    const std::size_t expected =
-        std::min(static_cast<std::size_t>(end - p) / ShortestRowBytes, static_cast<std::size_t>(MaxLineCount)) + 1;
+    // Sized once for the rows the rest holds, and made resident a piece ahead of the rows:
+    // faulting in arrays of this size page by page costs more than reading the file, and a
+    // piece at a time the arrays grow as the file's bytes go back.
+    const std::size_t expected = std::min(RowsAtMost(p, end), static_cast<std::size_t>(MaxLineCount)) + 1;
     std::vector<double> stamps;
     stamps.reserve(expected);
     stamps.push_back(0.0);
     for (auto& channel : channels)
         channel.reserve(expected);
+    std::vector<std::vector<double>*> arrays{&stamps};
+    for (auto& channel : channels)
+        arrays.push_back(&channel);
+    std::size_t resident = 0; // elements of room made resident
+    auto populateAhead = [&](std::size_t samplesRead) {
+        if (resident > samplesRead + PopulateAhead)
+            return;
+        const std::size_t to = samplesRead + 2 * PopulateAhead;
+        for (std::vector<double>* array : arrays) {
+            if (resident < array->capacity())
+                WholeFile::Populate(array->data() + resident, (std::min(to, array->capacity()) - resident) * sizeof(double));
+        }
+        resident = to;
+    };
+    populateAhead(0);
 
     std::vector<CsvText::DateTimeReader> dateReaders(columnCount);
     // Takes field d of a sample row; false with `refusal` when the file does not hold it
@@ -414,6 +469,7 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     DataFormSupport::DateSeriesStep stampCheck;
     DataFormSupport::DateSeriesMoves stampMoves;
     std::size_t samples = 0;
+    const char* givenBack = p;
     while (p < end) {
         if (line > static_cast<std::size_t>(MaxLineCount))
             return Refuse(why, TooManyLines());
@@ -452,9 +508,16 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
         line += breaks + 1;
         if (breaks > 0 && line - 1 > static_cast<std::size_t>(MaxLineCount))
             return Refuse(why, TooManyLines());
-        if (yield && samples % YieldEveryLines == 0)
-            yield();
+        if (samples % YieldEveryLines == 0) {
+            populateAhead(samples);
+            if (giveBack && p - givenBack >= GiveBackBytes)
+                givenBack = GiveBack(givenBack, p);
+            if (yield)
+                yield();
+        }
     }
+    if (giveBack)
+        GiveBack(givenBack, end, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)));
     if (samples == 0) {
         return Refuse(why, notices.isEmpty() ? QStringLiteral("no sample below the head row")
                                              : QStringLiteral("no complete sample below the head row; ") + notices.front());
@@ -481,14 +544,17 @@ bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out
     return true;
 }
 
+} // namespace
+
 bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield, QString* why)
 {
     if (!path.contains(QLatin1String(".csv")))
         return Refuse(why, QStringLiteral("the name has no \".csv\""));
-    const std::optional<QByteArray> bytes = WholeFile::Read(path, MaxFileBytes, why);
+    std::optional<QByteArray> bytes = WholeFile::Read(path, MaxFileBytes, why);
     if (!bytes)
         return false;
-    return CsvDataParse(*bytes, FileNameOfPath(path), out, yield, why);
+    // Nobody else holds these bytes: the reader may give them back as it goes.
+    return Parse(*bytes, true, FileNameOfPath(path), out, yield, why);
 }
 
 } // namespace File

@@ -154,8 +154,9 @@ void SummaryPage::DataLoaded()
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         ShowLimits(i);
     m_message->hide();
-    m_stale = true;
-    RefreshFigures();
+    // The figures walk every sample: a window opens without them and makes them when the
+    // page first shows.
+    DataGrew();
     emit LimitsChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "FilesTestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -254,6 +255,39 @@ TEST(CsvReaderTest, AtMostTheLineLimit)
     EXPECT_TRUE(File::CsvDataParse(LinesFile(File::MaxLineCount - 2), QStringLiteral("l.csv"), data));
     EXPECT_EQ(data.set_date.size(), static_cast<std::size_t>(File::MaxLineCount - 2) + 1);
     EXPECT_FALSE(File::CsvDataParse(LinesFile(File::MaxLineCount - 1), QStringLiteral("l.csv"), data));
+}
+
+// Larger than the pieces in which the reader gives read bytes back, with rows that end in LF
+// and in CR by turns, so that the file holds more rows than either kind of line end.
+TEST(CsvReaderTest, ALargeFileOnDiskReadsAsItsBytes)
+{
+    constexpr int Rows = 250000;
+    QByteArray bytes = "x\r\nNumber,Date,Temperature [\xC2\xB0""C]\r\n";
+    for (int i = 1; i <= Rows; ++i) {
+        bytes += QByteArray::number(i) + ",2009/01/05 " + QByteArray::number(i % 24) + ":00:00,"
+                 + QByteArray::number((i % 10000) / 100.0, 'f', 2) + (i % 2 == 0 ? "\r" : "\n");
+    }
+    bytes += "250001,2009/01/05";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    File::CsvData fromDisk;
+    QString why;
+    ASSERT_TRUE(File::CsvFileRead(path, fromDisk, {}, &why)) << why.toStdString();
+    File::CsvData inMemory;
+    ASSERT_TRUE(File::CsvDataParse(bytes, QStringLiteral("big.csv"), inMemory));
+    ASSERT_EQ(fromDisk.set_date.size(), static_cast<std::size_t>(Rows) + 1);
+    for (int i = 1; i <= Rows; ++i)
+        ASSERT_EQ(fromDisk.channels[0][static_cast<std::size_t>(i)], (i % 10000) / 100.0) << i;
+    EXPECT_EQ(fromDisk.channels, inMemory.channels);
+    EXPECT_EQ(fromDisk.set_date, inMemory.set_date);
+    EXPECT_EQ(fromDisk.hard_stat, inMemory.hard_stat);
+    EXPECT_EQ(fromDisk.notices, inMemory.notices);
+    EXPECT_FALSE(fromDisk.notices.isEmpty());
 }
 
 TEST(CsvReaderTest, YieldsBeforeSplittingAndEveryThousandLines)
