@@ -146,9 +146,14 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, QString* wh
 
 void Populate(void* data, std::size_t size)
 {
+#ifdef MADV_POPULATE_WRITE
     const auto [pages, length] = wholeUnits(data, size, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)));
     if (length > 0)
         ::madvise(pages, length, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 } // namespace WholeFile
