@@ -135,6 +135,9 @@ std::int32_t PlotBucket(std::int32_t hi, std::int32_t lo, Plot& plot)
 // Buckets shorter than this are read sample by sample: fewer reads than the envelope's.
 constexpr std::int32_t ShortBucket = 4 * ValueEnvelope::Fanout;
 
+// How many buckets ahead PlotByEnvelope fetches: enough to cover a fetch from memory.
+constexpr std::int32_t PrefetchBuckets = 4;
+
 // The envelope gives the very points of the walk over the samples where it is in step with
 // them; a value that is not a number takes part in the walk's comparisons, so only the walk
 // draws such a channel.
@@ -159,6 +162,13 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, std::int32_t fi
     for (std::int32_t k = first;;) {
         const std::int32_t close = FirstAtOrAfterNear(t, k, lastVisited, next, k + length - 1);
         length = close - k + 1;
+        // Where stamps come at a steady pace, a bucket a few ahead ends about here: its
+        // stamps and values far apart in a long recording are fetched while this one is read.
+        const std::int64_t ahead = close + std::int64_t{PrefetchBuckets} * length;
+        if (length >= ShortBucket && ahead < lastVisited) {
+            __builtin_prefetch(t + ahead);
+            channel.envelope.Prefetch(samples, static_cast<std::int32_t>(ahead) - 1);
+        }
         if (close - k < ShortBucket)
             ViewStatisticsSum::AddBucket(v, k, close, hi, lo);
         else {
@@ -188,6 +198,16 @@ double SumInView(const ChannelData& channel, std::int32_t first, std::int32_t la
     return total;
 }
 
+// The marks of points far apart in a long recording, read in a loop of their own so that
+// they are fetched side by side; the first point always starts the line.
+void MarkLineStarts(std::vector<PlotPoint>& points, std::span<const int> marks)
+{
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int mark = marks[static_cast<std::size_t>(points[i].index)];
+        points[i].starts_line = mark == MarkRecordStart || mark == MarkPauseEnd;
+    }
+}
+
 } // namespace
 
 PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
@@ -210,10 +230,8 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
 
     result.points.reserve(1024);
     result.points.push_back({first, true});
-    auto plot = [&](std::int32_t k) {
-        const int mark = marks[static_cast<std::size_t>(k)];
-        result.points.push_back({k, mark == MarkRecordStart || mark == MarkPauseEnd});
-    };
+    // Whether a point starts a line is read once the points are known (MarkLineStarts).
+    auto plot = [&](std::int32_t k) { result.points.push_back({k, false}); };
 
     const double* t = stamps.data();
     const double* v = values.data();
@@ -227,6 +245,7 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
     const ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     if (UsesEnvelope(ch, n)) {
         PlotByEnvelope(ch, t, first, lastVisited, dates, plot);
+        MarkLineStarts(result.points, marks);
         if (inFirst <= inLast) {
             const std::span<const double> samples = ch.Samples();
             // Positions count the samples from 0.
@@ -264,6 +283,7 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
         next = t[close] + dates.days_per_pixel;
         k = close + 1;
     }
+    MarkLineStarts(result.points, marks);
     if (inFirst <= inLast) {
         result.in_view = ViewRange{inFirst, inLast};
         const RangeFigures::Extremes figures = statistics.figures.Result();

@@ -191,6 +191,25 @@ ValueEnvelope::Found ValueEnvelope::Find(std::span<const double> values, std::in
     return found;
 }
 
+void ValueEnvelope::Prefetch(std::span<const double> values, std::int32_t position) const
+{
+    if (position < 0 || position >= m_size)
+        return;
+    // The block of values around the position, and the run of level 1 items a cover takes
+    // beside it; the levels above are small enough to stay in the cache.
+    constexpr std::int32_t ValuesPerLine = 8;
+    const std::int32_t block = position / Fanout * Fanout;
+    for (std::int32_t p = block; p < std::min(block + Fanout, m_size); p += ValuesPerLine)
+        __builtin_prefetch(&values[static_cast<std::size_t>(p)]);
+    if (m_levels.empty())
+        return;
+    const std::vector<Extremes>& items = m_levels.front();
+    const std::size_t group = static_cast<std::size_t>(position / Fanout / Fanout * Fanout);
+    constexpr std::size_t ItemsPerLine = 64 / sizeof(Extremes);
+    for (std::size_t i = group; i < std::min(group + Fanout, items.size()); i += ItemsPerLine)
+        __builtin_prefetch(&items[i]);
+}
+
 double ValueEnvelope::SumFromStart(std::span<const double> values, std::int32_t last) const
 {
     const std::int32_t kept = (last + 1) / SumEvery;

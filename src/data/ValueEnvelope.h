@@ -43,6 +43,9 @@ public:
 
     // The extremes of values[first..last] and where they are.
     Found Find(std::span<const double> values, std::int32_t first, std::int32_t last, Ties ties) const;
+    // Asks the processor to fetch what a search with a range ending or starting near
+    // `position` reads first, for a caller that knows its next ranges ahead.
+    void Prefetch(std::span<const double> values, std::int32_t position) const;
     // values[0] + values[1] + ... + values[last], added in that order.
     double SumFromStart(std::span<const double> values, std::int32_t last) const;
 
