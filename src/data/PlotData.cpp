@@ -2,6 +2,7 @@
 #include "RangeFigures.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 
 namespace DataGraph {
@@ -150,13 +151,17 @@ bool UsesEnvelope(const ChannelData& channel, std::int32_t n)
 // The buckets of PlotData from the envelope: the latest of a bucket's equal extremes, joined
 // to the point the bucket starts from, which wins only when it is beyond them.
 template <class Plot>
-void PlotByEnvelope(const ChannelData& channel, const double* t, std::int32_t first, std::int32_t lastVisited,
-                    const DateView& dates, Plot& plot)
+void PlotByEnvelope(const ChannelData& channel, const double* t, const int* marks, std::int32_t first,
+                    std::int32_t lastVisited, const DateView& dates, Plot& plot)
 {
     const double* v = channel.values.data();
     const std::span<const double> samples = channel.Samples();
     std::int32_t hi = first;
     std::int32_t lo = first;
+    // The values at hi and lo, known from the envelope: reading them again would wait on
+    // memory once per bucket.
+    double hiValue = v[first];
+    double loValue = hiValue;
     double next = dates.view_start;
     std::int32_t length = 1;
     for (std::int32_t k = first;;) {
@@ -169,17 +174,33 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, std::int32_t fi
             __builtin_prefetch(t + ahead);
             channel.envelope.Prefetch(samples, static_cast<std::int32_t>(ahead) - 1);
         }
-        if (close - k < ShortBucket)
+        if (close - k < ShortBucket) {
             ViewStatisticsSum::AddBucket(v, k, close, hi, lo);
-        else {
+            hiValue = v[hi];
+            loValue = v[lo];
+        } else {
             const ValueEnvelope::Found found =
                 channel.envelope.Find(samples, k - 1, close - 1, ValueEnvelope::Ties::Last);
-            if (found.max >= v[hi])
+            if (found.max >= hiValue) {
                 hi = found.max_at + 1;
-            if (found.min <= v[lo])
+                hiValue = found.max;
+            }
+            if (found.min <= loValue) {
                 lo = found.min_at + 1;
+                loValue = found.min;
+            }
+            // What the points' marks and the line read of them, fetched while the buckets
+            // after them are searched.
+            for (const std::int32_t j : {hi, lo}) {
+                __builtin_prefetch(t + j);
+                __builtin_prefetch(v + j);
+                __builtin_prefetch(marks + j);
+            }
         }
-        hi = lo = PlotBucket(hi, lo, plot);
+        const std::int32_t last = PlotBucket(hi, lo, plot);
+        const double lastValue = last == hi ? hiValue : loValue;
+        hi = lo = last;
+        hiValue = loValue = lastValue;
         if (close >= lastVisited)
             break;
         next = t[close] + dates.days_per_pixel;
@@ -244,7 +265,7 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
 
     const ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     if (UsesEnvelope(ch, n)) {
-        PlotByEnvelope(ch, t, first, lastVisited, dates, plot);
+        PlotByEnvelope(ch, t, marks.data(), first, lastVisited, dates, plot);
         MarkLineStarts(result.points, marks);
         if (inFirst <= inLast) {
             const std::span<const double> samples = ch.Samples();
