@@ -19,18 +19,17 @@ void Take(ValueEnvelope::Extremes& into, const ValueEnvelope::Extremes& item)
 }
 
 // Blocks taken in order of their places: the later of equal extremes wins. Values that are
-// not numbers never compare, so they take no part.
+// not numbers never compare, so they take no part. Without branches, as noisy values would
+// make them mispredicted half the time.
 template <class Block>
 void TakeLatest(Block& into, const Block& item)
 {
-    if (item.min <= into.min) {
-        into.min = item.min;
-        into.min_last = item.min_last;
-    }
-    if (item.max >= into.max) {
-        into.max = item.max;
-        into.max_last = item.max_last;
-    }
+    const bool lower = item.min <= into.min;
+    const bool higher = item.max >= into.max;
+    into.min = lower ? item.min : into.min;
+    into.min_last = lower ? item.min_last : into.min_last;
+    into.max = higher ? item.max : into.max;
+    into.max_last = higher ? item.max_last : into.max_last;
 }
 
 // A block without a number holds no extreme a search could stop at.
