@@ -142,9 +142,14 @@ void XorColumns(QImage& image, int column, int thickness, int fromRow, int toRow
     }
 }
 
-QImage NewPicture(QSize size, qreal ratio)
+// A picture of `size` cleared to the background: `previous` itself when no one else holds it
+// and it has the size, so that a redraw neither allocates nor faults in fresh memory.
+QImage NewPicture(QImage&& previous, QSize size, qreal ratio)
 {
-    QImage image(PictureDeviceSize(size, ratio), QImage::Format_RGB32);
+    const QSize device = PictureDeviceSize(size, ratio);
+    const bool reusable = !previous.isNull() && previous.isDetached() && previous.size() == device
+                          && previous.format() == QImage::Format_RGB32;
+    QImage image = reusable ? std::move(previous) : QImage(device, QImage::Format_RGB32);
     image.setDotsPerMeterX(DotsPerMeter);
     image.setDotsPerMeterY(DotsPerMeter);
     image.setDevicePixelRatio(ratio);
@@ -159,13 +164,20 @@ void PlotLine(QPainter& painter, const DataSet& data, int channel, const PlotRes
               double center, QSize device)
 {
     const std::span<const double> values = data.channels[static_cast<std::size_t>(channel)].values;
+    // The points lie far apart in a long recording: read in a loop of their own, their stamps
+    // and values are fetched side by side instead of one after the other.
+    std::vector<QPointF> pixels(plot.points.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const auto j = static_cast<std::size_t>(plot.points[i].index);
+        pixels[i] = QPointF(data.set_date[j] - center, values[j]);
+    }
     painter.setPen(QPen(DataLineColour, 1));
     const double margin = 4.0;
     LineDrawer line(painter, QRectF(-margin, -margin, device.width() + 2 * margin, device.height() + 2 * margin));
     bool firstPoint = true;
-    for (const PlotPoint& point : plot.points) {
-        const auto j = static_cast<std::size_t>(point.index);
-        const QPointF p = map.ToDevice(data.set_date[j] - center, values[j]);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const PlotPoint& point = plot.points[i];
+        const QPointF p = map.ToDevice(pixels[i].x(), pixels[i].y());
         if (firstPoint) {
             line.MoveTo(p);
             firstPoint = false;
@@ -219,7 +231,7 @@ void GraphDraw(DataSet& data, DateView& dates, int channel, QSize size, qreal de
     ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     ChannelView& view = ch.view;
     const qreal ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
-    QImage image = NewPicture(size.expandedTo(QSize(0, 0)), ratio);
+    QImage image = NewPicture(std::move(view.graph_image), size.expandedTo(QSize(0, 0)), ratio);
 
     if (!LayoutAxes(dates, view, size)) {
         // A picture without room for its margins (or a view without extent) would invert

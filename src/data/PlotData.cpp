@@ -2,6 +2,7 @@
 #include "RangeFigures.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 
 namespace DataGraph {
@@ -135,6 +136,9 @@ std::int32_t PlotBucket(std::int32_t hi, std::int32_t lo, Plot& plot)
 // Buckets shorter than this are read sample by sample: fewer reads than the envelope's.
 constexpr std::int32_t ShortBucket = 4 * ValueEnvelope::Fanout;
 
+// How many buckets ahead PlotByEnvelope fetches: enough to cover a fetch from memory.
+constexpr std::int32_t PrefetchBuckets = 4;
+
 // The envelope gives the very points of the walk over the samples where it is in step with
 // them; a value that is not a number takes part in the walk's comparisons, so only the walk
 // draws such a channel.
@@ -147,29 +151,56 @@ bool UsesEnvelope(const ChannelData& channel, std::int32_t n)
 // The buckets of PlotData from the envelope: the latest of a bucket's equal extremes, joined
 // to the point the bucket starts from, which wins only when it is beyond them.
 template <class Plot>
-void PlotByEnvelope(const ChannelData& channel, const double* t, std::int32_t first, std::int32_t lastVisited,
-                    const DateView& dates, Plot& plot)
+void PlotByEnvelope(const ChannelData& channel, const double* t, const int* marks, std::int32_t first,
+                    std::int32_t lastVisited, const DateView& dates, Plot& plot)
 {
     const double* v = channel.values.data();
     const std::span<const double> samples = channel.Samples();
     std::int32_t hi = first;
     std::int32_t lo = first;
+    // The values at hi and lo, known from the envelope: reading them again would wait on
+    // memory once per bucket.
+    double hiValue = v[first];
+    double loValue = hiValue;
     double next = dates.view_start;
     std::int32_t length = 1;
     for (std::int32_t k = first;;) {
         const std::int32_t close = FirstAtOrAfterNear(t, k, lastVisited, next, k + length - 1);
         length = close - k + 1;
-        if (close - k < ShortBucket)
+        // Where stamps come at a steady pace, a bucket a few ahead ends about here: its
+        // stamps and values far apart in a long recording are fetched while this one is read.
+        const std::int64_t ahead = close + std::int64_t{PrefetchBuckets} * length;
+        if (length >= ShortBucket && ahead < lastVisited) {
+            __builtin_prefetch(t + ahead);
+            channel.envelope.Prefetch(samples, static_cast<std::int32_t>(ahead) - 1);
+        }
+        if (close - k < ShortBucket) {
             ViewStatisticsSum::AddBucket(v, k, close, hi, lo);
-        else {
+            hiValue = v[hi];
+            loValue = v[lo];
+        } else {
             const ValueEnvelope::Found found =
                 channel.envelope.Find(samples, k - 1, close - 1, ValueEnvelope::Ties::Last);
-            if (found.max >= v[hi])
+            if (found.max >= hiValue) {
                 hi = found.max_at + 1;
-            if (found.min <= v[lo])
+                hiValue = found.max;
+            }
+            if (found.min <= loValue) {
                 lo = found.min_at + 1;
+                loValue = found.min;
+            }
+            // What the points' marks and the line read of them, fetched while the buckets
+            // after them are searched.
+            for (const std::int32_t j : {hi, lo}) {
+                __builtin_prefetch(t + j);
+                __builtin_prefetch(v + j);
+                __builtin_prefetch(marks + j);
+            }
         }
-        hi = lo = PlotBucket(hi, lo, plot);
+        const std::int32_t last = PlotBucket(hi, lo, plot);
+        const double lastValue = last == hi ? hiValue : loValue;
+        hi = lo = last;
+        hiValue = loValue = lastValue;
         if (close >= lastVisited)
             break;
         next = t[close] + dates.days_per_pixel;
@@ -186,6 +217,16 @@ double SumInView(const ChannelData& channel, std::int32_t first, std::int32_t la
     for (std::int32_t j = first; j <= last; ++j)
         total += channel.values[static_cast<std::size_t>(j)];
     return total;
+}
+
+// The marks of points far apart in a long recording, read in a loop of their own so that
+// they are fetched side by side; the first point always starts the line.
+void MarkLineStarts(std::vector<PlotPoint>& points, std::span<const int> marks)
+{
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const int mark = marks[static_cast<std::size_t>(points[i].index)];
+        points[i].starts_line = mark == MarkRecordStart || mark == MarkPauseEnd;
+    }
 }
 
 } // namespace
@@ -210,10 +251,8 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
 
     result.points.reserve(1024);
     result.points.push_back({first, true});
-    auto plot = [&](std::int32_t k) {
-        const int mark = marks[static_cast<std::size_t>(k)];
-        result.points.push_back({k, mark == MarkRecordStart || mark == MarkPauseEnd});
-    };
+    // Whether a point starts a line is read once the points are known (MarkLineStarts).
+    auto plot = [&](std::int32_t k) { result.points.push_back({k, false}); };
 
     const double* t = stamps.data();
     const double* v = values.data();
@@ -226,7 +265,8 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
 
     const ChannelData& ch = data.channels[static_cast<std::size_t>(channel)];
     if (UsesEnvelope(ch, n)) {
-        PlotByEnvelope(ch, t, first, lastVisited, dates, plot);
+        PlotByEnvelope(ch, t, marks.data(), first, lastVisited, dates, plot);
+        MarkLineStarts(result.points, marks);
         if (inFirst <= inLast) {
             const std::span<const double> samples = ch.Samples();
             // Positions count the samples from 0.
@@ -264,6 +304,7 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
         next = t[close] + dates.days_per_pixel;
         k = close + 1;
     }
+    MarkLineStarts(result.points, marks);
     if (inFirst <= inLast) {
         result.in_view = ViewRange{inFirst, inLast};
         const RangeFigures::Extremes figures = statistics.figures.Result();

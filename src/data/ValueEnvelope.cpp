@@ -18,14 +18,30 @@ void Take(ValueEnvelope::Extremes& into, const ValueEnvelope::Extremes& item)
         into.max = item.max;
 }
 
-// A block without a number holds no extreme a search could stop at.
-ValueEnvelope::Extremes Closed(ValueEnvelope::Extremes block)
+// Blocks taken in order of their places: the later of equal extremes wins. Values that are
+// not numbers never compare, so they take no part. Without branches, as noisy values would
+// make them mispredicted half the time.
+template <class Block>
+void TakeLatest(Block& into, const Block& item)
 {
-    return block.min > block.max ? ValueEnvelope::Extremes{NotANumber, NotANumber} : block;
+    const bool lower = item.min <= into.min;
+    const bool higher = item.max >= into.max;
+    into.min = lower ? item.min : into.min;
+    into.min_last = lower ? item.min_last : into.min_last;
+    into.max = higher ? item.max : into.max;
+    into.max_last = higher ? item.max_last : into.max_last;
+}
+
+// A block without a number holds no extreme a search could stop at.
+template <class Block>
+Block Closed(Block block)
+{
+    return block.min > block.max ? Block{NotANumber, NotANumber, -1, -1} : block;
 }
 
 // Read in every step of a search, so kept where the compiler inlines it.
-[[gnu::always_inline]] inline ValueEnvelope::Extremes Item(const std::vector<std::vector<ValueEnvelope::Extremes>>& levels,
+template <class Block>
+[[gnu::always_inline]] inline ValueEnvelope::Extremes Item(const std::vector<std::vector<Block>>& levels,
                                                            std::span<const double> values, int level,
                                                            std::int32_t index)
 {
@@ -33,7 +49,8 @@ ValueEnvelope::Extremes Closed(ValueEnvelope::Extremes block)
         const double x = values[static_cast<std::size_t>(index)];
         return {x, x};
     }
-    return levels[static_cast<std::size_t>(level - 1)][static_cast<std::size_t>(index)];
+    const Block& block = levels[static_cast<std::size_t>(level - 1)][static_cast<std::size_t>(index)];
+    return {block.min, block.max};
 }
 
 } // namespace
@@ -71,26 +88,29 @@ void ValueEnvelope::Append(std::span<const double> values)
             break;
         if (m_size % SumEvery == 0)
             m_sums.push_back(m_runningSum);
-        Extremes block{Infinity, -Infinity};
-        for (auto q = static_cast<std::size_t>(m_size - Fanout); q < static_cast<std::size_t>(m_size); ++q)
-            Take(block, {values[q], values[q]});
-        AddBlock(block);
+        Block block{Infinity, -Infinity, -1, -1};
+        for (std::int32_t q = m_size - Fanout; q < m_size; ++q) {
+            const double x = values[static_cast<std::size_t>(q)];
+            TakeLatest(block, Block{x, x, q, q});
+        }
+        AddBlock(Closed(block));
     }
 }
 
-void ValueEnvelope::AddBlock(Extremes block)
+void ValueEnvelope::AddBlock(Block block)
 {
     // Each completed block may complete one of the level above.
     for (std::size_t level = 0;; ++level) {
         if (level == m_levels.size())
             m_levels.emplace_back();
-        std::vector<Extremes>& items = m_levels[level];
-        items.push_back(Closed(block));
+        std::vector<Block>& items = m_levels[level];
+        items.push_back(block);
         if (items.size() % Fanout != 0)
             return;
-        block = {Infinity, -Infinity};
+        block = {Infinity, -Infinity, -1, -1};
         for (std::size_t i = items.size() - Fanout; i < items.size(); ++i)
-            Take(block, items[i]);
+            TakeLatest(block, items[i]);
+        block = Closed(block);
     }
 }
 
@@ -105,7 +125,7 @@ void ValueEnvelope::Clear()
 
 void ValueEnvelope::ShrinkToFit()
 {
-    for (std::vector<Extremes>& items : m_levels)
+    for (std::vector<Block>& items : m_levels)
         items.shrink_to_fit();
     m_sums.shrink_to_fit();
 }
@@ -171,6 +191,8 @@ ValueEnvelope::Found ValueEnvelope::Find(std::span<const double> values, std::in
     if (first > last)
         return found;
     const Cover cover = CoverOf(first, last);
+    if (ties == Ties::Last)
+        return FindLast(values, cover);
     Extremes all{Infinity, -Infinity};
     for (int i = 0; i < cover.count; ++i) {
         const Node node = cover.nodes[static_cast<std::size_t>(i)];
@@ -189,6 +211,46 @@ ValueEnvelope::Found ValueEnvelope::Find(std::span<const double> values, std::in
             found.max_at = Descend<true>(values, node, all.max, ties);
     }
     return found;
+}
+
+ValueEnvelope::Found ValueEnvelope::FindLast(std::span<const double> values, const Cover& cover) const
+{
+    Block all{Infinity, -Infinity, -1, -1};
+    for (int i = 0; i < cover.count; ++i) {
+        const Node node = cover.nodes[static_cast<std::size_t>(i)];
+        if (node.level == 0) {
+            const double x = values[static_cast<std::size_t>(node.index)];
+            TakeLatest(all, Block{x, x, node.index, node.index});
+        } else {
+            TakeLatest(all, m_levels[static_cast<std::size_t>(node.level - 1)][static_cast<std::size_t>(node.index)]);
+        }
+    }
+    if (all.min > all.max || all.min_last < 0)
+        return {Infinity, -Infinity, -1, -1};
+    return {all.min, all.max, all.min_last, all.max_last};
+}
+
+void ValueEnvelope::Prefetch(std::span<const double> values, std::int32_t position) const
+{
+    if (position < 0 || position >= m_size)
+        return;
+    // The block of values around the position, and the run of level 1 items a cover takes
+    // beside it; the levels above are small enough to stay in the cache.
+    constexpr std::int32_t ValuesPerLine = 8;
+    const std::int32_t block = position / Fanout * Fanout;
+    for (std::int32_t p = block; p < std::min(block + Fanout, m_size); p += ValuesPerLine)
+        __builtin_prefetch(&values[static_cast<std::size_t>(p)]);
+    if (m_levels.empty())
+        return;
+    const std::vector<Block>& items = m_levels.front();
+    const std::size_t group = static_cast<std::size_t>(position / Fanout / Fanout * Fanout);
+    if (group >= items.size())
+        return;
+    constexpr std::size_t LineBytes = 64;
+    const auto* from = reinterpret_cast<const char*>(&items[group]);
+    const auto* to = reinterpret_cast<const char*>(items.data() + std::min(group + Fanout, items.size()));
+    for (const char* p = from; p < to; p += LineBytes)
+        __builtin_prefetch(p);
 }
 
 double ValueEnvelope::SumFromStart(std::span<const double> values, std::int32_t last) const

@@ -43,12 +43,25 @@ public:
 
     // The extremes of values[first..last] and where they are.
     Found Find(std::span<const double> values, std::int32_t first, std::int32_t last, Ties ties) const;
+    // Asks the processor to fetch what a search with a range ending or starting near
+    // `position` reads first, for a caller that knows its next ranges ahead.
+    void Prefetch(std::span<const double> values, std::int32_t position) const;
     // values[0] + values[1] + ... + values[last], added in that order.
     double SumFromStart(std::span<const double> values, std::int32_t last) const;
 
 private:
+    // The extremes of a block and the latest place of each: a search for the latest of equal
+    // extremes, which a graph's line makes for every pixel column, reads the places instead of
+    // descending to the values.
+    struct Block {
+        double min;
+        double max;
+        std::int32_t min_last; // -1 when no value of the block is a number
+        std::int32_t max_last;
+    };
+
     // Level l (from 1) item i covers values [i * Fanout^l, (i + 1) * Fanout^l).
-    std::vector<std::vector<Extremes>> m_levels;
+    std::vector<std::vector<Block>> m_levels;
     std::vector<double> m_sums; // m_sums[k]: the sum of the first (k + 1) * SumEvery values
     double m_runningSum = 0.0;
     std::int32_t m_size = 0;
@@ -62,7 +75,8 @@ private:
     struct Cover;
     Cover CoverOf(std::int32_t first, std::int32_t last) const;
     Extremes ItemOf(std::span<const double> values, Node node) const;
-    void AddBlock(Extremes block);
+    Found FindLast(std::span<const double> values, const Cover& cover) const;
+    void AddBlock(Block block);
     template <bool Max>
     std::int32_t Descend(std::span<const double> values, Node node, double target, Ties ties) const;
 };

@@ -356,6 +356,35 @@ TEST(GraphDrawTest, DrawAllEmptiesThePicturesOfHiddenChannels)
     EXPECT_TRUE(data.channels[2].view.graph_image.isNull());
 }
 
+// A redraw paints over the picture it replaces when no one else holds it: what it shows is
+// what a first drawing shows, and a picture handed out before keeps its pixels.
+TEST(GraphDrawTest, ARedrawOverThePreviousPictureEqualsAFreshOne)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 600; ++i)
+        values.push_back(20.0 + (i % 37) / 5.0 + (i > 300 ? 9.0 : 0.0));
+    const std::vector<double> stamps = EvenStamps(Start, 600, Minute);
+    Drawn redrawn = Load(stamps, values);
+    redrawn.Draw();
+    const QImage handedOut = redrawn.Picture();
+    const QImage handedOutAsDrawn = handedOut.copy();
+    redrawn.dates.view_start = Start + 100 * Minute;
+    redrawn.dates.view_end = Start + 400 * Minute;
+    redrawn.Draw();
+    const uchar* const kept = redrawn.Picture().constBits();
+    redrawn.dates.view_start = Start + 250 * Minute;
+    redrawn.dates.view_end = Start + 350 * Minute;
+    redrawn.Draw();
+
+    Drawn fresh = Load(stamps, values);
+    fresh.dates.view_start = redrawn.dates.view_start;
+    fresh.dates.view_end = redrawn.dates.view_end;
+    fresh.Draw();
+    EXPECT_EQ(redrawn.Picture().constBits(), kept) << "the picture was allocated again";
+    EXPECT_TRUE(redrawn.Picture() == fresh.Picture());
+    EXPECT_TRUE(handedOut == handedOutAsDrawn);
+}
+
 } // namespace
 
 namespace {
