@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ApplicationCore;
@@ -128,11 +129,13 @@ public:
     // Ends at once (the window's RealEnd, a failure, an unplugged logger): timer stopped.
     void Stop();
 
-    // The recording's data were saved or the user declined to save them.
-    void DataSettled();
+    // The journal of the last recording, handed to whoever holds its data; the next
+    // recording begins one of its own.
+    RealTimeJournal TakeJournal() { return std::exchange(m_journal, RealTimeJournal()); }
 
     // The frame for the state: hidden until the first reading and after the end.
-    RealFrameControls FrameControls() const;
+    RealFrameControls FrameControls() const { return FrameControlsFor(m_state); }
+    static RealFrameControls FrameControlsFor(State state);
 
     State state() const { return m_state; }
     bool recording() const { return m_state != State::None; }
