@@ -34,7 +34,7 @@ void CliDataWindow::RealStart(int intervalSeconds)
 
 void CliDataWindow::sampleAdded(std::int32_t count)
 {
-    if (count == 1) {
+    if (m_data.Taken() != Core()->Live().Taken() || count <= 1) {
         m_data.AllDataSet(Core()->Live().Taken());
         m_filled = true;
     } else {

@@ -98,7 +98,8 @@ void DataForm::Watch(LiveRecording& live)
 
 void DataForm::OneDataSet(std::int32_t count)
 {
-    if (count <= 1) {
+    // The first sample (or samples) of a recording: the window shows it.
+    if (m_data.Taken() != m_live->Taken() || count <= 1) {
         AllDataSet(m_live->Taken());
         return;
     }

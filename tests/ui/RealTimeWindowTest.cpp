@@ -10,6 +10,7 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
 #include "SpanValues.h"
 
 #include <QAbstractButton>
@@ -31,13 +32,13 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(intervalSeconds);
-        form->AllDataSet(HandedRecording({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
+        form->Core()->Live().AllDataSet(HandedRecording({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
         return ShownForm();
     }
 
     static void Sample(DataForm* form, double stamp, double value = 20.0)
     {
-        form->OneDataSet({{11, value}}, stamp);
+        form->Core()->Live().OneDataSet({{11, value}}, stamp);
     }
 
     template <typename T = QAbstractButton>
@@ -153,16 +154,16 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     Sample(form, FirstStamp + 10 * Second);
 
     pause->click();
-    EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Paused);
+    EXPECT_EQ(core().Live().Control().state(), RealTimeController::State::Paused);
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::RecordingRestart));
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled());
     EXPECT_TRUE(Button(form, "PrintOutCommand")->isEnabled());
     EXPECT_FALSE(Button(form, "RealAutoCheck")->isEnabled());
     EXPECT_TRUE(Button(form, "RealAutoCheck")->isChecked()) << "its check stays";
-    EXPECT_FALSE(form->RealControl().timerActive());
+    EXPECT_FALSE(core().Live().Control().timerActive());
 
     pause->click();
-    EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Measuring);
+    EXPECT_EQ(core().Live().Control().state(), RealTimeController::State::Measuring);
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::TemporaryStop));
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
     Sample(form, FirstStamp + 60 * Second);
@@ -181,7 +182,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     DataForm* form = forms.last();
     form->SetRealCapacity(3);
     form->RealStart(1);
-    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
     Sample(form, FirstStamp + Second);
     EXPECT_EQ(core().GetRealDataForm(), form);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -193,7 +194,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogs.messages[0], LangageSet::GetMessageText(Msg::RealEnded));
     EXPECT_TRUE(dialogs.messages[1].endsWith(LangageSet::GetMessageText(Msg::SaveQuestion)));
-    EXPECT_FALSE(form->RealControl().timerActive());
+    EXPECT_FALSE(core().Live().Control().timerActive());
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled()) << "cancelled: the data can still be saved";
 
@@ -267,7 +268,7 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return core().GetRealDataForm() == nullptr; }, 5000));
     ASSERT_FALSE(form.isNull());
     EXPECT_GE(form->Data().sample_count, 2);
-    EXPECT_FALSE(form->RealControl().timerActive());
+    EXPECT_FALSE(core().Live().Control().timerActive());
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
     auto* loggerLine = mainForm->findChild<QLabel*>(QStringLiteral("LoggerStatusLabel"));
