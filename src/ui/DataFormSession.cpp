@@ -70,8 +70,8 @@ void DataForm::RealStart(int intervalSeconds)
     m_auto.Reset(AutoScrollWindow::WidthFor(interval.days()));
     if (ApplicationCore* core = Core()) {
         core->SetRealDataForm(this);
-        Watch(core->Live());
         m_holdsRecording = true;
+        Watch(core->Live());
         core->Live().Start(intervalSeconds, m_realCapacity);
     }
     ApplyFrameControls();
@@ -80,6 +80,11 @@ void DataForm::RealStart(int intervalSeconds)
 void DataForm::Watch(LiveRecording& live)
 {
     m_live = &live;
+    if (!m_holdsRecording && live.Recording()) {
+        m_data.data_form_type = DataFormRealtime;
+        m_realInterval->setText(live.Control().interval().text());
+        m_auto.Reset(AutoScrollWindow::WidthFor(live.Control().interval().days()));
+    }
     connect(&live, &LiveRecording::sampleAdded, this, &DataForm::OneDataSet);
     connect(&live, &LiveRecording::paused, this, &DataForm::PauseChanged);
     connect(&live, &LiveRecording::resumed, this, &DataForm::PauseChanged);
@@ -135,6 +140,8 @@ RealFrameControls DataForm::FrameControls() const
 
 void DataForm::RecordingEnded(LiveRecording::End why)
 {
+    // The window made for the recording asks about its data; others ask when they close.
+    const bool held = m_holdsRecording;
     StopWatching();
     if (why == LiveRecording::End::CapacityReached) {
         // The last sample is drawn before the message holds the window.
@@ -142,7 +149,7 @@ void DataForm::RecordingEnded(LiveRecording::End why)
         Module_Dialog::Backend().MessageOk(this, LiveRecording::CapacityReachedText(), ApplicationStatus::GetAppTitle());
     }
     FinishRecording();
-    if (!m_endingToClose)
+    if (held && !m_endingToClose)
         AskToSaveAfterRecording();
 }
 

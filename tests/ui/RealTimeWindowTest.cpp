@@ -11,13 +11,16 @@
 #include "GraphPicture.h"
 #include "LangageSet.h"
 #include "LiveRecording.h"
+#include "RealTimeJournal.h"
 #include "SpanValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
+#include <QSignalSpy>
 
 namespace {
 
@@ -239,6 +242,52 @@ TEST_F(RealTimeWindowTest, AWindowEndedBeforeItsFirstReadingClosesWithoutAQuesti
     EXPECT_EQ(core().GetRealDataForm(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A second window on the live recording shows the very samples of the recording window, each
+// stored and journalled once; the end reaches both, and only the window made for the
+// recording asks about its data.
+TEST_F(RealTimeWindowTest, TwoWindowsOnOneLiveRecordingShowTheSameSamplesTakenOnce)
+{
+    DataForm* recording = Record(1);
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
+    DataForm* watcher = forms.last();
+    watcher->Watch(core().Live());
+    ASSERT_EQ(watcher->Data().sample_count, 1);
+    QSignalSpy added(&core().Live(), &LiveRecording::sampleAdded);
+    for (int i = 1; i <= 3; ++i)
+        Sample(recording, FirstStamp + i * Second, 20.0 + i);
+
+    EXPECT_EQ(added.count(), 3);
+    for (DataForm* form : {recording, watcher}) {
+        EXPECT_EQ(form->Data().sample_count, 4);
+        EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 4);
+        EXPECT_EQ(AsVector(form->Data().channels[0].values), (std::vector<double>{11, 20.0, 21.0, 22.0, 23.0}));
+        EXPECT_TRUE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+    }
+    EXPECT_EQ(watcher->Data().set_date.data(), recording->Data().set_date.data()) << "one recording, shared";
+    const std::optional<RealTimeJournal::Recovered> journal =
+        RealTimeJournal::Read(core().Live().Control().journal().path());
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->sampleCount(), 4);
+
+    dialogs.messages.clear();
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+    Button(watcher, "RealCommand_1")->click();
+    EXPECT_FALSE(core().Live().Recording());
+    EXPECT_EQ(core().GetRealDataForm(), nullptr);
+    EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    for (DataForm* form : {recording, watcher}) {
+        EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+        EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled());
+    }
+    EXPECT_EQ(recording->Journal(), journal->path) << "the recording window keeps the journal";
+    EXPECT_TRUE(watcher->Journal().isEmpty());
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No, DialogBackend::Answer::No};
+    EXPECT_TRUE(Host(watcher)->close());
+    EXPECT_TRUE(Host(recording)->close());
+    EXPECT_FALSE(QFile::exists(journal->path));
 }
 
 // The program with a simulated logger, recording in real time into its data window.
