@@ -5,17 +5,6 @@
 #include "ApplicationCore.h"
 #include "File.h"
 #include "LangageSet.h"
-#include "RealTimeJournal.h"
-#include "RealTimeWindow.h"
-
-CliDataWindow::CliDataWindow()
-{
-    m_control.SetEnd([this] { RealEnd(); });
-    m_control.SetJournalFailed([this](const QString& why) {
-        m_journalFailed = true;
-        CliOutput::Error(RealTimeJournal::FailureNotice(why));
-    });
-}
 
 void CliDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
 {
@@ -23,56 +12,58 @@ void CliDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
     m_filled = true;
     if (m_data.data_form_type == DataFormDownload && !m_downloadPath.isEmpty())
         m_downloadSaved = Save(m_downloadPath, &m_saveError);
-    if (m_data.data_form_type != DataFormRealtime || !RealTimeWindow::Recording(*this))
-        return;
-    afterSample(m_control.FirstSample(m_data.Taken()->channels, m_data.set_date.back(), m_data.hard_stat,
-                                      m_data.sample_count));
-}
-
-void CliDataWindow::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
-{
-    if (!RealTimeWindow::Recording(*this))
-        return;
-    const int mark = m_control.TakePendingMark();
-    if (!m_data.OneDataSet(channels, stamp, mark))
-        return;
-    afterSample(m_control.SampleStored(channels, stamp, mark, m_data.sample_count));
-}
-
-void CliDataWindow::afterSample(RealTimeController::Next next)
-{
-    switch (next) {
-    case RealTimeController::Next::CapacityReached:
-        if (ApplicationCore* core = Core())
-            core->ShowMessage(RealTimeWindow::CapacityReachedText());
-        RealEnd();
-        break;
-    case RealTimeController::Next::End:
-        RealEnd();
-        break;
-    case RealTimeController::Next::Continue:
-        if (m_data.sample_count >= m_readingLimit)
-            RealEnd();
-        break;
-    }
 }
 
 void CliDataWindow::RealStart(int intervalSeconds)
 {
-    RealTimeWindow::Begin(*this, m_control);
-    m_control.Start(intervalSeconds, DataSet::RealtimeCapacity);
+    ApplicationCore* core = Core();
+    if (!core)
+        return;
+    LiveRecording& live = core->Live();
+    QObject::connect(&live, &LiveRecording::sampleAdded, &m_watching,
+                     [this](std::int32_t count) { sampleAdded(count); });
+    QObject::connect(&live, &LiveRecording::ended, &m_watching, [this](LiveRecording::End why) { ended(why); });
+    QObject::connect(&live, &LiveRecording::journalFailed, &m_watching, [this](const QString& why) {
+        m_journalFailed = true;
+        CliOutput::Error(RealTimeJournal::FailureNotice(why));
+    });
+    core->SetRealDataForm(this);
+    m_recording = true;
+    live.Start(intervalSeconds, DataSet::RealtimeCapacity);
+}
+
+void CliDataWindow::sampleAdded(std::int32_t count)
+{
+    if (m_data.Taken() != Core()->Live().Taken() || count <= 1) {
+        m_data.AllDataSet(Core()->Live().Taken());
+        m_filled = true;
+    } else {
+        m_data.Grown();
+    }
+    if (m_data.sample_count >= m_readingLimit)
+        Core()->Live().EndNow(LiveRecording::End::UserEnd);
+}
+
+void CliDataWindow::ended(LiveRecording::End why)
+{
+    QObject::disconnect(&Core()->Live(), nullptr, &m_watching, nullptr);
+    m_recording = false;
+    m_journal = Core()->Live().TakeJournal();
+    if (why == LiveRecording::End::CapacityReached)
+        Core()->ShowMessage(LiveRecording::CapacityReachedText());
+    m_data.TrimToCount();
 }
 
 void CliDataWindow::RequestEnd()
 {
-    if (m_control.RequestEnd())
-        RealEnd();
+    if (ApplicationCore* core = Core(); core && m_recording)
+        core->Live().RequestEnd();
 }
 
 void CliDataWindow::RealEnd()
 {
-    RealTimeWindow::Finish(*this, m_control);
-    m_data.TrimToCount();
+    if (ApplicationCore* core = Core(); core && m_recording)
+        core->Live().EndNow(LiveRecording::End::UserEnd);
 }
 
 QString CliDataWindow::Caption() const
@@ -96,6 +87,6 @@ bool CliDataWindow::Save(const QString& path, QString* why)
     if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.data_form_type,
                            m_data.hard_stat, why))
         return false;
-    m_control.DataSettled();
+    m_journal.Remove();
     return true;
 }

@@ -2,19 +2,19 @@
 
 #include "DataSet.h"
 #include "FrontEnd.h"
-#include "RealTimeController.h"
+#include "LiveRecording.h"
+#include "RealTimeJournal.h"
 
+#include <QObject>
 #include <QString>
 
 // The data window of the command-line tool: it holds the data set of a download or of a
-// real-time recording and saves it as a CSV file. A real-time recording is timed by the
-// controller the program's data window uses, which also journals every sample.
+// real-time recording and saves it as a CSV file. A real-time recording is its core's live
+// recording, which times the readings and journals every sample; the window watches it and
+// ends it after its reading limit.
 class CliDataWindow : public DataWindow {
 public:
-    CliDataWindow();
-
     void AllDataSet(std::shared_ptr<const Recording> recording) override;
-    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
     void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     QString Caption() const override;
@@ -27,8 +27,9 @@ public:
 
     const DataSet& data() const { return m_data; }
     bool filled() const { return m_filled; }
-    bool recording() const { return m_control.recording(); }
-    const RealTimeController& control() const { return m_control; }
+    bool recording() const { return m_recording; }
+    // The journal of the ended recording, until its data are saved.
+    const RealTimeJournal& journal() const { return m_journal; }
     // The recording ends by itself after this many readings.
     void setReadingLimit(int readings) { m_readingLimit = readings; }
 
@@ -45,14 +46,18 @@ public:
     bool journalFailed() const { return m_journalFailed; }
 
 private:
-    void afterSample(RealTimeController::Next next);
+    void sampleAdded(std::int32_t count);
+    void ended(LiveRecording::End why);
 
     DataSet m_data;
     bool m_filled = false;
-    RealTimeController m_control;
+    bool m_recording = false;
     int m_readingLimit = DataSet::RealtimeCapacity;
+    RealTimeJournal m_journal;
     QString m_downloadPath;
     bool m_downloadSaved = false;
     QString m_saveError;
     bool m_journalFailed = false;
+    // The connections to the live recording go with the window.
+    QObject m_watching;
 };

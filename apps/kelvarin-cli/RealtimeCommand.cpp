@@ -140,7 +140,7 @@ int RealtimeCommand(const CliOptions& options)
         return ExitFailure;
     }
     // A journal that failed was reported when it failed; the run still fails at its end.
-    const RealTimeJournal& journal = window->control().journal();
+    const RealTimeJournal& journal = window->journal();
     QString why;
     if (!window->Save(path, &why)) {
         ReportNotSaved(path, why);

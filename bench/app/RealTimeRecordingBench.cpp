@@ -5,8 +5,8 @@
 #include "FrontEnd.h"
 #include "KelvarinSession.h"
 #include "PacedLink.h"
-#include "RealTimeController.h"
-#include "RealTimeWindow.h"
+#include "LiveRecording.h"
+#include "RealTimeJournal.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,7 +18,7 @@
 #include <memory>
 
 // A real-time recording of a thermocouple logger every 2 seconds, as the data window runs
-// it: the shared controller times the readings, the protocol reads "31"/"32" through the
+// it: the core's live recording times the readings, the protocol reads "31"/"32" through the
 // engine from the simulator at the real line speed, every sample is stored and journalled.
 // cpu_percent is the share of one core over the run (the simulator, in this process, counts
 // too); samples and the gaps between the saved (whole-second) stamps show the timing.
@@ -27,51 +27,34 @@ namespace {
 // The engine's polling period of the design.
 constexpr int PollMs = 20;
 
-// The data window's part of a real-time recording, without its widgets: the rules both
-// front ends share.
+// The data window's part of a real-time recording, without its widgets: it watches the
+// core's live recording.
 class RecordingWindow : public DataWindow {
 public:
-    RecordingWindow()
-    {
-        control.SetEnd([this] { RealEnd(); });
-    }
-
-    void AllDataSet(std::shared_ptr<const Recording> recording) override
-    {
-        data.AllDataSet(std::move(recording));
-        if (data.data_form_type == DataFormRealtime && RealTimeWindow::Recording(*this))
-            after(control.FirstSample(data.Taken()->channels, data.set_date.back(), data.hard_stat, data.sample_count));
-    }
-    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override
-    {
-        if (!RealTimeWindow::Recording(*this))
-            return;
-        const int mark = control.TakePendingMark();
-        if (data.OneDataSet(channels, stamp, mark))
-            after(control.SampleStored(channels, stamp, mark, data.sample_count));
-    }
+    void AllDataSet(std::shared_ptr<const Recording> recording) override { data.AllDataSet(std::move(recording)); }
     void RealStart(int intervalSeconds) override
     {
-        RealTimeWindow::Begin(*this, control);
-        control.Start(intervalSeconds, DataSet::RealtimeCapacity);
+        LiveRecording& live = Core()->Live();
+        QObject::connect(&live, &LiveRecording::sampleAdded, &watching, [this, &live](std::int32_t count) {
+            if (data.Taken() != live.Taken() || count <= 1)
+                data.AllDataSet(live.Taken());
+            else
+                data.Grown();
+        });
+        QObject::connect(&live, &LiveRecording::ended, &watching, [this, &live] {
+            QObject::disconnect(&live, nullptr, &watching, nullptr);
+            journal = live.TakeJournal();
+        });
+        Core()->SetRealDataForm(this);
+        live.Start(intervalSeconds, DataSet::RealtimeCapacity);
     }
-    void RealEnd() override
-    {
-        RealTimeWindow::Finish(*this, control);
-        data.TrimToCount();
-    }
+    void RealEnd() override { Core()->Live().EndNow(LiveRecording::End::UserEnd); }
     QString Caption() const override { return QStringLiteral("Realtime data"); }
     double DataSettingProgressRatio() const override { return 100.0; }
 
     DataSet data;
-    RealTimeController control;
-
-private:
-    void after(RealTimeController::Next next)
-    {
-        if (next != RealTimeController::Next::Continue)
-            RealEnd();
-    }
+    RealTimeJournal journal;
+    QObject watching;
 };
 
 void BM_RealTimeRecording(benchmark::State& state)
@@ -98,11 +81,11 @@ void BM_RealTimeRecording(benchmark::State& state)
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();
         cpuPercent = (ProcessCpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9) * 100.0;
-        if (window.control.RequestEnd())
-            window.RealEnd();
-        WaitUntil([&] { return !window.control.recording() && !engine.IsRunning(); }, 5000);
+        LiveRecording& live = link.session->app().Live();
+        live.RequestEnd();
+        WaitUntil([&] { return !live.Recording() && !engine.IsRunning(); }, 5000);
         stamps.assign(window.data.set_date.begin() + 1, window.data.set_date.end());
-        window.control.DataSettled();
+        window.journal.Remove();
         frontEnd.createWindow = nullptr;
     }
 

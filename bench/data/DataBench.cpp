@@ -86,29 +86,33 @@ void BM_CsvSave500k(benchmark::State& state)
 }
 BENCHMARK(BM_CsvSave500k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// One real-time sample appended to a set of `n` samples (and taken off again, so every
-// iteration appends at the same size).
+// One real-time sample appended to a recording of `n` samples and taken in by a data set
+// showing it, as the live recording appends in place and a window follows (and taken off
+// again, so every iteration appends at the same size).
 void BM_DataSetAppend(benchmark::State& state)
 {
     const auto n = static_cast<std::size_t>(state.range(0));
     const double start = DateTimeValue::FromParts(2024, 1, 1, 0, 0, 0);
+    auto live = std::make_shared<Recording>(
+        *Recording::FromArrays({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, start}, {0, 1}, DataFormRealtime, {}));
+    live->Reserve(static_cast<std::size_t>(Recording::RealtimeCapacity) + 1);
     DataSet data;
-    data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, start}, {0, 1}, DataFormRealtime, {});
-    for (std::size_t j = 2; j <= n; ++j)
-        data.OneDataSet({{0, 20.0 + (j % 7)}, {0, 50.0 - (j % 5)}, {0, 9.0 + (j % 3)}},
-                        start + static_cast<double>(j) * DateTimeValue::OneSecond, MarkContinue);
-    // The growing recording is the data set's own, made writable by it: taking a sample off
-    // again reaches into it as only a benchmark may.
-    auto& live = const_cast<Recording&>(*data.Taken());
+    data.AllDataSet(live);
+    for (std::size_t j = 2; j <= n; ++j) {
+        live->Append({{0, 20.0 + (j % 7)}, {0, 50.0 - (j % 5)}, {0, 9.0 + (j % 3)}},
+                     start + static_cast<double>(j) * DateTimeValue::OneSecond, MarkContinue);
+        data.Grown();
+    }
     const std::vector<std::vector<double>> sample{{0, 21.0}, {0, 49.0}, {0, 10.0}};
     const double stamp = start + static_cast<double>(n + 1) * DateTimeValue::OneSecond;
     for (auto _ : state) {
-        data.OneDataSet(sample, stamp, MarkContinue);
+        live->Append(sample, stamp, MarkContinue);
+        data.Grown();
         benchmark::DoNotOptimize(data.set_date.data());
         --data.sample_count;
-        live.set_date.pop_back();
-        live.data_type.pop_back();
-        for (std::vector<double>& channel : live.channels)
+        live->set_date.pop_back();
+        live->data_type.pop_back();
+        for (std::vector<double>& channel : live->channels)
             channel.pop_back();
     }
     state.SetItemsProcessed(state.iterations());

@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "FrontEnd.h"
 #include "KelvarinSession.h"
+#include "LiveRecording.h"
 #include "SimLogger.h"
 #include "SimulatedAdapterBackend.h"
 #include "ThermistorTdkNtcg.h"
@@ -100,29 +101,45 @@ BENCHMARK(BM_DownloadParseSortConvert)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// The data window as the command-line tool keeps it: a data set.
+// The data window as the command-line tool keeps it: a data set, watching the core's live
+// recording, whose readings the bench asks for itself and does not journal.
 class DataSetWindow : public DataWindow {
 public:
     void AllDataSet(std::shared_ptr<const Recording> recording) override { data.AllDataSet(std::move(recording)); }
-    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override
+    void RealStart(int intervalSeconds) override
     {
-        if (!data.OneDataSet(channels, stamp, MarkContinue))
-            data.AllDataSet(channels, {0.0, stamp}, {0, MarkRecordStart}, DataFormRealtime, data.hard_stat);
-    }
-    void RealStart(int) override
-    {
-        if (Core())
-            Core()->SetRealDataForm(this);
+        if (!Core())
+            return;
+        LiveRecording& live = Core()->Live();
+        QObject::disconnect(&live, nullptr, &watching, nullptr);
+        QObject::connect(&live, &LiveRecording::sampleAdded, &watching, [this, &live](std::int32_t count) {
+            if (data.Taken() != live.Taken() || count <= 1)
+                data.AllDataSet(live.Taken());
+            else
+                data.Grown();
+        });
+        live.Control().SetRequest([](quint16) {});
+        live.Control().SetJournalEnabled(false);
+        Core()->SetRealDataForm(this);
+        live.Start(intervalSeconds);
     }
     void RealEnd() override
     {
-        if (Core() && Core()->GetRealDataForm() == this)
-            Core()->SetRealDataForm(nullptr);
+        if (Core())
+            Core()->Live().EndNow(LiveRecording::End::UserEnd);
     }
     QString Caption() const override { return QStringLiteral("bench"); }
     double DataSettingProgressRatio() const override { return 100.0; }
+    // A recording begun with its first sample.
+    void Begin(const HardStatus& status)
+    {
+        RealStart(2);
+        Core()->Live().AllDataSet(Recording::FromArrays({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1},
+                                                        DataFormRealtime, status));
+    }
 
     DataSet data;
+    QObject watching;
 };
 
 // What the protocol does with one reading: the two counts, the conversion, the sample
@@ -136,9 +153,7 @@ void BM_RealReadingProcessing(benchmark::State& state)
     protocol.WorkingHardStatus()[StatusSlot::Model] = StatusValue::text(QString::fromLatin1(humidity ? CommandZEQ02001::ModelKV710TH : CommandZEQ02001::ModelKV810TK));
     DataSetWindow window;
     standalone.core.Adopt(&window);
-    window.RealStart(2);
-    window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime,
-                           protocol.WorkingHardStatus());
+    window.Begin(protocol.WorkingHardStatus());
     protocol.Command_Clear(CommandZEQ02001::ModeRealNext);
     protocol.Command_RealData();
     const QStringList replies = {QStringLiteral("31 1964\r"), QStringLiteral("32 05DC\r")};
@@ -146,8 +161,7 @@ void BM_RealReadingProcessing(benchmark::State& state)
         protocol.Result_RealNext(replies);
         if (window.data.IsFull()) {
             state.PauseTiming();
-            window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1},
-                                   DataFormRealtime, protocol.WorkingHardStatus());
+            window.Begin(protocol.WorkingHardStatus());
             state.ResumeTiming();
         }
     }
@@ -206,9 +220,7 @@ void BM_RealReadingPaced(benchmark::State& state)
     }
     DataSetWindow window;
     link.session->app().Adopt(&window);
-    window.RealStart(2);
-    window.data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime,
-                           link.session->app().GetHardStatus());
+    window.Begin(link.session->app().GetHardStatus());
     double limitMs = 0;
     for (auto _ : state) {
         state.PauseTiming();

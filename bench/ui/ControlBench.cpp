@@ -30,7 +30,6 @@ public:
         setWindowTitle(LangageSet::GetDataKindText(recording->data_form_type));
         show();
     }
-    void OneDataSet(const std::vector<std::vector<double>>&, double) override {}
     void RealStart(int) override {}
     void RealEnd() override {}
     QString Caption() const override { return windowTitle(); }

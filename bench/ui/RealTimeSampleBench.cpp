@@ -9,6 +9,7 @@
 #include "ApplicationCore.h"
 #include "Clock.h"
 #include "DateTimeValue.h"
+#include "LiveRecording.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ struct RecordingWindow {
         first.set_date = series.stamps;
         first.data_type = std::move(marks);
         first.channels = series.channels;
-        form->AllDataSet(::Recording::Share(std::move(first)));
+        core.Live().AllDataSet(::Recording::Share(std::move(first)));
         form->DataDispCheckValue(2, 1);
         stamp = series.stamps.back();
         QObject::connect(&form->Navigator(), &GraphNavigator::redrawnAll, [this] { drawn = true; });
@@ -91,15 +92,15 @@ RecordingWindow& Window()
     return *recording;
 }
 
-// One sample arriving: data set append, list row, automatic scroll, relayout and the redraw
-// of all three graphs. Every repetition is one sample.
+// One sample arriving: the live recording's append and journal, the window's list row,
+// automatic scroll, relayout and the redraw of all three graphs. Every repetition is one sample.
 void BM_RealTimeSampleAt500k(benchmark::State& state)
 {
     RecordingWindow& recording = Window();
     for (auto _ : state) {
         recording.stamp += DateTimeValue::OneSecond;
         const double value = 20.0 + static_cast<double>(recording.form->Data().sample_count % 7);
-        recording.form->OneDataSet({{11, value}, {13, 50.0}, {14, 9.0}}, recording.stamp);
+        recording.core.Live().OneDataSet({{11, value}, {13, 50.0}, {14, 9.0}}, recording.stamp);
         recording.WaitForRedraw();
     }
     state.counters["samples"] = recording.form->Data().sample_count;

@@ -5,6 +5,7 @@
 #include "FillProgress.h"
 #include "FrontEnd.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -29,7 +30,15 @@ using ApplicationStatus::ProgressDownload;
 ApplicationCore::ApplicationCore(FrontEnd& frontEnd, QObject* parent)
     : QObject(parent)
     , m_frontEnd(frontEnd)
+    , m_live(std::make_unique<LiveRecording>(*this))
 {
+    // Before the watching windows hear of the end: the port is closed and the panel shows
+    // the logger again when they ask to save.
+    connect(m_live.get(), &LiveRecording::ended, this, [this] {
+        PortClose();
+        m_realDataForm = nullptr;
+        m_frontEnd.UpdateKelvarinInfomation();
+    });
 }
 
 ApplicationCore::~ApplicationCore()
@@ -99,8 +108,11 @@ void ApplicationCore::Adopt(DataWindow* window)
 
 void ApplicationCore::Forget(DataWindow* window)
 {
-    if (m_realDataForm == window)
+    if (m_realDataForm == window) {
         m_realDataForm = nullptr;
+        // Nobody is left to save what it records.
+        m_live->EndNow(LiveRecording::End::UserEnd);
+    }
     if (m_loadingDataForm == window)
         m_loadingDataForm = nullptr;
     const bool known = std::erase(m_windows, window) > 0;

@@ -18,6 +18,7 @@
 class CommandEngine;
 class DataWindow;
 class FrontEnd;
+class LiveRecording;
 class QTimer;
 enum class QuestionAnswer;
 
@@ -81,7 +82,10 @@ public:
     std::uint8_t TempMode() const;
     void SetTempMode(std::optional<std::uint8_t> mode);
 
-    // The one window recording in real time; set by its RealStart, cleared by its RealEnd.
+    // The logger's real-time recording, which the windows watch.
+    LiveRecording& Live() const { return *m_live; }
+    // The window made for the real-time recording; set by its RealStart, cleared when the
+    // recording ends. A recording whose window goes away ends.
     void SetRealDataForm(DataWindow* window);
     DataWindow* GetRealDataForm() const { return m_realDataForm; }
     DataWindow* GetLoadingDataForm() const { return m_loadingDataForm; }
@@ -180,4 +184,5 @@ private:
     bool m_cancelOffered = false;
     bool m_progressCancelled = false;
     QPointer<QTimer> m_progressTimer;
+    std::unique_ptr<LiveRecording> m_live;
 };

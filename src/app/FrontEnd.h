@@ -12,7 +12,7 @@
 
 class ApplicationCore;
 
-// A data window as the core sees it: it receives a whole recording, real-time samples, and
+// A data window as the core sees it: it receives a whole recording, watches a live one, and
 // reports its caption and the progress of filling its list. The front end owns it.
 class DataWindow {
 public:
@@ -29,10 +29,11 @@ public:
     // After AllDataSet: what the producer changed or left out while it took the data (a line
     // of a file left out, where time goes back), shown with the data information.
     virtual void SetDataNotices(const QStringList& /*notices*/) {}
-    // channels: each 0..1, element 0 the kind, element 1 the sample.
-    virtual void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) = 0;
-    // A real-time recording at an interval of whole seconds.
+    // A real-time recording at an interval of whole seconds: the window registers as the
+    // one made for its core's live recording (ApplicationCore::SetRealDataForm), starts it and
+    // watches its samples.
     virtual void RealStart(int intervalSeconds) = 0;
+    // The user's end of the recording the window shows.
     virtual void RealEnd() = 0;
     virtual QString Caption() const = 0;
     virtual double DataSettingProgressRatio() const = 0;

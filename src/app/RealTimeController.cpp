@@ -304,25 +304,20 @@ void RealTimeController::Stop()
     m_endRequested = false;
 }
 
-RealFrameControls RealTimeController::FrameControls() const
+RealFrameControls RealTimeController::FrameControlsFor(State state)
 {
     RealFrameControls controls;
-    switch (m_state) {
+    switch (state) {
     case State::None:
         controls.autoScrollChecked = false;
         break;
     case State::Waiting:
     case State::Measuring:
-        controls = {m_state == State::Measuring, Msg::TemporaryStop, true, Msg::End, true, false, true, true};
+        controls = {state == State::Measuring, Msg::TemporaryStop, true, Msg::End, true, false, true, true};
         break;
     case State::Paused:
         controls = {true, Msg::RecordingRestart, true, Msg::End, true, true, false, std::nullopt};
         break;
     }
     return controls;
-}
-
-void RealTimeController::DataSettled()
-{
-    m_journal.Remove();
 }

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ApplicationCore;
@@ -73,16 +74,16 @@ struct RealFrameControls {
     bool operator==(const RealFrameControls&) const = default;
 };
 
-// When the readings of a real-time recording are taken, shared by the data window and the
-// command-line tool. Due times lie on a steady grid from the first request (first + k x
-// interval); a slot that passed while a reading was still under way is skipped, not caught
-// up. The first request of a recording and of every resume waits for the next whole second,
-// so the stamps, saved to the second, keep the interval exactly. Every sample stored also goes
-// to a journal until the data are saved.
+// When the readings of a real-time recording are taken; the live recording of a logger's
+// core runs one for the data window and the command-line tool alike. Due times lie on a
+// steady grid from the first request (first + k x interval); a slot that passed while a
+// reading was still under way is skipped, not caught up. The first request of a recording and
+// of every resume waits for the next whole second, so the stamps, saved to the second, keep
+// the interval exactly. Every sample stored also goes to a journal until the data are saved.
 class RealTimeController {
 public:
     enum class State { None, Waiting, Measuring, Paused };
-    // What the window does after storing a sample.
+    // What follows the storing of a sample.
     enum class Next { Continue, CapacityReached, End };
 
     RealTimeController();
@@ -94,7 +95,7 @@ public:
     void SetCore(ApplicationCore* core) { m_core = core; }
     // How a reading is asked for.
     void SetRequest(std::function<void(quint16 mode)> request);
-    // The window's own end (RealEnd), run when an end waited for the reading under way.
+    // The recording's end, run when an end waited for the reading under way.
     void SetEnd(std::function<void()> end);
     void SetJournalEnabled(bool enabled) { m_journalEnabled = enabled; }
     // Told once per recording when its journal cannot be written (with the reason); the
@@ -106,14 +107,14 @@ public:
     // RealTimerCheck, on every tick of the timer.
     void Check();
 
-    // After the window stored the first sample (the data window's hard_stat as it keeps it).
+    // After the first sample was stored (`hardStat`: the recording's status record).
     Next FirstStored(const std::vector<std::vector<double>>& channels, double stamp,
                      const HardStatus& hardStat);
     // The same for the first sample of a recording, whose data set's status record
     // (`hardStat`) first takes the recording's interval and count of samples.
     Next FirstSample(const std::vector<std::vector<double>>& channels, double stamp, HardStatus& hardStat,
                      qint32 sampleCount);
-    // After the window stored a later sample with `mark` (from TakePendingMark).
+    // After a later sample was stored with `mark` (from TakePendingMark).
     Next SampleStored(const std::vector<std::vector<double>>& channels, double stamp, int mark,
                       qint32 sampleCount);
     // The segment mark of the next sample: 2 for the first after a resume, else 0.
@@ -122,17 +123,19 @@ public:
     void Pause();
     void Resume();
 
-    // The user's end: at once when no reading is under way (true: the window ends now),
+    // The user's end: at once when no reading is under way (true: the recording ends now),
     // otherwise after it has been stored or has failed (the end handler runs then).
     bool RequestEnd();
-    // Ends at once (the window's RealEnd, a failure, an unplugged logger): timer stopped.
+    // Ends at once (the user's end, a failure, an unplugged logger): timer stopped.
     void Stop();
 
-    // The recording's data were saved or the user declined to save them.
-    void DataSettled();
+    // The journal of the last recording, handed to whoever holds its data; the next
+    // recording begins one of its own.
+    RealTimeJournal TakeJournal() { return std::exchange(m_journal, RealTimeJournal()); }
 
     // The frame for the state: hidden until the first reading and after the end.
-    RealFrameControls FrameControls() const;
+    RealFrameControls FrameControls() const { return FrameControlsFor(m_state); }
+    static RealFrameControls FrameControlsFor(State state);
 
     State state() const { return m_state; }
     bool recording() const { return m_state != State::None; }

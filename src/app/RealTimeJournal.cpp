@@ -135,6 +135,10 @@ RealTimeJournal::RealTimeJournal() = default;
 
 RealTimeJournal::~RealTimeJournal() = default;
 
+RealTimeJournal::RealTimeJournal(RealTimeJournal&&) noexcept = default;
+
+RealTimeJournal& RealTimeJournal::operator=(RealTimeJournal&&) noexcept = default;
+
 bool RealTimeJournal::Begin(const QString& intervalText,
                             const std::vector<std::vector<double>>& channels, double stamp,
                             int mark, const HardStatus& hardStat)

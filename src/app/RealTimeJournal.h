@@ -24,6 +24,9 @@ public:
     ~RealTimeJournal();
     RealTimeJournal(const RealTimeJournal&) = delete;
     RealTimeJournal& operator=(const RealTimeJournal&) = delete;
+    // Moving hands the journal on; one moved over is left on disk, as a crash would leave it.
+    RealTimeJournal(RealTimeJournal&&) noexcept;
+    RealTimeJournal& operator=(RealTimeJournal&&) noexcept;
 
     // Creates the journal with the first sample: channels 0..1 (element 0 the kind), the
     // interval text of the start dialog and the status record of the data window. False

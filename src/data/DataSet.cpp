@@ -48,8 +48,7 @@ void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
 {
     m_taken = recording ? std::move(recording) : Recording::Share(Recording{});
     m_shown = m_taken;
-    m_liveTaken.reset();
-    m_liveShown.reset();
+    m_growing = nullptr;
     data_form_type = m_taken->data_form_type;
     notices = m_taken->notices;
     ViewShown();
@@ -96,52 +95,38 @@ void DataSet::ViewShown()
         channels[i].values = shown.channels[i];
 }
 
-void DataSet::TakeOver()
+void DataSet::Grown()
 {
-    if (m_liveTaken)
+    if (!m_shown)
         return;
-    // A running real-time recording writes in place up to its capacity.
-    const std::size_t room = static_cast<std::size_t>(RealtimeCapacity) + 1;
-    auto taken = std::make_shared<Recording>(*m_taken);
-    taken->Reserve(room);
-    std::shared_ptr<Recording> shown = taken;
-    if (m_shown != m_taken)
-        shown = taken->ConvertedTo(m_shown->TempMode(), room);
-    m_liveTaken = taken;
-    m_liveShown = shown;
-    m_taken = std::move(taken);
-    m_shown = std::move(shown);
-}
-
-bool DataSet::OneDataSet(const std::vector<std::vector<double>>& add_data, double stamp, int mark)
-{
-    if (IsFull() || !m_taken)
-        return false;
-    TakeOver();
-    m_liveTaken->Append(add_data, stamp, mark);
-    if (m_liveShown != m_liveTaken)
-        m_liveShown->Append(add_data, stamp, mark);
-    ViewShown();
-
-    const std::int32_t n = sample_count;
-    for (ChannelData& channel : channels) {
-        UpdateChannelMaxMin(channel, n);
+    const Recording& shown = *m_shown;
+    const std::int32_t from = sample_count;
+    const std::int32_t n = shown.SampleCount();
+    if (n <= from)
+        return;
+    // Only the sizes change while the recording appends in place; the status record takes
+    // just what a sample changes, as copying all of it would cost more than the sample.
+    sample_count = n;
+    set_date = shown.set_date;
+    data_type = shown.data_type;
+    if (from < 1) {
+        hard_stat[StatusSlot::FirstRecordTime] = StatusValue::dateTime(set_date[1]);
+        default_file_name = DefaultFileName(hard_stat, set_date[1]);
+    }
+    hard_stat[StatusSlot::LastRecordTime] = StatusValue::dateTime(set_date[static_cast<std::size_t>(n)]);
+    hard_stat[StatusSlot::RecordCount] = shown.hard_stat[StatusSlot::RecordCount];
+    for (std::size_t i = 0; i < channels.size() && i < shown.channels.size(); ++i) {
+        ChannelData& channel = channels[i];
+        channel.values = shown.channels[i];
+        for (std::int32_t j = from + 1; j <= n; ++j)
+            UpdateChannelMaxMin(channel, j);
         channel.envelope.Append(channel.Samples());
     }
-    if (n == 1)
-        default_file_name = DefaultFileName(hard_stat, set_date[1]);
     saved = false;
-    return true;
 }
 
 void DataSet::TrimToCount()
 {
-    if (m_liveTaken)
-        m_liveTaken->TrimToCount();
-    if (m_liveShown)
-        m_liveShown->TrimToCount();
-    if (m_taken)
-        ViewShown();
     for (ChannelData& channel : channels)
         channel.envelope.ShrinkToFit();
 }
@@ -156,21 +141,7 @@ bool DataSet::ShowTempMode(int tempMode)
 {
     if (!m_taken)
         return false;
-    std::shared_ptr<const Recording> shown;
-    if (m_liveTaken) {
-        // A growing recording is this window's own: its converted copy grows beside it.
-        bool same = true;
-        for (std::size_t c = 0; c < m_liveTaken->channels.size(); ++c)
-            same = same && DataFormSupport::KindInTempMode(m_liveTaken->Kind(c), tempMode) == m_shown->Kind(c);
-        if (same)
-            return false;
-        m_liveShown = m_liveTaken->ChangesIn(tempMode)
-                          ? m_liveTaken->ConvertedTo(tempMode, static_cast<std::size_t>(RealtimeCapacity) + 1)
-                          : m_liveTaken;
-        shown = m_liveShown;
-    } else {
-        shown = m_taken->InTempMode(tempMode);
-    }
+    const std::shared_ptr<const Recording> shown = m_growing ? m_growing(tempMode) : m_taken->InTempMode(tempMode);
     if (shown == m_shown)
         return false;
     m_shown = std::move(shown);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -88,14 +89,18 @@ public:
                     int data_form_type_in,
                     const HardStatus& hard_stat_in);
 
-    // Appends one real-time sample: element 1 of each channel array in `add_data` is the
-    // new value. Returns false, adding nothing, once the capacity is reached. The first
-    // sample after AllDataSet takes the recording over as this window's own.
-    bool OneDataSet(const std::vector<std::vector<double>>& add_data, double stamp, int mark);
+    // The shown recording grew (a live recording appends in place to the recordings it
+    // shares): the arrays, extremes and envelopes take in the new samples.
+    void Grown();
+    // While the shown recording grows: where it is had in another unit, growing as well
+    // (ShowTempMode asks it instead of converting a copy that would stay behind). Empty once
+    // it stops growing.
+    using GrowingSource = std::function<std::shared_ptr<const Recording>(int tempMode)>;
+    void SetGrowingSource(GrowingSource source) { m_growing = std::move(source); }
 
     bool IsFull() const { return sample_count >= RealtimeCapacity; }
 
-    // Frees the room reserved for a running real-time recording (RealEnd).
+    // The envelopes give back the room they kept for samples to come (the end of a recording).
     void TrimToCount();
 
     // The recording as taken, and as shown (the same one unless the unit differs).
@@ -153,14 +158,10 @@ private:
 
     // Points the arrays at the shown recording.
     void ViewShown();
-    // The recording grows from here on: it becomes this window's own.
-    void TakeOver();
 
     std::shared_ptr<const Recording> m_taken;
     std::shared_ptr<const Recording> m_shown;
-    // While the recording grows: the same recordings, writable.
-    std::shared_ptr<Recording> m_liveTaken;
-    std::shared_ptr<Recording> m_liveShown;
+    GrowingSource m_growing;
     std::vector<ChannelLimitPair> m_limits;
 };
 

@@ -1,6 +1,7 @@
 #include "CommandZEQ02001.h"
 
 #include "FrontEnd.h"
+#include "LiveRecording.h"
 
 namespace {
 
@@ -132,7 +133,6 @@ void CommandZEQ02001::Com_Abort()
     m_core.ProgressEnd();
     if (DeviceLink* link = m_link)
         link->ComEntryReset();
-    if (DataWindow* realWindow = m_core.GetRealDataForm())
-        realWindow->RealEnd();
+    m_core.Live().EndNow(LiveRecording::End::Failure);
 }
 

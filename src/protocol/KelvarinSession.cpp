@@ -2,6 +2,7 @@
 
 #include "AdapterHost.h"
 #include "FrontEnd.h"
+#include "LiveRecording.h"
 #include "LoggerCore.h"
 #include "ThermistorTdkNtcg.h"
 #include "ThermoCoupleKJis.h"
@@ -119,7 +120,6 @@ void KelvarinSession::onDisconnect()
     protocol.Protocol_Reset();
     // The published copy is emptied too, so nothing reads the unplugged logger's status.
     m_core->app().SetHardStatus(protocol.WorkingHardStatus());
-    if (DataWindow* realWindow = m_core->app().GetRealDataForm())
-        realWindow->RealEnd();
+    m_core->app().Live().EndNow(LiveRecording::End::Failure);
     m_frontEnd.MainWindowSetEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DataFormSupport.h"
 #include "FrontEnd.h"
+#include "LiveRecording.h"
 #include "Sensirion.h"
 #include "ThermoCoupleKJis.h"
 
@@ -96,8 +97,8 @@ void CommandZEQ02001::Mode_RealNext()
 
 void CommandZEQ02001::Result_RealFirst(const QStringList& replies)
 {
-    DataWindow* window = m_core.GetRealDataForm();
-    if (!window)
+    LiveRecording& live = m_core.Live();
+    if (!live.Recording())
         return;
     Recording first;
     first.origin = RecordingOrigin::RealTime;
@@ -106,17 +107,17 @@ void CommandZEQ02001::Result_RealFirst(const QStringList& replies)
     first.set_date = {0.0, Clock::Now()};
     first.data_type = {MarkContinue, MarkRecordStart};
     first.channels = RealData_Convert(replies);
-    window->AllDataSet(Recording::Share(std::move(first)));
-    m_core.RecordingGrown(window);
+    live.AllDataSet(Recording::Share(std::move(first)));
+    m_core.RecordingGrown(m_core.GetRealDataForm());
 }
 
 void CommandZEQ02001::Result_RealNext(const QStringList& replies)
 {
-    DataWindow* window = m_core.GetRealDataForm();
-    if (!window)
+    LiveRecording& live = m_core.Live();
+    if (!live.Recording())
         return;
-    window->OneDataSet(RealData_Convert(replies), Clock::Now());
-    m_core.RecordingGrown(window);
+    live.OneDataSet(RealData_Convert(replies), Clock::Now());
+    m_core.RecordingGrown(m_core.GetRealDataForm());
 }
 
 void CommandZEQ02001::RegisterRealTimeModes()

@@ -2,21 +2,15 @@
 
 #include "ApplicationCore.h"
 #include "ApplicationStatus.h"
+#include "DataFormParts.h"
 #include "DataInfoPicture.h"
 #include "DataListView.h"
-#include "DialogBackend.h"
-#include "FrontEnd.h"
-#include "File.h"
-#include "FileNameList.h"
 #include "GraphButtons.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
-#include "Module_Dialog.h"
 #include "PrintOutForm.h"
 #include "PrintText.h"
-#include "RealTimeJournal.h"
-#include "RealTimeWindow.h"
 #include "Settings.h"
 #include "SummaryPage.h"
 #include "Twips.h"
@@ -24,13 +18,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMetaObject>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,44 +28,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
 
+using DataFormParts::ClickLabel;
+using DataFormParts::CommandButton;
+using DataFormParts::Text;
+
 constexpr double StripWidthTwips = 570;
 constexpr double DefaultSizeRatio = 0.9;
-
-QString Text(int index)
-{
-    return LangageSet::GetMessageText(index);
-}
 
 bool StartsHidden(double kind)
 {
     // Dew point channels.
     return kind == 14.0 || kind == 15.0;
 }
-
-// A label that toggles its channel's check box when clicked.
-class ClickLabel : public QLabel {
-public:
-    ClickLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
-        : QLabel(text, parent), m_clicked(std::move(clicked))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_clicked();
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 // The designed least size, grown to what the layout needs to show every text whole; below
 // it the window scrolls instead of cutting labels.
@@ -89,14 +56,6 @@ private:
     QSize m_least;
 };
 
-QPushButton* CommandButton(const QString& name, int text, QWidget* parent)
-{
-    auto* button = new QPushButton(Text(text), parent);
-    button->setObjectName(name);
-    button->setAccessibleName(button->text());
-    return button;
-}
-
 } // namespace
 
 DataForm::DataForm(QWidget* sizeReference)
@@ -106,19 +65,14 @@ DataForm::DataForm(QWidget* sizeReference)
     setObjectName(QStringLiteral("DataForm"));
     setAccessibleName(QStringLiteral("Data window"));
     BuildControls();
-    m_real.SetEnd([this] { RealEnd(); });
-    // Shown after the sample has been stored, so the next reading is not held up by the box.
-    m_real.SetJournalFailed([this](const QString& why) {
-        QMetaObject::invokeMethod(this, [this, why] {
-            Module_Dialog::Backend().MessageOk(this, RealTimeJournal::FailureNotice(why), ApplicationStatus::GetAppTitle());
-        }, Qt::QueuedConnection);
-    });
 }
 
 DataForm::~DataForm()
 {
-    if (Recording())
-        Core()->SetRealDataForm(nullptr);
+    // A recording whose window goes ends with it (ApplicationCore::Forget), told to a
+    // window no more.
+    if (m_live)
+        disconnect(m_live, nullptr, this, nullptr);
 }
 
 void DataForm::BuildControls()
@@ -215,37 +169,7 @@ QWidget* DataForm::BuildPanel()
     layout->addWidget(m_info, 1);
 
     auto* right = new QVBoxLayout;
-    m_realFrame = new QGroupBox(Text(Msg::RealTime), m_panel);
-    m_realFrame->setObjectName(QStringLiteral("RealFrame"));
-    auto* realLayout = new QVBoxLayout(m_realFrame);
-    m_realInterval = new QLabel(m_realFrame);
-    m_realInterval->setObjectName(QStringLiteral("RealIntervalLabel"));
-    realLayout->addWidget(m_realInterval);
-    m_realEnd = CommandButton(QStringLiteral("RealCommand_1"), Msg::End, m_realFrame);
-    m_realPause = CommandButton(QStringLiteral("RealCommand_0"), Msg::TemporaryStop, m_realFrame);
-    realLayout->addWidget(m_realEnd);
-    realLayout->addWidget(m_realPause);
-    auto* autoRow = new QHBoxLayout;
-    m_realAuto = new QCheckBox(m_realFrame);
-    m_realAuto->setObjectName(QStringLiteral("RealAutoCheck"));
-    m_realAuto->setAccessibleName(Text(Msg::AutoScroll));
-    QCheckBox* autoCheck = m_realAuto;
-    auto* autoLabel = new ClickLabel(
-        Text(Msg::AutoScroll),
-        [autoCheck] {
-            if (autoCheck->isEnabled())
-                autoCheck->click();
-        },
-        m_realFrame);
-    autoLabel->setObjectName(QStringLiteral("RealAutoLabel"));
-    autoRow->addWidget(m_realAuto);
-    autoRow->addWidget(autoLabel, 1);
-    realLayout->addLayout(autoRow);
-    connect(m_realEnd, &QPushButton::clicked, this, &DataForm::RealEndCommand);
-    connect(m_realPause, &QPushButton::clicked, this, &DataForm::RealPauseCommand);
-    connect(m_realAuto, &QCheckBox::clicked, this, &DataForm::ApplyAutoScroll);
-    m_realFrame->hide();
-    right->addWidget(m_realFrame);
+    right->addWidget(BuildRealFrame());
     right->addStretch();
 
     auto* saveFrame = new QFrame(m_panel);
@@ -409,6 +333,8 @@ void DataForm::AllDataSet(std::shared_ptr<const ::Recording> taken)
     m_progress = 0.0;
     m_savedFile.clear();
     m_data.AllDataSet(std::move(taken));
+    if (Recording() && m_data.Taken() == m_live->Taken())
+        m_data.SetGrowingSource([live = m_live](int tempMode) { return live->InTempMode(tempMode); });
     // Data taken in the other unit (a file, a recovered journal) show in the one in force,
     // their graphs fitted in it.
     if (m_data.ShowTempMode(Core() != nullptr ? Core()->TempMode() : ApplicationStatus::GetTempMode())) {
@@ -438,17 +364,8 @@ void DataForm::AllDataSet(std::shared_ptr<const ::Recording> taken)
 
     m_layoutMode = 1;
     LayoutGraphs();
-    if (recording) {
-        const RealTimeController::Next next =
-            m_real.FirstSample(m_data.Taken()->channels, m_data.set_date.back(), m_data.hard_stat, m_data.sample_count);
-        // The panel shows the recording's interval and count, not the logger's memory.
-        SetCaption();
-        m_data.saved = false;
-        ApplyFrameControls();
-        MoveAutoScroll();
-        ApplyAutoScroll();
-        AfterRealSample(next);
-    }
+    if (recording)
+        FirstSampleShown();
     ShowSavedState();
     show();
     if (QWidget* host = parentWidget()) {
@@ -465,19 +382,7 @@ void DataForm::ShowTempMode(int tempMode)
     TitleChannelControls();
     m_list->ValuesConverted();
     m_summary->UnitChanged();
-    if (Recording() && m_data.sample_count > 0) {
-        const ViewRange held = m_data.FindViewRange(m_auto.start(), m_auto.end());
-        std::vector<double> lowest;
-        std::vector<double> highest;
-        for (const ChannelData& channel : m_data.channels) {
-            const auto first = channel.values.begin() + (held.isEmpty() ? m_data.sample_count : held.first);
-            const auto last = channel.values.begin() + (held.isEmpty() ? m_data.sample_count : held.last) + 1;
-            const auto [low, high] = std::minmax_element(first, last);
-            lowest.push_back(*low);
-            highest.push_back(*high);
-        }
-        m_auto.SetExtremes(std::move(lowest), std::move(highest));
-    }
+    AutoScrollUnitChanged();
     ApplyAutoScroll();
 }
 
@@ -485,197 +390,6 @@ void DataForm::SetDataNotices(const QStringList& notices)
 {
     m_data.notices = notices;
     ShowInfo();
-}
-
-void DataForm::OneDataSet(const std::vector<std::vector<double>>& channels, double stamp)
-{
-    // A reading that arrives after the end would change data already trimmed, or saved.
-    if (!Recording())
-        return;
-    const int mark = m_real.TakePendingMark();
-    if (!m_data.OneDataSet(channels, stamp, mark))
-        return;
-    m_list->ListAddRow(m_data.sample_count);
-    m_summary->DataGrew();
-    ShowInfo();
-    ShowSavedState();
-    m_layoutMode = 3;
-    const RealTimeController::Next next = m_real.SampleStored(channels, stamp, mark, m_data.sample_count);
-    MoveAutoScroll();
-    ApplyAutoScroll();
-    AfterRealSample(next);
-}
-
-bool DataForm::Recording() const
-{
-    return RealTimeWindow::Recording(*this);
-}
-
-void DataForm::AfterRealSample(RealTimeController::Next next)
-{
-    switch (next) {
-    case RealTimeController::Next::CapacityReached:
-        // The last sample is drawn before the message holds the window.
-        m_navigator->RedrawAll();
-        Module_Dialog::Backend().MessageOk(this, RealTimeWindow::CapacityReachedText(), ApplicationStatus::GetAppTitle());
-        RealEnd();
-        break;
-    case RealTimeController::Next::End:
-        RealEnd();
-        break;
-    case RealTimeController::Next::Continue:
-        break;
-    }
-}
-
-void DataForm::MoveAutoScroll()
-{
-    const auto n = static_cast<std::size_t>(m_data.sample_count);
-    std::vector<double> newest;
-    for (const ChannelData& channel : m_data.channels)
-        newest.push_back(n < channel.values.size() ? channel.values[n] : 0.0);
-    m_auto.Move(m_data.set_date[n], newest);
-}
-
-void DataForm::ApplyAutoScroll()
-{
-    const bool follow = Recording() && m_realAuto->isChecked();
-    m_navigator->SetNavigationEnabled(!follow);
-    if (follow && m_data.sample_count > 0) {
-        m_dates.view_start = m_auto.start();
-        m_dates.view_end = m_auto.end();
-        for (std::size_t c = 0; c < m_data.channels.size(); ++c) {
-            m_data.channels[c].view.bottom_value = m_auto.bottom(c);
-            m_data.channels[c].view.top_value = m_auto.top(c);
-        }
-    }
-    if (m_layoutMode != 0)
-        m_navigator->ScheduleRedrawAll();
-}
-
-void DataForm::ApplyFrameControls()
-{
-    const RealFrameControls controls = m_real.FrameControls();
-    m_realFrame->setVisible(controls.frameShown);
-    m_realPause->setText(Text(controls.pauseText));
-    m_realPause->setAccessibleName(m_realPause->text());
-    m_realPause->setEnabled(controls.pauseEnabled);
-    m_realEnd->setText(Text(controls.endText));
-    m_realEnd->setEnabled(controls.endEnabled);
-    m_printButton->setEnabled(controls.saveAndPrintEnabled && m_data.sample_count > 0);
-    ShowSavedState();
-    m_realAuto->setEnabled(controls.autoScrollEnabled);
-    if (controls.autoScrollChecked)
-        m_realAuto->setChecked(*controls.autoScrollChecked);
-}
-
-void DataForm::RealStart(int intervalSeconds)
-{
-    m_data.data_form_type = DataFormRealtime;
-    RealTimeWindow::Begin(*this, m_real);
-    const RealInterval interval{intervalSeconds};
-    m_realInterval->setText(interval.text());
-    m_auto.Reset(AutoScrollWindow::WidthFor(interval.days()));
-    m_real.Start(intervalSeconds, m_realCapacity);
-    ApplyFrameControls();
-}
-
-void DataForm::RealPauseCommand()
-{
-    if (m_real.state() == RealTimeController::State::Paused)
-        m_real.Resume();
-    else
-        m_real.Pause();
-    ApplyFrameControls();
-    ApplyAutoScroll();
-}
-
-void DataForm::RealEndCommand()
-{
-    if (m_real.RequestEnd())
-        RealEnd();
-}
-
-void DataForm::RealEnd()
-{
-    const bool wasRecording = Recording();
-    FinishRecording();
-    if (wasRecording)
-        AskToSaveAfterRecording();
-}
-
-void DataForm::FinishRecording()
-{
-    RealTimeWindow::Finish(*this, m_real);
-    m_data.TrimToCount();
-    ApplyFrameControls();
-    ApplyAutoScroll();
-}
-
-bool DataForm::AskToSaveAfterRecording()
-{
-    if (m_data.sample_count < 1) {
-        // Nothing was recorded: the window goes without a question.
-        QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
-        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
-        return true;
-    }
-    // The window stays open: data not saved now are asked about again when it closes, and
-    // their journal stays until then.
-    bool declined = false;
-    return AskToSave(declined);
-}
-
-void DataForm::SetCaption()
-{
-    const QStringList items = m_data.DataInfoTexts();
-    const QString kind = LangageSet::GetDataKindText(m_data.data_form_type);
-    const auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
-    QString caption;
-    if (!m_savedFile.isEmpty()) {
-        caption = kind + QStringLiteral(" - ") + quoted(m_savedFile);
-    } else if (m_data.data_form_type == DataFormFile) {
-        caption = kind + QStringLiteral(" - ") + quoted(m_data.hard_stat[StatusSlot::SourceFile].toText());
-    } else if (m_data.data_form_type == DataFormDownload) {
-        // Downloads of one recording share their first record: the logger's clock at the
-        // download tells them apart.
-        const StatusValue& downloaded = m_data.hard_stat[StatusSlot::LoggerClock];
-        caption = kind + QStringLiteral(" - ") + items.value(0) + QLatin1Char(' ')
-                  + (downloaded.isEmpty() ? items.value(1) : downloaded.toText());
-    } else {
-        caption = kind + QStringLiteral(" - ") + LangageSet::GetInfoTitle(0) + QLatin1Char(':') + items.value(0)
-                  + QLatin1Char(' ') + LangageSet::GetInfoTitle(1) + QLatin1Char(':') + items.value(1);
-    }
-    const bool named = !m_savedFile.isEmpty() || m_data.data_form_type == DataFormFile;
-    if (m_recovered && m_savedFile.isEmpty())
-        caption += RecoveredMark();
-    m_caption = caption;
-    m_panelTitle = named ? caption : kind + (m_recovered ? RecoveredMark() : QString());
-    ShowInfo();
-    ShowSavedState();
-}
-
-QString DataForm::RecoveredMark()
-{
-    return QStringLiteral(" (recovered)");
-}
-
-void DataForm::ShowInfo()
-{
-    QStringList notices = m_data.Notices();
-    if (m_recovered)
-        notices.prepend(QStringLiteral("Recovered after the program ended before these data were saved"));
-    m_info->SetInfo(m_panelTitle, m_data.DataInfoTexts(), notices);
-}
-
-void DataForm::ShowSavedState()
-{
-    const bool unsaved = m_data.sample_count > 0 && !m_data.saved;
-    // In front, where a narrow title bar does not cut it off.
-    const QString title = (unsaved ? QStringLiteral("*") : QString()) + m_caption;
-    setWindowTitle(title);
-    setAccessibleName(title);
-    m_saveButton->setEnabled(unsaved && m_real.FrameControls().saveAndPrintEnabled);
 }
 
 void DataForm::SizeFromSettings()
@@ -733,118 +447,6 @@ void DataForm::DataDispCheckValue(int kind_num, int val)
 {
     if (kind_num >= 0 && static_cast<std::size_t>(kind_num) < m_channels.size())
         m_channels[static_cast<std::size_t>(kind_num)].check->setChecked(val != 0);
-}
-
-bool DataForm::FileSaveCheck()
-{
-    if (Recording()) {
-        // A reading under way is awaited; its end asks the question.
-        if (!m_real.RequestEnd())
-            return false;
-        FinishRecording();
-    }
-    bool declined = false;
-    if (!AskToSave(declined))
-        return false;
-    // The window goes, and with it the data the user chose not to save.
-    if (declined)
-        DiscardJournal();
-    return true;
-}
-
-bool DataForm::AskToSave(bool& declined)
-{
-    if (m_data.sample_count < 1 || m_data.saved)
-        return true;
-    const QString question =
-        QStringLiteral(" '") + m_caption + QStringLiteral("' ") + Text(Msg::SaveQuestion);
-    switch (Module_Dialog::Backend().MessageYesNoCancel(this, question, ApplicationStatus::GetAppTitle(),
-                                                        DialogBackend::Answer::Yes)) {
-    case DialogBackend::Answer::Yes:
-        return FileSaveCommand();
-    case DialogBackend::Answer::No:
-        declined = true;
-        return true;
-    case DialogBackend::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
-bool DataForm::FileSaveCommand()
-{
-    const QString path = Module_Dialog::SaveFileSelect(this, m_data.default_file_name);
-    if (path.isEmpty())
-        return false;
-    QString why;
-    if (!File::CsvFileSave(path, m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.data_form_type,
-                           m_data.hard_stat, &why)) {
-        Module_Dialog::Backend().MessageOk(this, Text(Msg::NotSaved) + QStringLiteral(": ") + why,
-                                           ApplicationStatus::GetAppTitle());
-        return false;
-    }
-    m_data.saved = true;
-    m_savedFile = QFileInfo(path).fileName();
-    SetCaption();
-    DiscardJournal();
-    return true;
-}
-
-void DataForm::SetRecoveredJournal(const QString& path)
-{
-    m_journal.Hold(path);
-    m_recovered = true;
-    SetCaption();
-}
-
-bool DataForm::SecureDownload()
-{
-    if (m_journal.WriteDownload(m_data.ChannelArrays(), m_data.StampsAsTaken(), m_data.Taken()->data_type, m_data.hard_stat))
-        return true;
-    // Shown once the download has ended, so the box holds up no command.
-    QMetaObject::invokeMethod(this, [this, why = m_journal.error()] {
-        Module_Dialog::Backend().MessageOk(this, RealTimeJournal::DownloadFailureNotice(why), ApplicationStatus::GetAppTitle());
-    }, Qt::QueuedConnection);
-    return false;
-}
-
-std::optional<HardStatus> DataForm::DownloadedStatus() const
-{
-    if (m_data.data_form_type != DataFormDownload || m_data.sample_count < 1)
-        return std::nullopt;
-    return m_data.hard_stat;
-}
-
-std::vector<DataForm*> DataForm::OpenRecoveredJournals(ApplicationCore& core, QWidget* owner)
-{
-    QStringList unopened;
-    QStringList reasons;
-    std::vector<DataForm*> forms;
-    for (const RealTimeJournal::Opened& opened : RealTimeJournal::OpenRecovered(core, &unopened, &reasons)) {
-        if (auto* form = dynamic_cast<DataForm*>(opened.window)) {
-            form->SetRecoveredJournal(opened.path);
-            forms.push_back(form);
-        }
-    }
-    if (!unopened.isEmpty()) {
-        QStringList names;
-        for (const QString& path : unopened)
-            names << QFileInfo(path).fileName();
-        Module_Dialog::Backend().MessageOk(
-            owner,
-            QStringLiteral("%1 recording(s) or download(s) that a crash left unsaved could not be opened:\r\n%2\r\n"
-                           "They stay in %3; \"kelvarin-cli recover\" restores them.")
-                .arg(QString::number(unopened.size()), FileNameList::Shortened(names, reasons),
-                     QDir::toNativeSeparators(RealTimeJournal::Folder())),
-            ApplicationStatus::GetAppTitle());
-    }
-    return forms;
-}
-
-void DataForm::DiscardJournal()
-{
-    m_real.DataSettled();
-    m_journal.Remove();
 }
 
 QString DataForm::PrintInfoText() const

@@ -4,10 +4,13 @@
 
 #include "DataSet.h"
 #include "DateView.h"
+#include "LiveRecording.h"
 #include "RealTimeController.h"
 #include "RealTimeJournal.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,7 +32,9 @@ class QVBoxLayout;
 class SummaryPage;
 
 // A data window: the information panel with save and print, and the tab strip with the
-// stacked graphs (sharing one time view) and the list of one data set.
+// stacked graphs (sharing one time view) and the list of one data set. Its rooms: this file's
+// DataForm.cpp builds and lays out the window; DataFormSession.cpp watches a live recording;
+// DataFormSave.cpp asks, saves and shows the saved state; DataFormJournal.cpp keeps the journal.
 class DataForm : public QWidget, public HostedDataWindow {
     Q_OBJECT
 
@@ -53,7 +58,7 @@ public:
     // DataWindow
     void AllDataSet(std::shared_ptr<const ::Recording> recording) override;
     void SetDataNotices(const QStringList& notices) override;
-    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
+    // RealStart: the window is made for its core's live recording, starts it and watches it.
     void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     // The window's name: its title without the mark of unsaved data.
@@ -83,9 +88,15 @@ public:
     // message owned by `owner`.
     static std::vector<DataForm*> OpenRecoveredJournals(ApplicationCore& core, QWidget* owner = nullptr);
 
+    // Shows a live recording as it grows, without holding it: the window made for it
+    // (RealStart) does, and keeps its journal once it ends.
+    void Watch(LiveRecording& live);
+    // Sample `count` of the watched recording was stored: the first shows the recording, later
+    // ones add a list row, the summary, the information and the automatic scroll.
+    void OneDataSet(std::int32_t count);
+
     // The sample count at which a recording stops (the data set's capacity unless lowered).
     void SetRealCapacity(qint32 capacity) { m_realCapacity = capacity; }
-    const RealTimeController& RealControl() const { return m_real; }
     const AutoScrollWindow& AutoScroll() const { return m_auto; }
 
     const DataSet& Data() const { return m_data; }
@@ -123,12 +134,20 @@ private:
     void LayoutGraphs();
     QString PrintInfoText() const;
     void DiscardJournal();
+    // The window watches a recording that runs.
     bool Recording() const;
-    void AfterRealSample(RealTimeController::Next next);
+    QGroupBox* BuildRealFrame();
+    void FirstSampleShown();
+    void RecordingEnded(LiveRecording::End why);
+    void StopWatching();
+    RealFrameControls FrameControls() const;
     void MoveAutoScroll();
+    // The automatic scroll's extremes follow a change of unit.
+    void AutoScrollUnitChanged();
     void ApplyAutoScroll();
     void ApplyFrameControls();
     void RealPauseCommand();
+    void PauseChanged();
     void RealEndCommand();
     void FinishRecording();
     bool AskToSaveAfterRecording();
@@ -150,7 +169,11 @@ private:
     QString m_savedFile;
     // The data came back from the journal of a recording or download a crash cut short.
     bool m_recovered = false;
-    RealTimeController m_real;
+    QPointer<LiveRecording> m_live;
+    // The window was made for the recording it watches (RealStart).
+    bool m_holdsRecording = false;
+    // The recording ends because the window closes: the close asks the save question.
+    bool m_endingToClose = false;
     AutoScrollWindow m_auto;
     qint32 m_realCapacity = DataSet::RealtimeCapacity;
 

@@ -81,7 +81,7 @@ TEST_F(JournalFailure, AFullDiskIsToldOnceAndTheRecordingGoesOn)
     EXPECT_LT(kept->sampleCount(), stored);
     for (int i = 1; i <= kept->sampleCount(); ++i)
         ASSERT_DOUBLE_EQ(kept->set_date[static_cast<std::size_t>(i)], T0 + i * DateTimeValue::OneSecond) << i;
-    control.DataSettled();
+    control.TakeJournal().Remove();
     EXPECT_FALSE(QFile::exists(path)) << "saved data: the journal goes";
 }
 

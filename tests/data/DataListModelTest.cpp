@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DateTimeValue.h"
+#include "GrowingData.h"
 
 #include <QPersistentModelIndex>
 #include <cmath>
@@ -197,6 +198,7 @@ TEST_P(ListAppendTest, NewSampleAppearsAtTheNewestEnd)
 {
     DataSet data;
     data.AllDataSet({{11, 1.0}}, {0.0, 1.0}, {0, 1}, DataFormRealtime, {});
+    GrowingData growing(data);
     DataListModel model;
     model.SetDataSet(&data);
     model.sort(0, GetParam().order);
@@ -204,7 +206,7 @@ TEST_P(ListAppendTest, NewSampleAppearsAtTheNewestEnd)
     std::vector<std::pair<int, int>> inserted;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
                      [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
-    ASSERT_TRUE(data.OneDataSet({{0.0, 2.0}}, 1.5, MarkContinue));
+    ASSERT_TRUE(growing.OneDataSet({{0.0, 2.0}}, 1.5, MarkContinue));
     model.RowsAppended();
     ASSERT_EQ(inserted.size(), 1u);
     EXPECT_EQ(inserted[0], std::make_pair(GetParam().insertedRow, GetParam().insertedRow));
@@ -220,14 +222,15 @@ TEST(DataListModelTest, NewSampleGoesToItsPlaceWhenSortedByAValue)
     data.AllDataSet({{11, 20.0, 25.0, 22.0}}, {0.0, 1.0, 2.0, 3.0}, {0, 1, 0, 0}, DataFormRealtime, {});
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         DataSet grown = data;
+        GrowingData growing(grown);
         DataListModel model;
         model.SetDataSet(&grown);
         model.sort(2, order);
         std::vector<int> inserted;
         QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
                          [&](const QModelIndex&, int first, int) { inserted.push_back(first); });
-        ASSERT_TRUE(grown.OneDataSet({{0.0, 22.0}}, 4.0, MarkContinue));
-        ASSERT_TRUE(grown.OneDataSet({{0.0, 30.0}}, 5.0, MarkContinue));
+        ASSERT_TRUE(growing.OneDataSet({{0.0, 22.0}}, 4.0, MarkContinue));
+        ASSERT_TRUE(growing.OneDataSet({{0.0, 30.0}}, 5.0, MarkContinue));
         model.RowsAppended();
         const bool up = order == Qt::AscendingOrder;
         EXPECT_EQ(inserted, up ? std::vector<int>({2, 4}) : std::vector<int>({1, 0}));

@@ -5,6 +5,7 @@
 #include "DateTimeValue.h"
 #include "LangageSet.h"
 
+#include "GrowingData.h"
 #include "SpanValues.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,9 @@ TEST_P(WholeSetExtremesTest, EarliestOfEqualExtremesWins)
     // Appending sample by sample ends with the same indexes.
     DataSet grown;
     grown.AllDataSet({{c.values[0], c.values[1]}}, {0.0, 1.0}, {0, 1}, DataFormRealtime, {});
+    GrowingData growing(grown);
     for (std::size_t j = 2; j < c.values.size(); ++j)
-        ASSERT_TRUE(grown.OneDataSet({{0.0, c.values[j]}}, static_cast<double>(j), MarkContinue));
+        ASSERT_TRUE(growing.OneDataSet({{0.0, c.values[j]}}, static_cast<double>(j), MarkContinue));
     EXPECT_EQ(grown.channels[0].view.max_index, c.maxIndex);
     EXPECT_EQ(grown.channels[0].view.min_index, c.minIndex);
 }
@@ -174,9 +176,10 @@ TEST(DataSetTest, AppendUpdatesStatusAndMarks)
     DataSet data;
     data.AllDataSet({{11, 20.0}, {13, 50.0}, {14, 9.0}}, {0.0, start}, {0, 1}, DataFormRealtime,
                     StatusNamed(QStringLiteral("RT01")));
+    GrowingData growing(data);
     data.saved = true;
 
-    ASSERT_TRUE(data.OneDataSet({{0, 21.0}, {0, 51.0}, {0, 10.0}}, start + DateTimeValue::OneSecond, MarkPauseEnd));
+    ASSERT_TRUE(growing.OneDataSet({{0, 21.0}, {0, 51.0}, {0, 10.0}}, start + DateTimeValue::OneSecond, MarkPauseEnd));
     EXPECT_EQ(data.sample_count, 2);
     EXPECT_EQ(data.data_type[2], MarkPauseEnd);
     EXPECT_EQ(data.channels[1].values[2], 51.0);
@@ -198,6 +201,7 @@ TEST(DataSetTest, AppendedStampsMatchACheckOfTheWholeSeries)
     DataSet data;
     std::vector<double> handed{0.0, 100.0};
     data.AllDataSet({{11, 0.0}}, handed, {0, 1}, DataFormRealtime, {});
+    GrowingData growing(data);
     double stamp = 100.0;
     for (int i = 0; i < 5000; ++i) {
         stamp += step(random);
@@ -207,7 +211,7 @@ TEST(DataSetTest, AppendedStampsMatchACheckOfTheWholeSeries)
         else if (wild(random) == 0)
             given = 90000.0;
         handed.push_back(given);
-        ASSERT_TRUE(data.OneDataSet({{0.0, static_cast<double>(i)}}, given, MarkContinue));
+        ASSERT_TRUE(growing.OneDataSet({{0.0, static_cast<double>(i)}}, given, MarkContinue));
     }
     std::vector<double> whole = handed;
     DataFormSupport::DateSeriesCheck(whole);
@@ -218,15 +222,11 @@ TEST(DataSetTest, RealtimeSetStopsAtCapacityAndTrims)
 {
     DataSet data;
     data.AllDataSet({{11, 0.0}}, {0.0, 1.0}, {0, 1}, DataFormRealtime, {});
-    for (int j = 2; j <= DataSet::RealtimeCapacity; ++j) {
-        ASSERT_TRUE(data.OneDataSet({{0.0, static_cast<double>(j)}}, 1.0 + j * DateTimeValue::OneSecond, MarkContinue));
-        if (j == 2) {
-            // The recording that grows is the window's own, with room for all of it.
-            EXPECT_GE(data.Taken()->set_date.capacity(), static_cast<std::size_t>(DataSet::RealtimeCapacity) + 1);
-        }
-    }
+    GrowingData growing(data);
+    for (int j = 2; j <= DataSet::RealtimeCapacity; ++j)
+        ASSERT_TRUE(growing.OneDataSet({{0.0, static_cast<double>(j)}}, 1.0 + j * DateTimeValue::OneSecond, MarkContinue));
     EXPECT_TRUE(data.IsFull());
-    EXPECT_FALSE(data.OneDataSet({{0.0, 1.0}}, 2.0, MarkContinue));
+    EXPECT_FALSE(growing.OneDataSet({{0.0, 1.0}}, 2.0, MarkContinue));
     EXPECT_EQ(data.sample_count, DataSet::RealtimeCapacity);
     EXPECT_EQ(data.channels[0].values.back(), static_cast<double>(DataSet::RealtimeCapacity));
 
@@ -340,8 +340,9 @@ TEST(StampMoveRealtimeTest, AClockSetBackKeepsTheMeasuredTimes)
                                        start + 2 * hour};
     DataSet data;
     data.AllDataSet({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {});
+    GrowingData growing(data);
     for (std::size_t j = 2; j < measured.size(); ++j)
-        ASSERT_TRUE(data.OneDataSet({{0.0, 20.0 + static_cast<double>(j)}}, measured[j], MarkContinue));
+        ASSERT_TRUE(growing.OneDataSet({{0.0, 20.0 + static_cast<double>(j)}}, measured[j], MarkContinue));
 
     EXPECT_EQ(data.set_date[3], measured[2]);
     EXPECT_EQ(data.set_date[4], measured[2]);

@@ -2,6 +2,7 @@
 
 #include "DataFormSupport.h"
 
+#include "GrowingData.h"
 #include "SpanValues.h"
 
 #include <gtest/gtest.h>
@@ -127,18 +128,19 @@ TEST(DataSetUnitTest, ARecordingGoesOnInTheUnitShown)
 {
     DataSet data;
     data.AllDataSet({{KindTemperatureC, 20.0}, {KindHumidity, 50.0}}, {0.0, 45000.0}, {0, 1}, DataFormRealtime, {});
+    GrowingData growing(data);
     data.ShowTempMode(1);
     // The logger's readings still come in °C, the unit the recording started in.
-    ASSERT_TRUE(data.OneDataSet({{KindTemperatureC, 25.0}, {KindHumidity, 51.0}}, 45000.1, MarkContinue));
+    ASSERT_TRUE(growing.OneDataSet({{KindTemperatureC, 25.0}, {KindHumidity, 51.0}}, 45000.1, MarkContinue));
     // And a reading already in °F joins as it is.
-    ASSERT_TRUE(data.OneDataSet({{KindTemperatureF, 80.6}, {KindHumidity, 52.0}}, 45000.2, MarkContinue));
+    ASSERT_TRUE(growing.OneDataSet({{KindTemperatureF, 80.6}, {KindHumidity, 52.0}}, 45000.2, MarkContinue));
     EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{KindTemperatureF, 68.0, 77.0, 80.6}));
     EXPECT_EQ(data.channels[0].view.max_index, 3);
     EXPECT_EQ(AsVector(data.channels[1].values), (std::vector<double>{KindHumidity, 50.0, 51.0, 52.0}));
     EXPECT_EQ(data.ChannelArrays()[0], (std::vector<double>{KindTemperatureC, 20.0, 25.0, 27.0}));
 
     data.ShowTempMode(0);
-    ASSERT_TRUE(data.OneDataSet({{KindTemperatureC, 26.0}, {KindHumidity, 53.0}}, 45000.3, MarkContinue));
+    ASSERT_TRUE(growing.OneDataSet({{KindTemperatureC, 26.0}, {KindHumidity, 53.0}}, 45000.3, MarkContinue));
     EXPECT_EQ(AsVector(data.channels[0].values), (std::vector<double>{KindTemperatureC, 20.0, 25.0, 27.0, 26.0}));
     data.TrimToCount();
     EXPECT_EQ(data.ChannelArrays()[0], AsVector(data.channels[0].values));

@@ -4,6 +4,7 @@
 
 #include "DataFormSupport.h"
 #include "DateTimeValue.h"
+#include "GrowingData.h"
 
 #include <gtest/gtest.h>
 
@@ -90,17 +91,18 @@ TEST(RecordingTest, WindowsShowingOneUnitShareOneConversionAndGoBackToTheSamples
     EXPECT_FALSE(first.ShowTempMode(0));
 }
 
-TEST(RecordingTest, AGrowingWindowWritesItsOwnCopyNotTheSharedRecording)
+TEST(RecordingTest, AGrowingRecordingIsACopyNotTheSharedRecording)
 {
     const std::shared_ptr<const Recording> recording = CelsiusRecording(DataFormRealtime);
     DataSet live;
     DataSet other;
     live.AllDataSet(recording);
     other.AllDataSet(recording);
+    GrowingData growing(live);
     live.ShowTempMode(1);
     const double stamp = recording->set_date[3] + 10 * DateTimeValue::OneSecond;
-    ASSERT_TRUE(live.OneDataSet({{DataFormSupport::KindTemperatureC, 25.0}, {DataFormSupport::KindHumidity, 50.0}},
-                                stamp, MarkContinue));
+    ASSERT_TRUE(growing.OneDataSet({{DataFormSupport::KindTemperatureC, 25.0}, {DataFormSupport::KindHumidity, 50.0}},
+                                   stamp, MarkContinue));
     EXPECT_EQ(live.sample_count, 4);
     EXPECT_EQ(live.channels[0].values[4],
               DataFormSupport::SampleAs(25.0, DataFormSupport::KindTemperatureC, DataFormSupport::KindTemperatureF));

@@ -2,6 +2,7 @@
 
 #include "DataFormSupport.h"
 #include "DataSet.h"
+#include "GrowingData.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,7 @@ TEST(ValueEnvelopeTest, FollowsTheDataSetsShownSamples)
     }
     DataSet data;
     data.AllDataSet({temperature}, stamps, std::vector<int>(stamps.size(), 0), DataFormRealtime, {});
+    GrowingData growing(data);
     const auto expectInStep = [&data](const char* when) {
         const ChannelData& channel = data.channels[0];
         const std::vector<double> samples(channel.values.begin() + 1, channel.values.end());
@@ -184,11 +186,11 @@ TEST(ValueEnvelopeTest, FollowsTheDataSetsShownSamples)
                     WalkFind(samples, 0, data.sample_count - 1, Ties::First), when);
     };
     expectInStep("loaded");
-    data.OneDataSet({{DataFormSupport::KindTemperatureC, 99.5}}, 45001.0, MarkContinue);
+    growing.OneDataSet({{DataFormSupport::KindTemperatureC, 99.5}}, 45001.0, MarkContinue);
     expectInStep("appended");
     data.ShowTempMode(1);
     expectInStep("in Fahrenheit");
-    data.OneDataSet({{DataFormSupport::KindTemperatureC, -30.0}}, 45001.1, MarkContinue);
+    growing.OneDataSet({{DataFormSupport::KindTemperatureC, -30.0}}, 45001.1, MarkContinue);
     expectInStep("appended in Fahrenheit");
     data.ShowTempMode(0);
     expectInStep("back in Celsius");

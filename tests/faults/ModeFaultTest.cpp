@@ -5,6 +5,7 @@
 #include "DateTimeValue.h"
 #include "CommandZEQ02001.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
 #include "Sensirion.h"
 #include "ThermoCoupleKJis.h"
 
@@ -202,6 +203,11 @@ protected:
             realWindow = std::make_unique<RecordingDataWindow>();
             app().Adopt(realWindow.get());
             realWindow->RealStart(10);
+            if (GetParam().mode == CommandZEQ02001::ModeRealNext) {
+                // A later reading joins a recording begun with a first one.
+                app().Live().AllDataSet(Recording::FromArrays({{11, 20.0}}, {0.0, clockNow}, {0, 1}, DataFormRealtime, {}));
+                realWindow->allDataSets.clear();
+            }
         }
     }
 

@@ -109,6 +109,8 @@ TEST_P(RealTimeUnit, ChannelsFollowTheModelAndTheUnitOfEachSample)
     useModel(QString::fromLatin1(c.model));
     ApplicationStatus::SetTempMode(static_cast<std::uint8_t>(c.unit));
     window.RealStart(300);
+    // A later reading joins a recording begun with a first one.
+    sample(CommandZEQ02001::ModeRealFirst, "1964", "8000");
     sample(CommandZEQ02001::ModeRealNext, "1964", "8000");
     ASSERT_EQ(window.oneDataSets.size(), 1u);
     std::vector<int> kinds;

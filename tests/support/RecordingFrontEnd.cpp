@@ -1,6 +1,7 @@
 #include "RecordingFrontEnd.h"
 
 #include "ApplicationCore.h"
+#include "LiveRecording.h"
 
 void RecordingDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
 {
@@ -10,23 +11,49 @@ void RecordingDataWindow::AllDataSet(std::shared_ptr<const Recording> recording)
         whileFilling(*this);
 }
 
-void RecordingDataWindow::OneDataSet(const std::vector<std::vector<double>>& channels,
-                                     double stamp)
-{
-    oneDataSets.push_back({channels, stamp});
-}
-
 void RecordingDataWindow::RealStart(int intervalSeconds)
 {
     realStarts << intervalSeconds;
-    if (ApplicationCore* core = Core())
-        core->SetRealDataForm(this);
+    ApplicationCore* core = Core();
+    if (!core)
+        return;
+    LiveRecording& live = core->Live();
+    QObject::disconnect(&live, nullptr, &m_watching, nullptr);
+    QObject::connect(&live, &LiveRecording::sampleAdded, &m_watching, [this](std::int32_t count) { sampleAdded(count); });
+    QObject::connect(&live, &LiveRecording::ended, &m_watching, [this, &live] {
+        QObject::disconnect(&live, nullptr, &m_watching, nullptr);
+        ++realEnds;
+    });
+    live.Control().SetRequest([](quint16) {});
+    live.Control().SetJournalEnabled(false);
+    core->SetRealDataForm(this);
+    live.Start(intervalSeconds);
+}
+
+void RecordingDataWindow::sampleAdded(std::int32_t count)
+{
+    const std::shared_ptr<const Recording> taken = Core()->Live().Taken();
+    if (taken != m_shown) {
+        m_shown = taken;
+        AllDataSet(taken);
+        return;
+    }
+    OneData one;
+    for (const std::vector<double>& values : taken->channels)
+        one.channels.push_back({values[0], values[static_cast<std::size_t>(count)]});
+    one.stamp = taken->set_date[static_cast<std::size_t>(count)];
+    oneDataSets.push_back(std::move(one));
 }
 
 void RecordingDataWindow::RealEnd()
 {
+    ApplicationCore* core = Core();
+    if (core && core->GetRealDataForm() == this && core->Live().Recording()) {
+        core->Live().EndNow(LiveRecording::End::UserEnd);
+        return;
+    }
     ++realEnds;
-    if (ApplicationCore* core = Core(); core && core->GetRealDataForm() == this)
+    if (core && core->GetRealDataForm() == this)
         core->SetRealDataForm(nullptr);
 }
 

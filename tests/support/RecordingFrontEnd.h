@@ -3,14 +3,18 @@
 #include "FrontEnd.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// A data window that keeps what it receives. RealStart/RealEnd register and unregister it
-// with the core as the real windows do.
+// A data window that keeps what it receives. RealStart registers it with the core and starts
+// the core's live recording, whose readings the test asks for itself (no timer, no journal);
+// the window keeps the first sample as AllDataSet and every later one as OneData, as the
+// protocol handed them to the live recording, and counts the recording's ends.
 class RecordingDataWindow : public DataWindow {
 public:
     struct AllData {
@@ -26,7 +30,6 @@ public:
     };
 
     void AllDataSet(std::shared_ptr<const Recording> recording) override;
-    void OneDataSet(const std::vector<std::vector<double>>& channels, double stamp) override;
     void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     QString Caption() const override { return caption; }
@@ -41,6 +44,14 @@ public:
     std::vector<OneData> oneDataSets;
     QList<int> realStarts;
     int realEnds = 0;
+
+private:
+    void sampleAdded(std::int32_t count);
+
+    // The live recording's samples shown so far.
+    std::shared_ptr<const Recording> m_shown;
+    // The connections to the live recording go with the window.
+    QObject m_watching;
 };
 
 // A front end that records every call and answers Yes/No questions from a script.

@@ -4,6 +4,7 @@
 #include "ApplicationStatus.h"
 #include "FileBytes.h"
 #include "HostileFiles.h"
+#include "LiveRecording.h"
 #include "RealTimeJournal.h"
 #include "SmallDisk.h"
 
@@ -100,9 +101,9 @@ TEST_F(DataFormSafety, AJournalThatCannotBeWrittenIsToldOnceAndTheRecordingGoesO
     DataForm* form = forms.last();
     dialogs.messages.clear();
     form->RealStart(1);
-    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
     for (int i = 1; i < 5; ++i)
-        form->OneDataSet({{11, 20.0 + i}}, 45356.5 + i / 86400.0);
+        form->Core()->Live().OneDataSet({{11, 20.0 + i}}, 45356.5 + i / 86400.0);
     QTest::qWait(1);
     ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(u'|').toStdString();
     EXPECT_TRUE(dialogs.messages.front().startsWith(QStringLiteral("Cannot create the journal folder")))

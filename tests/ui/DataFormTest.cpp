@@ -10,6 +10,7 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
 #include "RealTimeJournal.h"
 #include "Settings.h"
 #include "Twips.h"
@@ -154,7 +155,7 @@ TEST_F(DataFormTest, TheTitleNamesTheSavedFileAndMarksDataNotSavedYet)
     ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
     DataForm* real = forms.last();
     real->RealStart(1);
-    real->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
+    real->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
     auto* realSave = Control(real, QStringLiteral("FileSaveCommand"));
     auto* pause = Control<QAbstractButton>(real, QStringLiteral("RealCommand_0"));
     EXPECT_TRUE(real->windowTitle().startsWith(QLatin1Char('*')));
@@ -165,7 +166,7 @@ TEST_F(DataFormTest, TheTitleNamesTheSavedFileAndMarksDataNotSavedYet)
     EXPECT_EQ(real->windowTitle(), QStringLiteral("Realtime data - \"run.csv\""));
     EXPECT_FALSE(realSave->isEnabled());
     pause->click();
-    real->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
+    real->Core()->Live().OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
     EXPECT_EQ(real->windowTitle(), QStringLiteral("*Realtime data - \"run.csv\""));
     mainForm->WindowCheck();
     EXPECT_EQ(Find<QAction>(QStringLiteral("MenuSub_2_3"))->text(), QStringLiteral("&1 *Realtime data - \"run.csv\""));
@@ -413,8 +414,8 @@ TEST_F(DataFormTest, ARecordingWindowTakesSamplesAndIsSavedOnlyAfterItsEnd)
     DataForm* form = forms.last();
     form->RealStart(1);
     EXPECT_EQ(core().GetRealDataForm(), form);
-    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
-    form->OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, 45356.5}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().OneDataSet({{11, 20.5}}, 45356.5 + 1.0 / 86400);
     EXPECT_EQ(form->Data().sample_count, 2);
     EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 2);
     EXPECT_EQ(form->LayoutMode(), 3);
@@ -528,9 +529,9 @@ TEST_F(DataFormTest, ARecordingAcrossAClockChangeSavesTheMeasuredTimes)
     const std::vector<double> measured{0.0, 45356.5, 45356.5 + second, 45356.5 - 3600 * second,
                                        45356.5 - 3599 * second, 45356.5 + 5 * second};
     form->RealStart(1);
-    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, measured[1]}, {0, 1}, DataFormRealtime, {}));
     for (std::size_t j = 2; j < measured.size(); ++j)
-        form->OneDataSet({{11, 20.0 + static_cast<double>(j)}}, measured[j]);
+        form->Core()->Live().OneDataSet({{11, 20.0 + static_cast<double>(j)}}, measured[j]);
     EXPECT_TRUE(InfoOf(form).contains(
         QStringLiteral("Note: time goes back at sample 3: 2 samples were moved up to keep the time in order")))
         << InfoOf(form).toStdString();

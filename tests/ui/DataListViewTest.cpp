@@ -1,5 +1,6 @@
 #include "AccessibilityCheck.h"
 #include "DataListView.h"
+#include "GrowingData.h"
 #include "TestPrinters.h"
 
 #include "DataListModel.h"
@@ -139,13 +140,14 @@ TEST_F(DataListViewTest, ColumnsAndWidthsFollowTheChannels)
 TEST_F(DataListViewTest, RealTimeRowsAreInsertedWithoutAReset)
 {
     DataSet data = MakeData(0, {11, 13, 14}, DataFormRealtime);
+    GrowingData growing(data);
     list.AllDataSet(data);
     QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
     list.selectRow(-1);
     for (int j = 1; j <= 3; ++j) {
-        data.OneDataSet({{11, 20.0 + j}, {13, 50.0}, {14, 9.0}},
-                        DateTimeValue::FromParts(2009, 1, 5, 14, 30, j), MarkContinue);
+        growing.OneDataSet({{11, 20.0 + j}, {13, 50.0}, {14, 9.0}},
+                           DateTimeValue::FromParts(2009, 1, 5, 14, 30, j), MarkContinue);
         list.ListAddRow(j);
     }
     EXPECT_EQ(resets.count(), 0);
@@ -156,7 +158,7 @@ TEST_F(DataListViewTest, RealTimeRowsAreInsertedWithoutAReset)
 
     // A selected row stays on its sample while rows come in.
     list.selectRow(1);
-    data.OneDataSet({{11, 30.0}, {13, 50.0}, {14, 9.0}}, DateTimeValue::FromParts(2009, 1, 5, 14, 30, 4), MarkContinue);
+    growing.OneDataSet({{11, 30.0}, {13, 50.0}, {14, 9.0}}, DateTimeValue::FromParts(2009, 1, 5, 14, 30, 4), MarkContinue);
     list.ListAddRow(4);
     ClickHeader(list, 0);
     const QModelIndexList selected = list.selectionModel()->selectedRows();

@@ -11,6 +11,7 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -163,7 +164,7 @@ TEST_F(DataWindowViewTest, ARecordingShowsItsOwnRangeAndInformationFromTheFirstS
     logger[StatusSlot::IntervalValue] = StatusValue::number(1);
     logger[StatusSlot::IntervalUnit] = StatusValue::number(3);
     logger[StatusSlot::RecordCount] = StatusValue::number(389);
-    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, logger));
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, logger));
     ASSERT_EQ(ShownForm(), form);
     // A real-time window opens whole and active like any other.
     EXPECT_TRUE(mainForm->mdiArea()->viewport()->rect().contains(HostOf(form)->geometry()));
@@ -178,7 +179,7 @@ TEST_F(DataWindowViewTest, ARecordingShowsItsOwnRangeAndInformationFromTheFirstS
     EXPECT_FALSE(shown.contains(QStringLiteral("389")));
 
     for (int i = 1; i <= 30; ++i)
-        form->OneDataSet({{11, 20.0 + i / 10.0}}, FirstStamp + i * 10 * Second);
+        form->Core()->Live().OneDataSet({{11, 20.0 + i / 10.0}}, FirstStamp + i * 10 * Second);
     const double last = FirstStamp + 30 * 10 * Second;
     const auto allRange = [&] {
         auto* button = Control<QPushButton>(form, QStringLiteral("G_Just_Command"));

@@ -7,6 +7,7 @@
 #include "GraphDraw.h"
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
+#include "LiveRecording.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -173,12 +174,12 @@ TEST_F(GraphLayoutTest, ARecordingKeepsItsPlotAreaAndClearLabelsFromSampleToSamp
     ASSERT_NE(mainForm->CreateDataWindow(), nullptr);
     DataForm* form = forms.last();
     form->RealStart(10);
-    form->AllDataSet(HandedRecording({{11, 20.0}, {13, 50.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}, {13, 50.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
     ASSERT_EQ(ShownForm(), form);
     const auto first = PlotRows(Grab(form, 0));
     ASSERT_LT(first.first, first.second);
     for (int i = 1; i <= 3; ++i) {
-        Redrawn(form, [form, i] { form->OneDataSet({{11, 20.0 + i}, {13, 50.0 - i}}, FirstStamp + i * 10 * Second); });
+        Redrawn(form, [form, i] { form->Core()->Live().OneDataSet({{11, 20.0 + i}, {13, 50.0 - i}}, FirstStamp + i * 10 * Second); });
         EXPECT_EQ(PlotRows(Grab(form, 0)), first) << "sample " << i;
         ExpectLabelsClear(form, "while recording");
     }

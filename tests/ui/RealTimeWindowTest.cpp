@@ -10,13 +10,17 @@
 #include "GraphNavigator.h"
 #include "GraphPicture.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
+#include "RealTimeJournal.h"
 #include "SpanValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
+#include <QSignalSpy>
 
 namespace {
 
@@ -31,13 +35,13 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(intervalSeconds);
-        form->AllDataSet(HandedRecording({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
+        form->Core()->Live().AllDataSet(HandedRecording({{11, firstValue}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
         return ShownForm();
     }
 
     static void Sample(DataForm* form, double stamp, double value = 20.0)
     {
-        form->OneDataSet({{11, value}}, stamp);
+        form->Core()->Live().OneDataSet({{11, value}}, stamp);
     }
 
     template <typename T = QAbstractButton>
@@ -153,16 +157,16 @@ TEST_F(RealTimeWindowTest, PauseOffersSavingAndTheFirstSampleAfterResumeStartsAN
     Sample(form, FirstStamp + 10 * Second);
 
     pause->click();
-    EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Paused);
+    EXPECT_EQ(core().Live().Control().state(), RealTimeController::State::Paused);
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::RecordingRestart));
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled());
     EXPECT_TRUE(Button(form, "PrintOutCommand")->isEnabled());
     EXPECT_FALSE(Button(form, "RealAutoCheck")->isEnabled());
     EXPECT_TRUE(Button(form, "RealAutoCheck")->isChecked()) << "its check stays";
-    EXPECT_FALSE(form->RealControl().timerActive());
+    EXPECT_FALSE(core().Live().Control().timerActive());
 
     pause->click();
-    EXPECT_EQ(form->RealControl().state(), RealTimeController::State::Measuring);
+    EXPECT_EQ(core().Live().Control().state(), RealTimeController::State::Measuring);
     EXPECT_EQ(pause->text(), LangageSet::GetMessageText(Msg::TemporaryStop));
     EXPECT_FALSE(Button(form, "FileSaveCommand")->isEnabled());
     Sample(form, FirstStamp + 60 * Second);
@@ -181,7 +185,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     DataForm* form = forms.last();
     form->SetRealCapacity(3);
     form->RealStart(1);
-    form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
     Sample(form, FirstStamp + Second);
     EXPECT_EQ(core().GetRealDataForm(), form);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -193,7 +197,7 @@ TEST_F(RealTimeWindowTest, AtItsCapacityTheRecordingStopsAfterStoringTheLastSamp
     ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogs.messages[0], LangageSet::GetMessageText(Msg::RealEnded));
     EXPECT_TRUE(dialogs.messages[1].endsWith(LangageSet::GetMessageText(Msg::SaveQuestion)));
-    EXPECT_FALSE(form->RealControl().timerActive());
+    EXPECT_FALSE(core().Live().Control().timerActive());
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled()) << "cancelled: the data can still be saved";
 
@@ -240,6 +244,52 @@ TEST_F(RealTimeWindowTest, AWindowEndedBeforeItsFirstReadingClosesWithoutAQuesti
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// A second window on the live recording shows the very samples of the recording window, each
+// stored and journalled once; the end reaches both, and only the window made for the
+// recording asks about its data.
+TEST_F(RealTimeWindowTest, TwoWindowsOnOneLiveRecordingShowTheSameSamplesTakenOnce)
+{
+    DataForm* recording = Record(1);
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(mainForm->CreateDataWindow() != nullptr);
+    DataForm* watcher = forms.last();
+    watcher->Watch(core().Live());
+    ASSERT_EQ(watcher->Data().sample_count, 1);
+    QSignalSpy added(&core().Live(), &LiveRecording::sampleAdded);
+    for (int i = 1; i <= 3; ++i)
+        Sample(recording, FirstStamp + i * Second, 20.0 + i);
+
+    EXPECT_EQ(added.count(), 3);
+    for (DataForm* form : {recording, watcher}) {
+        EXPECT_EQ(form->Data().sample_count, 4);
+        EXPECT_EQ(form->findChild<DataListView*>()->model()->rowCount(), 4);
+        EXPECT_EQ(AsVector(form->Data().channels[0].values), (std::vector<double>{11, 20.0, 21.0, 22.0, 23.0}));
+        EXPECT_TRUE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+    }
+    EXPECT_EQ(watcher->Data().set_date.data(), recording->Data().set_date.data()) << "one recording, shared";
+    const std::optional<RealTimeJournal::Recovered> journal =
+        RealTimeJournal::Read(core().Live().Control().journal().path());
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->sampleCount(), 4);
+
+    dialogs.messages.clear();
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No};
+    Button(watcher, "RealCommand_1")->click();
+    EXPECT_FALSE(core().Live().Recording());
+    EXPECT_EQ(core().GetRealDataForm(), nullptr);
+    EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    for (DataForm* form : {recording, watcher}) {
+        EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
+        EXPECT_TRUE(Button(form, "FileSaveCommand")->isEnabled());
+    }
+    EXPECT_EQ(recording->Journal(), journal->path) << "the recording window keeps the journal";
+    EXPECT_TRUE(watcher->Journal().isEmpty());
+    dialogs.yesNoCancelAnswers = {DialogBackend::Answer::No, DialogBackend::Answer::No};
+    EXPECT_TRUE(Host(watcher)->close());
+    EXPECT_TRUE(Host(recording)->close());
+    EXPECT_FALSE(QFile::exists(journal->path));
+}
+
 // The program with a simulated logger, recording in real time into its data window.
 class RealTimeLoggerTest : public SimulatedLoggerFixture<DataFormFixture> {
 protected:
@@ -267,7 +317,7 @@ TEST_F(RealTimeLoggerTest, UnpluggingEndsTheRecordingKeepsItsSamplesAndLeavesThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return core().GetRealDataForm() == nullptr; }, 5000));
     ASSERT_FALSE(form.isNull());
     EXPECT_GE(form->Data().sample_count, 2);
-    EXPECT_FALSE(form->RealControl().timerActive());
+    EXPECT_FALSE(core().Live().Control().timerActive());
     EXPECT_FALSE(Control(form, QStringLiteral("RealFrame"))->isVisible());
     EXPECT_TRUE(Control(form, QStringLiteral("FileSaveCommand"))->isEnabled());
     auto* loggerLine = mainForm->findChild<QLabel*>(QStringLiteral("LoggerStatusLabel"));

@@ -7,6 +7,7 @@
 #include "DevicePanel.h"
 #include "DialogBackend.h"
 #include "KelvarinBaseForm.h"
+#include "LiveRecording.h"
 #include "Module_Dialog.h"
 #include "RecStartForm.h"
 #include "StatusRecords.h"
@@ -51,8 +52,8 @@ protected:
             return nullptr;
         DataForm* form = forms.last();
         form->RealStart(1);
-        form->AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
-        form->OneDataSet({{11, 20.5}}, FirstStamp + Second);
+        form->Core()->Live().AllDataSet(HandedRecording({{11, 20.0}}, {0.0, FirstStamp}, {0, 1}, DataFormRealtime, {}));
+        form->Core()->Live().OneDataSet({{11, 20.5}}, FirstStamp + Second);
         return ShownForm();
     }
 
@@ -163,7 +164,7 @@ TEST_F(SafeQuestions, DataNotSavedAtTheEndOfARecordingAreAskedAboutAgainOnClosin
 {
     DataForm* form = Recording();
     ASSERT_NE(form, nullptr);
-    const QString journal = form->RealControl().journal().path();
+    const QString journal = core().Live().Control().journal().path();
     ASSERT_FALSE(journal.isEmpty());
 
     dialogs.yesNoCancelAnswers = {Answer::No};

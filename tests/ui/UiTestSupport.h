@@ -20,7 +20,6 @@ public:
     QWidget* Widget() override { return this; }
     bool FileSaveCheck() override;
     void AllDataSet(std::shared_ptr<const Recording> recording) override;
-    void OneDataSet(const std::vector<std::vector<double>>&, double) override {}
     void RealStart(int intervalSeconds) override;
     void RealEnd() override;
     QString Caption() const override { return windowTitle(); }

@@ -11,6 +11,7 @@
 #include "GraphNavigator.h"
 #include "KelvarinBaseForm.h"
 #include "LangageSet.h"
+#include "LiveRecording.h"
 #include "RealTimeController.h"
 #include "StatusRecords.h"
 
@@ -307,16 +308,16 @@ TEST_F(UnitChangeTest, ARecordingConvertsAndItsNextSamplesArriveInTheNewUnit)
     DataForm* form = forms.last();
     form->RealStart(1);
     // The logger's readings come in °C, the unit the recording started in.
-    form->AllDataSet(HandedRecording({{KindTemperatureC, 20.0}, {KindHumidity, 50.0}}, {0.0, Stamps[1]}, {0, 1}, DataFormRealtime, {}));
+    form->Core()->Live().AllDataSet(HandedRecording({{KindTemperatureC, 20.0}, {KindHumidity, 50.0}}, {0.0, Stamps[1]}, {0, 1}, DataFormRealtime, {}));
     ASSERT_EQ(ShownForm(), form);
-    form->OneDataSet({{KindTemperatureC, -10.0}, {KindHumidity, 51.0}}, Stamps[1] + Second);
+    form->Core()->Live().OneDataSet({{KindTemperatureC, -10.0}, {KindHumidity, 51.0}}, Stamps[1] + Second);
 
     ChooseUnit(1);
     EXPECT_EQ(ListColumn(form, 2), (QStringList{"68.00", "14.00"}));
     // The automatic scroll's value range follows: the extremes in view ± its margin.
     EXPECT_DOUBLE_EQ(form->Data().channels[0].view.top_value, 68.0 + AutoScrollWindow::ValueMargin);
     EXPECT_DOUBLE_EQ(form->Data().channels[0].view.bottom_value, 14.0 - AutoScrollWindow::ValueMargin);
-    form->OneDataSet({{KindTemperatureC, 25.0}, {KindHumidity, 52.0}}, Stamps[1] + 2 * Second);
+    form->Core()->Live().OneDataSet({{KindTemperatureC, 25.0}, {KindHumidity, 52.0}}, Stamps[1] + 2 * Second);
     EXPECT_EQ(ListColumn(form, 2), (QStringList{"68.00", "14.00", "77.00"}));
     EXPECT_EQ(ListColumn(form, 3), (QStringList{"50.00", "51.00", "52.00"}));
     EXPECT_EQ(Figure(form, QStringLiteral("Maximum"), 0), QStringLiteral("77.00"));
