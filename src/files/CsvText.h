@@ -32,6 +32,10 @@ std::optional<double> DateTimeFromText(std::string_view text);
 class DateTimeReader {
 public:
     std::optional<double> Read(std::string_view text);
+    // The stamp of the commonest text, "<the previous stamp's date> H:mm:ss" (or "T", or two
+    // digits of hour) and nothing more, without the date parsed again; the same value Read
+    // gives it. Empty for any other text, which Read then has to take.
+    std::optional<double> ReadOnSameDay(std::string_view text) const;
 
 private:
     std::string m_dateText;
