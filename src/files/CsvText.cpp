@@ -163,35 +163,6 @@ std::optional<double> DateTimeReader::Read(std::string_view text)
     return m_days + static_cast<double>(hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
-std::optional<double> DateTimeReader::ReadOnSameDay(std::string_view text) const
-{
-    const std::size_t dateLength = m_dateText.size();
-    // The date, its separator, then "H:mm:ss" or "HH:mm:ss".
-    if (!m_dateValid || text.size() < dateLength + 8 || text.size() > dateLength + 9
-        || text.compare(0, dateLength, m_dateText) != 0)
-        return std::nullopt;
-    const char separator = text[dateLength];
-    if (separator != ' ' && separator != 'T')
-        return std::nullopt;
-    const char* t = text.data() + dateLength + 1;
-    int hour = 0;
-    if (text.size() == dateLength + 9) {
-        if (!IsDigit(*t))
-            return std::nullopt;
-        hour = *t++ - '0';
-    }
-    if (!IsDigit(t[0]) || t[1] != ':' || !IsDigit(t[2]) || !IsDigit(t[3]) || t[4] != ':' || !IsDigit(t[5])
-        || !IsDigit(t[6]))
-        return std::nullopt;
-    hour = hour * 10 + (t[0] - '0');
-    const int minute = (t[2] - '0') * 10 + (t[3] - '0');
-    const int second = (t[5] - '0') * 10 + (t[6] - '0');
-    if (hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    // The same sum as Read makes.
-    return m_days + static_cast<double>(hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
 std::optional<double> DateTimeFromText(std::string_view text)
 {
     DateTimeReader reader;
