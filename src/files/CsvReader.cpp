@@ -1,5 +1,6 @@
 #include "File.h"
 
+#include "CsvRowPath.h"
 #include "CsvText.h"
 #include "DataNotices.h"
 #include "LangageSet.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <sys/mman.h>
@@ -154,12 +156,44 @@ inline const char* ReadField(const char* p, const char* end, std::string_view& f
     return after + ((*after == '\r' && after + 1 < end && after[1] == '\n') ? 2 : 1);
 }
 
+// Bytes of the word equal to `byte`, each as a 1 in its byte.
+inline std::uint64_t BytesEqual(std::uint64_t word, char byte)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (Ones * static_cast<unsigned char>(byte));
+    // High bit set where the byte of x is not zero, without carries between bytes.
+    const std::uint64_t notZero = ((x & Lows) + Lows) | x;
+    return (~notZero >> 7) & Ones;
+}
+
 // As many rows as [p, end) can hold: one a line end, a CR LF counted once. A file that mixes
-// line ends may hold more, which only costs the arrays a reallocation.
+// line ends may hold more, which only costs the arrays a reallocation. Both ends are counted
+// in one pass, eight bytes at a time: this pass runs over the whole file before a row is read.
 std::size_t RowsAtMost(const char* p, const char* end)
 {
-    const auto lineFeeds = static_cast<std::size_t>(std::count(p, end, '\n'));
-    const auto returns = static_cast<std::size_t>(std::count(p, end, '\r'));
+    constexpr std::size_t WordsPerSum = 255; // a byte of the sums holds no more
+    std::size_t lineFeeds = 0;
+    std::size_t returns = 0;
+    while (end - p >= 8) {
+        const std::size_t words = std::min(WordsPerSum, static_cast<std::size_t>(end - p) / 8);
+        std::uint64_t feedSums = 0;
+        std::uint64_t returnSums = 0;
+        for (std::size_t i = 0; i < words; ++i, p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            feedSums += BytesEqual(word, '\n');
+            returnSums += BytesEqual(word, '\r');
+        }
+        auto total = [](std::uint64_t sums) {
+            const std::uint64_t pairs = (sums & 0x00FF00FF00FF00FFULL) + ((sums >> 8) & 0x00FF00FF00FF00FFULL);
+            return static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
+        };
+        lineFeeds += total(feedSums);
+        returns += total(returnSums);
+    }
+    lineFeeds += static_cast<std::size_t>(std::count(p, end, '\n'));
+    returns += static_cast<std::size_t>(std::count(p, end, '\r'));
     return std::max(lineFeeds, returns) + 1;
 }
 
@@ -169,6 +203,58 @@ bool OnlyLineEndsFrom(const char* p, const char* end)
     while (p < end && IsLineEnd(*p))
         ++p;
     return p == end;
+}
+
+// What a column of the sample rows gives.
+enum class Take : unsigned char { Nothing, Stamp, Channel };
+
+// The quick path through a sample row as this program writes it: unquoted fields, as many as
+// the head row has, each stamp on the day of the one above it, numbers in their short form.
+// The result is where the next row starts, with the last stamp column's value in `stamp` and
+// the channels' values in `values`. Null for anything else and for every fault: the general
+// path then reads the row from its start, so a row goes one way or the other whole and both
+// give the same. Nothing here changes the readers' state.
+inline const char* QuickRow(const char* p, const char* end, const std::vector<Take>& takes,
+                            const std::vector<CsvText::DateTimeReader>& dateReaders, double& stamp, double* values)
+{
+    const std::size_t last = takes.size() - 1;
+    std::size_t channel = 0;
+    for (std::size_t d = 0;; ++d) {
+        const char* const start = p;
+        if (p < end && *p == '"')
+            return nullptr;
+        while (p < end && *p != ',' && !IsLineEnd(*p))
+            ++p;
+        if (p == end)
+            return nullptr;
+        const std::string_view field(start, static_cast<std::size_t>(p - start));
+        switch (takes[d]) {
+        case Take::Stamp: {
+            const std::optional<double> read = dateReaders[d].ReadOnSameDay(field);
+            if (!read)
+                return nullptr;
+            stamp = *read;
+            break;
+        }
+        case Take::Channel: {
+            const auto value = ::LeadingNumber::Read(field, ::LeadingNumber::Form::Real, ::LeadingNumber::Blanks::Anywhere);
+            if (!value || !value->inRange)
+                return nullptr;
+            values[channel++] = value->value;
+            break;
+        }
+        case Take::Nothing:
+            break;
+        }
+        if (d == last)
+            break;
+        if (*p != ',')
+            return nullptr;
+        ++p;
+    }
+    if (!IsLineEnd(*p))
+        return nullptr;
+    return p + ((*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1);
 }
 
 // One record above the sample rows: a line, or more where a quoted field holds a line break.
@@ -303,8 +389,8 @@ const char* GiveBack(const char* from, const char* to, std::uintptr_t block = 2 
 }
 
 // Reads `bytes`; with `giveBack`, the bytes are the reader's own to give back as it goes.
-bool Parse(const QByteArray& bytes, bool giveBack, const QString& fileName, CsvData& out, const ReadYield& yield,
-           QString* why);
+bool Parse(const QByteArray& bytes, bool giveBack, RowPath rowPath, const QString& fileName, CsvData& out,
+           const ReadYield& yield, QString* why);
 
 } // namespace
 
@@ -326,13 +412,18 @@ QString FileNameOfPath(const QString& path)
 bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out, const ReadYield& yield,
                   QString* why)
 {
-    return Parse(bytes, false, fileName, out, yield, why);
+    return Parse(bytes, false, RowPath::QuickFirst, fileName, out, yield, why);
+}
+
+bool CsvDataParse(const QByteArray& bytes, const QString& fileName, CsvData& out, RowPath rowPath, QString* why)
+{
+    return Parse(bytes, false, rowPath, fileName, out, {}, why);
 }
 
 namespace {
 
-bool Parse(const QByteArray& bytes, bool giveBack, const QString& fileName, CsvData& out, const ReadYield& yield,
-           QString* why)
+bool Parse(const QByteArray& bytes, bool giveBack, RowPath rowPath, const QString& fileName, CsvData& out,
+           const ReadYield& yield, QString* why)
 {
     if (bytes.isEmpty())
         return Refuse(why, QStringLiteral("the file is empty"));
@@ -429,6 +520,13 @@ bool Parse(const QByteArray& bytes, bool giveBack, const QString& fileName, CsvD
     };
     populateAhead(0);
 
+    std::vector<Take> takes(columnCount, Take::Nothing);
+    for (std::size_t d = 0; d < columnCount; ++d) {
+        if (kinds[d] == ColumnDate)
+            takes[d] = Take::Stamp;
+        else if (channelOfColumn[d] < columnCount)
+            takes[d] = Take::Channel;
+    }
     std::vector<CsvText::DateTimeReader> dateReaders(columnCount);
     // Takes field d of a sample row; false with `refusal` when the file does not hold it
     // correctly.
@@ -478,32 +576,44 @@ bool Parse(const QByteArray& bytes, bool giveBack, const QString& fileName, CsvD
                 break;
             return Refuse(why, LineRefusal(line, QStringLiteral("a blank line among the samples")));
         }
-        bool refused = false;
-        std::size_t fields = 0;
         std::size_t breaks = 0;
-        FieldStop stop = FieldStop::Comma;
-        while (stop == FieldStop::Comma) {
-            std::string_view field;
-            const char* stopAt = nullptr;
-            p = ReadField(p, end, field, stop, stopAt, scratch, breaks);
-            refused = refused || !takeField(fields, field);
-            ++fields;
+        double stamp = 0.0;
+        std::array<double, MaxChannels> values{};
+        const char* const next = rowPath == RowPath::QuickFirst
+            ? QuickRow(p, end, takes, dateReaders, stamp, values.data())
+            : nullptr;
+        if (next != nullptr) {
+            p = next;
+            stamps.push_back(stamp);
+            for (std::size_t c = 0; c < channels.size(); ++c)
+                channels[c].push_back(values[c]);
+        } else {
+            bool refused = false;
+            std::size_t fields = 0;
+            FieldStop stop = FieldStop::Comma;
+            while (stop == FieldStop::Comma) {
+                std::string_view field;
+                const char* stopAt = nullptr;
+                p = ReadField(p, end, field, stop, stopAt, scratch, breaks);
+                refused = refused || !takeField(fields, field);
+                ++fields;
+            }
+            if (OnlyLineEndsFrom(p, end) && (stop == FieldStop::TextEnd || fields < columnCount)) {
+                // What the cut row gave is taken back.
+                stamps.resize(samples + 1);
+                for (auto& channel : channels)
+                    channel.resize(samples + 1);
+                notices << DataNotices::IncompleteLine(static_cast<qint64>(line));
+                break;
+            }
+            if (refused)
+                return Refuse(why, refusal);
+            if (fields < columnCount)
+                return Refuse(why, FieldRefusal(line, fields + 1, QStringLiteral("missing; the row ends before it")));
+            stamp = stamps.back();
         }
-        if (OnlyLineEndsFrom(p, end) && (stop == FieldStop::TextEnd || fields < columnCount)) {
-            // What the cut row gave is taken back.
-            stamps.resize(samples + 1);
-            for (auto& channel : channels)
-                channel.resize(samples + 1);
-            notices << DataNotices::IncompleteLine(static_cast<qint64>(line));
-            break;
-        }
-        if (refused)
-            return Refuse(why, refusal);
-        if (fields < columnCount)
-            return Refuse(why, FieldRefusal(line, fields + 1, QStringLiteral("missing; the row ends before it")));
         ++samples;
         // The stamps stay as read (the data set orders them); here the lines are counted.
-        double stamp = stamps.back();
         stampMoves.Count(line, stampCheck.Take(stamp));
         line += breaks + 1;
         if (breaks > 0 && line - 1 > static_cast<std::size_t>(MaxLineCount))
@@ -554,7 +664,7 @@ bool CsvFileRead(const QString& path, CsvData& out, const ReadYield& yield, QStr
     if (!bytes)
         return false;
     // Nobody else holds these bytes: the reader may give them back as it goes.
-    return Parse(*bytes, true, FileNameOfPath(path), out, yield, why);
+    return Parse(*bytes, true, RowPath::QuickFirst, FileNameOfPath(path), out, yield, why);
 }
 
 } // namespace File

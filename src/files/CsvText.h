@@ -32,6 +32,42 @@ std::optional<double> DateTimeFromText(std::string_view text);
 class DateTimeReader {
 public:
     std::optional<double> Read(std::string_view text);
+    // The stamp of the commonest text, "<the previous stamp's date> H:mm:ss" (or "T", or two
+    // digits of hour) and nothing more, without the date parsed again; the same value Read
+    // gives it. Empty for any other text, which Read then has to take. Inline, as it reads
+    // every row.
+    std::optional<double> ReadOnSameDay(std::string_view text) const
+    {
+        const std::size_t dateLength = m_dateText.size();
+        // The date, its separator, then "H:mm:ss" or "HH:mm:ss".
+        if (!m_dateValid || text.size() < dateLength + 8 || text.size() > dateLength + 9)
+            return std::nullopt;
+        for (std::size_t i = 0; i < dateLength; ++i) {
+            if (text[i] != m_dateText[i])
+                return std::nullopt;
+        }
+        const char separator = text[dateLength];
+        if (separator != ' ' && separator != 'T')
+            return std::nullopt;
+        const char* t = text.data() + dateLength + 1;
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        int hour = 0;
+        if (text.size() == dateLength + 9) {
+            if (!digit(*t))
+                return std::nullopt;
+            hour = *t++ - '0';
+        }
+        if (!digit(t[0]) || t[1] != ':' || !digit(t[2]) || !digit(t[3]) || t[4] != ':' || !digit(t[5])
+            || !digit(t[6]))
+            return std::nullopt;
+        hour = hour * 10 + (t[0] - '0');
+        const int minute = (t[2] - '0') * 10 + (t[3] - '0');
+        const int second = (t[5] - '0') * 10 + (t[6] - '0');
+        if (hour > 23 || minute > 59 || second > 59)
+            return std::nullopt;
+        // The same sum as Read makes.
+        return m_days + static_cast<double>(hour * 3600 + minute * 60 + second) / 86400.0;
+    }
 
 private:
     std::string m_dateText;
