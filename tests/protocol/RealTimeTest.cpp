@@ -168,8 +168,13 @@ TEST_F(RealTime, RecordingKeepsTheUnitItStartedWith)
         ASSERT_FALSE(window.allDataSets.empty());
         EXPECT_EQ(window.allDataSets.back().channels.at(0).at(0), startKind) << startUnit;
         ASSERT_GE(window.oneDataSets.size(), 2u);
-        for (std::size_t i = window.oneDataSets.size() - 2; i < window.oneDataSets.size(); ++i)
+        // The same reading gives the same temperature in the recording's unit: neither taken
+        // in the new unit nor converted twice.
+        const double firstValue = window.allDataSets.back().channels.at(0).at(1);
+        for (std::size_t i = window.oneDataSets.size() - 2; i < window.oneDataSets.size(); ++i) {
             EXPECT_EQ(window.oneDataSets[i].channels.at(0).at(0), startKind) << startUnit;
+            EXPECT_DOUBLE_EQ(window.oneDataSets[i].channels.at(0).at(1), firstValue) << startUnit;
+        }
 
         // The next recording takes the setting as it is then.
         sample(CommandZEQ02001::ModeRealFirst, "8000", "8000");
