@@ -221,11 +221,12 @@ QStringList DataListModel::WidestTexts(int column) const
     const ChannelData& channel = m_data->channels[static_cast<std::size_t>(column - FirstChannelColumn)];
     // The envelope gives the extremes in a few reads; a value that is no number has a text of
     // its own, which the walk over every value meets.
-    if (channel.envelope.size() == m_rows && !channel.envelope.HasNaN()) {
+    const ValueEnvelope& envelope = channel.Envelope();
+    if (envelope.size() == m_rows && !envelope.HasNaN()) {
         // The very samples the walk takes: the first lowest and the last highest.
         const std::span<const double> samples = channel.Samples();
-        const std::int32_t low = channel.envelope.Find(samples, 0, m_rows - 1, ValueEnvelope::Ties::First).min_at;
-        const std::int32_t high = channel.envelope.Find(samples, 0, m_rows - 1, ValueEnvelope::Ties::Last).max_at;
+        const std::int32_t low = envelope.Find(samples, 0, m_rows - 1, ValueEnvelope::Ties::First).min_at;
+        const std::int32_t high = envelope.Find(samples, 0, m_rows - 1, ValueEnvelope::Ties::Last).max_at;
         return {ValueText(samples[static_cast<std::size_t>(low)]), ValueText(samples[static_cast<std::size_t>(high)])};
     }
     const std::span<const double> values = channel.values;

@@ -31,9 +31,10 @@ ChannelLimits LimitsAs(const ChannelLimits& limits, double from, double to)
 // in its own way.
 void FindChannelMaxMin(ChannelData& channel, std::int32_t n)
 {
-    if (n >= 1 && channel.envelope.size() == n && !channel.envelope.HasNaN()) {
+    const ValueEnvelope& envelope = channel.Envelope();
+    if (n >= 1 && envelope.size() == n && !envelope.HasNaN()) {
         const ValueEnvelope::Found found =
-            channel.envelope.Find(channel.Samples(), 0, n - 1, ValueEnvelope::Ties::First);
+            envelope.Find(channel.Samples(), 0, n - 1, ValueEnvelope::Ties::First);
         channel.view.max_index = found.max_at + 1;
         channel.view.min_index = found.min_at + 1;
         return;
@@ -43,6 +44,26 @@ void FindChannelMaxMin(ChannelData& channel, std::int32_t n)
 }
 
 } // namespace
+
+void ChannelData::ShareEnvelope(std::shared_ptr<const ValueEnvelope> envelope)
+{
+    m_shared = envelope ? std::move(envelope) : std::make_shared<const ValueEnvelope>();
+    m_grown = nullptr;
+}
+
+void ChannelData::GrowEnvelope()
+{
+    // A copy of this channel (a copied data set) must not extend the envelope it reads.
+    if (!m_grown || m_grown.use_count() > 1)
+        m_grown = std::make_shared<ValueEnvelope>(Envelope());
+    m_grown->Append(Samples());
+}
+
+void ChannelData::TrimEnvelope()
+{
+    if (m_grown)
+        m_grown->ShrinkToFit();
+}
 
 void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
 {
@@ -61,7 +82,7 @@ void DataSet::AllDataSet(std::shared_ptr<const Recording> recording)
         ChannelData& channel = channels[i];
         channel.values = m_shown->channels[i];
         channel.view.kind = channel.values.empty() ? 0.0 : channel.values[0];
-        channel.envelope.Build(channel.Samples());
+        channel.ShareEnvelope(m_shown->Envelope(i));
         FindChannelMaxMin(channel, n);
         FitValueRange(channel);
     }
@@ -120,7 +141,7 @@ void DataSet::Grown()
         channel.values = shown.channels[i];
         for (std::int32_t j = from + 1; j <= n; ++j)
             UpdateChannelMaxMin(channel, j);
-        channel.envelope.Append(channel.Samples());
+        channel.GrowEnvelope();
     }
     saved = false;
 }
@@ -128,7 +149,7 @@ void DataSet::Grown()
 void DataSet::TrimToCount()
 {
     for (ChannelData& channel : channels)
-        channel.envelope.ShrinkToFit();
+        channel.TrimEnvelope();
 }
 
 const std::vector<std::vector<double>>& DataSet::ChannelArrays() const
@@ -151,7 +172,7 @@ bool DataSet::ShowTempMode(int tempMode)
         const double was = channel.view.kind;
         const double kind = KindOf(channel);
         channel.view.kind = kind;
-        channel.envelope.Build(channel.Samples());
+        channel.ShareEnvelope(m_shown->Envelope(c));
         FindChannelMaxMin(channel, sample_count);
         channel.view.top_value = DataFormSupport::ValueAs(channel.view.top_value, was, kind);
         channel.view.bottom_value = DataFormSupport::ValueAs(channel.view.bottom_value, was, kind);

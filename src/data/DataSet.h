@@ -42,14 +42,26 @@ struct ChannelData {
     // In the channel's unit; a window sets them through DataSet::SetLimits so that they follow a
     // change of unit. AllDataSet clears them.
     ChannelLimits limits;
-    // Over the shown samples; follows every load, append and change of unit.
-    ValueEnvelope envelope;
 
     // values[1..]: the samples as the envelope counts them, from 0.
     std::span<const double> Samples() const
     {
         return values.empty() ? std::span<const double>() : std::span<const double>(values).subspan(1);
     }
+
+    // The envelope over the shown samples; follows every load, append and change of unit.
+    const ValueEnvelope& Envelope() const { return m_grown ? *m_grown : *m_shared; }
+    // Reads `envelope` (the shown recording's, shared with every window that shows it).
+    void ShareEnvelope(std::shared_ptr<const ValueEnvelope> envelope);
+    // Takes in the samples appended to `values`: a recording growing in place has no envelope
+    // to share, so the channel extends one of its own, first copied from the shared one.
+    void GrowEnvelope();
+    // Gives back the room the channel's own envelope kept for samples to come.
+    void TrimEnvelope();
+
+private:
+    std::shared_ptr<const ValueEnvelope> m_shared = std::make_shared<const ValueEnvelope>();
+    std::shared_ptr<ValueEnvelope> m_grown;
 };
 
 // Index range of the samples whose stamps lie in a view; last == 0 when none does.

@@ -144,7 +144,8 @@ constexpr std::int32_t PrefetchBuckets = 4;
 // draws such a channel.
 bool UsesEnvelope(const ChannelData& channel, std::int32_t n)
 {
-    return channel.envelope.size() == n && !channel.envelope.HasNaN()
+    const ValueEnvelope& envelope = channel.Envelope();
+    return envelope.size() == n && !envelope.HasNaN()
            && channel.values.size() > static_cast<std::size_t>(n);
 }
 
@@ -156,6 +157,7 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, const int* mark
 {
     const double* v = channel.values.data();
     const std::span<const double> samples = channel.Samples();
+    const ValueEnvelope& envelope = channel.Envelope();
     std::int32_t hi = first;
     std::int32_t lo = first;
     // The values at hi and lo, known from the envelope: reading them again would wait on
@@ -172,7 +174,7 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, const int* mark
         const std::int64_t ahead = close + std::int64_t{PrefetchBuckets} * length;
         if (length >= ShortBucket && ahead < lastVisited) {
             __builtin_prefetch(t + ahead);
-            channel.envelope.Prefetch(samples, static_cast<std::int32_t>(ahead) - 1);
+            envelope.Prefetch(samples, static_cast<std::int32_t>(ahead) - 1);
         }
         if (close - k < ShortBucket) {
             ViewStatisticsSum::AddBucket(v, k, close, hi, lo);
@@ -180,7 +182,7 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, const int* mark
             loValue = v[lo];
         } else {
             const ValueEnvelope::Found found =
-                channel.envelope.Find(samples, k - 1, close - 1, ValueEnvelope::Ties::Last);
+                envelope.Find(samples, k - 1, close - 1, ValueEnvelope::Ties::Last);
             if (found.max >= hiValue) {
                 hi = found.max_at + 1;
                 hiValue = found.max;
@@ -212,7 +214,7 @@ void PlotByEnvelope(const ChannelData& channel, const double* t, const int* mark
 double SumInView(const ChannelData& channel, std::int32_t first, std::int32_t last)
 {
     if (first == 1)
-        return channel.envelope.SumFromStart(channel.Samples(), last - 1);
+        return channel.Envelope().SumFromStart(channel.Samples(), last - 1);
     double total = 0.0;
     for (std::int32_t j = first; j <= last; ++j)
         total += channel.values[static_cast<std::size_t>(j)];
@@ -271,7 +273,7 @@ PlotResult PlotData(const DataSet& data, int channel, const DateView& dates)
             const std::span<const double> samples = ch.Samples();
             // Positions count the samples from 0.
             const ValueEnvelope::Found found =
-                ch.envelope.Find(samples, inFirst - 1, inLast - 1, ValueEnvelope::Ties::First);
+                ch.Envelope().Find(samples, inFirst - 1, inLast - 1, ValueEnvelope::Ties::First);
             result.in_view = ViewRange{inFirst, inLast};
             result.view_min_index = found.min_at + 1;
             result.view_max_index = found.max_at + 1;

@@ -196,3 +196,23 @@ std::shared_ptr<Recording> Recording::ConvertedTo(int tempMode, std::size_t room
         converted->Reserve(room);
     return converted;
 }
+
+std::shared_ptr<const ValueEnvelope> Recording::Envelope(std::size_t c) const
+{
+    if (c >= channels.size())
+        return nullptr;
+    if (m_envelopes.channels.size() < channels.size())
+        m_envelopes.channels.resize(channels.size());
+    std::weak_ptr<const ValueEnvelope>& cached = m_envelopes.channels[c];
+    std::shared_ptr<const ValueEnvelope> envelope = cached.lock();
+    const std::vector<double>& values = channels[c];
+    const std::size_t samples = values.empty() ? 0 : values.size() - 1;
+    if (!envelope || static_cast<std::size_t>(envelope->size()) != samples) {
+        auto built = std::make_shared<ValueEnvelope>();
+        if (samples > 0)
+            built->Build(std::span<const double>(values).subspan(1));
+        envelope = std::move(built);
+        cached = envelope;
+    }
+    return envelope;
+}

@@ -2,6 +2,7 @@
 
 #include "DataFormSupport.h"
 #include "HardStatus.h"
+#include "ValueEnvelope.h"
 
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,11 @@ public:
     // Whether a channel's kind differs in the unit of `tempMode`.
     bool ChangesIn(int tempMode) const;
 
+    // The envelope over channel c's samples (elements 1..n, counted from 0), made once and
+    // shared by everyone who shows the channel while any does; one made anew once the
+    // recording has grown past it. Null for a channel it does not have.
+    std::shared_ptr<const ValueEnvelope> Envelope(std::size_t c) const;
+
 private:
     // The converted recordings of this one's samples, by unit (Celsius, Fahrenheit); a copy
     // starts without, as its samples may change.
@@ -123,5 +129,18 @@ private:
         std::array<std::weak_ptr<const Recording>, 2> units;
     };
 
+    // The channels' envelopes; a copy starts without, as its samples may change.
+    struct EnvelopeCache {
+        EnvelopeCache() = default;
+        EnvelopeCache(const EnvelopeCache&) {}
+        EnvelopeCache& operator=(const EnvelopeCache&)
+        {
+            channels.clear();
+            return *this;
+        }
+        std::vector<std::weak_ptr<const ValueEnvelope>> channels;
+    };
+
     mutable ConvertedCache m_converted;
+    mutable EnvelopeCache m_envelopes;
 };

@@ -429,9 +429,9 @@ TEST_P(EnvelopePictureTest, DrawsThePictureOfTheWalkOverTheSamples)
     const QImage fromEnvelope = g.Picture();
     const ChannelView viewed = g.View();
     const DataGraph::PlotResult plotted = DataGraph::PlotData(g.data, 0, g.dates);
-    ASSERT_EQ(g.data.channels[0].envelope.size(), c.samples);
+    ASSERT_EQ(g.data.channels[0].Envelope().size(), c.samples);
 
-    g.data.channels[0].envelope.Clear();
+    g.data.channels[0].ShareEnvelope(std::make_shared<const ValueEnvelope>());
     g.Draw(size, c.ratio);
     const DataGraph::PlotResult walked = DataGraph::PlotData(g.data, 0, g.dates);
     EXPECT_EQ(plotted.points, walked.points);

@@ -181,8 +181,8 @@ TEST(ValueEnvelopeTest, FollowsTheDataSetsShownSamples)
     const auto expectInStep = [&data](const char* when) {
         const ChannelData& channel = data.channels[0];
         const std::vector<double> samples(channel.values.begin() + 1, channel.values.end());
-        ASSERT_EQ(channel.envelope.size(), data.sample_count) << when;
-        ExpectFound(channel.envelope.Find(channel.Samples(), 0, data.sample_count - 1, Ties::First),
+        ASSERT_EQ(channel.Envelope().size(), data.sample_count) << when;
+        ExpectFound(channel.Envelope().Find(channel.Samples(), 0, data.sample_count - 1, Ties::First),
                     WalkFind(samples, 0, data.sample_count - 1, Ties::First), when);
     };
     expectInStep("loaded");
@@ -194,6 +194,75 @@ TEST(ValueEnvelopeTest, FollowsTheDataSetsShownSamples)
     expectInStep("appended in Fahrenheit");
     data.ShowTempMode(0);
     expectInStep("back in Celsius");
+}
+
+} // namespace
+
+namespace {
+
+std::shared_ptr<const Recording> TwoChannelRecording(int samples)
+{
+    std::vector<double> stamps{0.0};
+    std::vector<double> temperature{DataFormSupport::KindTemperatureC};
+    std::vector<double> humidity{DataFormSupport::KindHumidity};
+    for (int i = 0; i < samples; ++i) {
+        stamps.push_back(45000.0 + i / 86400.0);
+        temperature.push_back(20.0 + (i % 37) / 4.0);
+        humidity.push_back(40.0 + (i % 23) / 2.0);
+    }
+    return Recording::FromArrays({temperature, humidity}, stamps, std::vector<int>(stamps.size(), 0), DataFormFile,
+                                 {});
+}
+
+// Two windows on one recording read one envelope per channel, the recording's, in either unit.
+TEST(ValueEnvelopeTest, DataSetsOfOneRecordingShareItsEnvelopes)
+{
+    const std::shared_ptr<const Recording> recording = TwoChannelRecording(1000);
+    DataSet first;
+    DataSet second;
+    first.AllDataSet(recording);
+    second.AllDataSet(recording);
+    for (std::size_t c = 0; c < 2; ++c) {
+        EXPECT_EQ(&first.channels[c].Envelope(), &second.channels[c].Envelope()) << c;
+        EXPECT_EQ(&first.channels[c].Envelope(), recording->Envelope(c).get()) << c;
+        EXPECT_EQ(first.channels[c].Envelope().size(), 1000) << c;
+    }
+
+    const ValueEnvelope* celsius = &first.channels[0].Envelope();
+    ASSERT_TRUE(first.ShowTempMode(1));
+    ASSERT_TRUE(second.ShowTempMode(1));
+    EXPECT_NE(&first.channels[0].Envelope(), celsius);
+    for (std::size_t c = 0; c < 2; ++c) {
+        EXPECT_EQ(&first.channels[c].Envelope(), &second.channels[c].Envelope()) << c;
+        EXPECT_EQ(&first.channels[c].Envelope(), first.Shown()->Envelope(c).get()) << c;
+    }
+
+    // A copy of the recording may be changed, so it makes envelopes of its own.
+    const Recording copy = *recording;
+    EXPECT_NE(copy.Envelope(0), recording->Envelope(0));
+}
+
+// A window on a recording that grows in place extends an envelope of its own; another window
+// on the recording as it was keeps the shared one, unchanged.
+TEST(ValueEnvelopeTest, GrowingDataSetExtendsItsOwnEnvelope)
+{
+    const std::shared_ptr<const Recording> recording = TwoChannelRecording(1000);
+    DataSet viewer;
+    viewer.AllDataSet(recording);
+    DataSet data;
+    data.AllDataSet(recording);
+    GrowingData growing(data);
+    ASSERT_TRUE(growing.OneDataSet({{DataFormSupport::KindTemperatureC, 99.5}, {DataFormSupport::KindHumidity, 1.0}},
+                                   45001.0, MarkContinue));
+    for (std::size_t c = 0; c < 2; ++c) {
+        const ValueEnvelope& grown = data.channels[c].Envelope();
+        EXPECT_NE(&grown, &viewer.channels[c].Envelope()) << c;
+        EXPECT_EQ(grown.size(), 1001) << c;
+        EXPECT_EQ(grown.Find(data.channels[c].Samples(), 0, 1000, Ties::First).max_at, c == 0 ? 1000 : 22) << c;
+        EXPECT_EQ(grown.Find(data.channels[c].Samples(), 0, 1000, Ties::First).min_at, c == 0 ? 0 : 1000) << c;
+        EXPECT_EQ(&viewer.channels[c].Envelope(), recording->Envelope(c).get()) << c;
+        EXPECT_EQ(viewer.channels[c].Envelope().size(), 1000) << c;
+    }
 }
 
 } // namespace
